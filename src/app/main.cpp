@@ -1,0 +1,2 @@
+// Entry point of the wheelhaven executable.
+int main() { return 0; }
