@@ -1,2 +1,81 @@
-// Entry point of the wheelhaven executable.
-int main() { return 0; }
+// Entry point: parse the command line, build the engine and the game's scenes, then run
+// headless (scripts, timed runs) or in a window.
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "content/GameContent.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ScriptRunner.h"
+
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+int RunScript(wh::Engine& engine, const std::string& path) {
+  wh::ScriptRunner runner(engine, std::cout);
+  wh::RegisterScriptExtensions(runner);
+  if (path == "-") return runner.Run(std::cin, "stdin");
+  std::ifstream file(path);
+  if (!file) {
+    std::cerr << fmt::format("wheelhaven: cannot read script '{}'\n", path);
+    return wh::ScriptRunner::kExitMalformed;
+  }
+  return runner.Run(file, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wh::CommandLine cli;
+  if (auto exitCode = wh::ParseCommandLine(argc, argv, cli)) return *exitCode;
+
+  if (!cli.headless) {
+    if (!HasDisplay()) {
+      std::cout << "wheelhaven: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
+    } else {
+      std::cout << "wheelhaven: this build has no window front end yet; running headless\n";
+    }
+    cli.headless = true;
+    if (!cli.seconds && cli.script.empty()) cli.seconds = 5.0;
+  }
+
+  wh::EngineOptions options;
+  options.headless = cli.headless;
+  options.frameTime = cli.frameTime;
+  options.seed = cli.seed;
+  options.dataDir = cli.dataDir;
+  options.contentDir = cli.contentDir;
+  options.persistentStore = true;
+  wh::Engine engine(options);
+  wh::RegisterGameContent(engine);
+
+  const std::string startScene =
+      cli.scene.empty() ? engine.Scenes().GetSceneByBuildIndex(0)->Name() : cli.scene;
+  if (!engine.Scenes().GetSceneByName(startScene)) {
+    std::string names;
+    for (int i = 0; i < engine.Scenes().SceneCountInBuildSettings(); ++i) {
+      names += (i ? ", " : "") + engine.Scenes().GetSceneByBuildIndex(i)->Name();
+    }
+    std::cerr << fmt::format("wheelhaven: --scene: unknown scene '{}' (scenes: {})\n", startScene, names);
+    return 2;
+  }
+  engine.Scenes().LoadSceneAsync(startScene);
+
+  if (!cli.script.empty()) return RunScript(engine, cli.script);
+  if (cli.seconds) {
+    engine.RunFor(*cli.seconds);
+    std::cout << fmt::format("wheelhaven: ran {:.2f} s headless ({} frames)\n",
+                             engine.GetClock().UnscaledTime(), engine.GetClock().FrameCount());
+    return 0;
+  }
+  while (!engine.QuitRequested()) engine.RunFrame();
+  return 0;
+}

@@ -362,6 +362,20 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) {
   return result;
 }
 
+std::optional<std::string> KeyValueStore::ValueAsText(std::string_view key) {
+  std::optional<std::string> text;
+  impl_->Lookup(key, ValueType::Int, [&](sqlite3_stmt* stmt) {
+    text = std::to_string(sqlite3_column_int64(stmt, 1));
+  });
+  if (!text) {
+    impl_->Lookup(key, ValueType::Float, [&](sqlite3_stmt* stmt) {
+      text = fmt::format("{}", static_cast<float>(sqlite3_column_double(stmt, 1)));
+    });
+  }
+  if (!text) impl_->Lookup(key, ValueType::String, [&](sqlite3_stmt* stmt) { text = ColumnText(stmt, 1); });
+  return text;
+}
+
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
   float result = defaultValue;
   impl_->Lookup(key, ValueType::Float, [&](sqlite3_stmt* stmt) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ class KeyValueStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key);
+  // The stored value as text whatever its type (for scripts and tools); nothing when absent.
+  std::optional<std::string> ValueAsText(std::string_view key);
 
   // False when the store lives in memory (asked for, or the file could not be used).
   bool IsPersistent() const;

@@ -1,0 +1,25 @@
+// The command line of the wheelhaven executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace wh {
+
+struct CommandLine {
+  bool headless = false;
+  std::string script;        // "" none, "-" standard input
+  std::string dataDir;       // "" = the user's data directory
+  std::string contentDir;    // "" = the content folder of the source tree
+  uint64_t seed = 0;
+  std::string scene;         // "" = the start-up scene
+  std::optional<double> seconds;
+  double frameTime = 1.0 / 60.0;
+};
+
+// Parses argv. Returns an exit code when the program should stop at once (--help, --version,
+// a bad option: the message is already printed), nothing when it should run.
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+}  // namespace wh

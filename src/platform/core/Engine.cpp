@@ -1,0 +1,491 @@
+// The frame loop and the lifecycle of objects and components.
+//
+// Frame order: input -> fixed steps (behaviours, then systems, then contact callbacks) ->
+// per-frame updates -> routines -> late updates -> systems' late frame and drawing ->
+// deferred destruction -> scene loads.
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/Random.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace wh {
+namespace {
+
+Engine* currentEngine = nullptr;
+
+// A hook that throws is logged and the game goes on.
+template <typename Fn>
+void Guarded(const Component* component, const char* hook, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error("{} on '{}' threw: {}", hook, component->gameObject->name, e.what());
+  } catch (...) {
+    Log::Error("{} on '{}' threw an unknown exception", hook, component->gameObject->name);
+  }
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(options), routines_(clock_), scenes_(*this), previous_(currentEngine) {
+  currentEngine = this;
+  Random::InitState(options_.seed);
+  if (options_.persistentStore) {
+    std::filesystem::path dir = options_.dataDir.empty() ? KeyValueStore::DefaultDataDir() : options_.dataDir;
+    store_ = KeyValueStore::OpenFile(dir / KeyValueStore::kFileName);
+  } else {
+    store_ = KeyValueStore::OpenInMemory();
+  }
+}
+
+Engine::~Engine() {
+  // Tear down while this engine is still current, so destructors can reach it.
+  Engine* saved = currentEngine;
+  currentEngine = this;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* object = objects_[i].get();
+    if (object && !object->transform->Parent()) DestroyObjectTree(object);
+  }
+  objects_.clear();
+  systems_.clear();
+  currentEngine = (saved == this) ? previous_ : saved;
+}
+
+Engine& Engine::Current() {
+  if (!currentEngine) {
+    Log::Error("No engine is running");
+    std::terminate();
+  }
+  return *currentEngine;
+}
+
+Engine* Engine::CurrentOrNull() { return currentEngine; }
+
+void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+  systems_.push_back(std::move(system));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](auto& a, auto& b) { return a->Order() < b->Order(); });
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::RunFrame(double unscaledDelta) {
+  input_.BeginFrame();
+  const int steps = clock_.BeginFrame(unscaledDelta);
+  for (int i = 0; i < steps; ++i) {
+    clock_.BeginFixedStep();
+    RunStarts();
+    ++iterating_;
+    const size_t count = running_.size();
+    for (size_t k = 0; k < count; ++k) {
+      if (Behaviour* b = running_[k]; b && b->started_) Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    }
+    --iterating_;
+    for (auto& s : systems_) s->FixedStep(clock_.FixedDeltaTime());
+    for (auto& s : systems_) s->AfterFixedStep();
+    clock_.EndFixedStep();
+  }
+
+  RunStarts();
+  ++iterating_;
+  size_t count = running_.size();
+  for (size_t k = 0; k < count; ++k) {
+    if (Behaviour* b = running_[k]; b && b->started_) Guarded(b, "Update", [b] { b->Update(); });
+  }
+  --iterating_;
+
+  routines_.ResumeDue();
+
+  ++iterating_;
+  count = running_.size();
+  for (size_t k = 0; k < count; ++k) {
+    if (Behaviour* b = running_[k]; b && b->started_) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
+  }
+  --iterating_;
+
+  for (auto& s : systems_) s->LateFrame();
+  if (!options_.headless) {
+    for (auto& s : systems_) s->Draw();
+  }
+  ApplyStructuralChanges();
+  for (auto& s : systems_) s->EndFrame();
+}
+
+void Engine::ApplyStructuralChanges() {
+  ProcessDestroys();
+  scenes_.Tick();
+  ProcessDestroys();
+  CompactRunning();
+  if (objectsHaveHoles_) {
+    std::erase_if(objects_, [](auto& o) { return o == nullptr; });
+    objectsHaveHoles_ = false;
+  }
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count && !quitRequested_; ++i) RunFrame();
+}
+
+void Engine::RunFor(double seconds) {
+  const double end = clock_.UnscaledTime() + seconds - 1e-9;
+  while (clock_.UnscaledTime() < end && !quitRequested_) RunFrame();
+}
+
+void Engine::RunStarts() {
+  // Start may enable further behaviours; they start in the same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b || b->started_ || !b->IsActiveAndEnabled()) continue;
+    b->started_ = true;
+    Guarded(b, "Start", [b] { b->Start(); });
+  }
+  std::erase_if(pendingStart_, [](Behaviour* b) { return !b || b->started_; });
+}
+
+void Engine::CompactRunning() {
+  if (!runningHasHoles_ || iterating_ > 0) return;
+  std::erase(running_, nullptr);
+  for (size_t i = 0; i < running_.size(); ++i) running_[i]->runIndex_ = static_cast<int>(i);
+  runningHasHoles_ = false;
+}
+
+size_t Engine::RunningBehaviourCount() const {
+  return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](auto* b) { return b; }));
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* raw = object.get();
+  Scene* scene = buildingScene_ ? buildingScene_ : scenes_.GetActiveScene();
+  if (!scene) {
+    scene = scenes_.UntitledScene();
+    scene->loaded_ = true;
+  }
+  raw->scene_ = scene;
+  objects_.push_back(std::move(object));
+  auto transform = std::make_unique<Transform>();
+  raw->transform = transform.get();
+  raw->Attach(std::move(transform));
+  if (parent) raw->transform->SetParent(parent, false);
+  return raw;
+}
+
+void Engine::OnComponentAttached(Component* component) {
+  if (wakeDeferralDepth_ > 0) {
+    deferredWakes_.push_back(component->Life());
+    return;
+  }
+  if (component->gameObject->ActiveInHierarchy()) Wake(component);
+}
+
+void Engine::Wake(Component* component) {
+  if (!component->awoken_) {
+    component->awoken_ = true;
+    Guarded(component, "Awake", [component] { component->Awake(); });
+    if (!component->Life()->object) return;
+  }
+  if (component->enabled_ && component->gameObject->ActiveInHierarchy()) RaiseEnable(component);
+}
+
+void Engine::RaiseEnable(Component* component) {
+  if (component->enabledRaised_ || component->IsDestroyRequested()) return;
+  component->enabledRaised_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    b->runIndex_ = static_cast<int>(running_.size());
+    running_.push_back(b);
+    if (!b->started_) pendingStart_.push_back(b);
+  }
+  Guarded(component, "OnEnable", [component] { component->OnEnable(); });
+}
+
+void Engine::RaiseDisable(Component* component) {
+  if (!component->enabledRaised_) return;
+  component->enabledRaised_ = false;
+  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (b->runIndex_ >= 0) {
+      running_[static_cast<size_t>(b->runIndex_)] = nullptr;
+      b->runIndex_ = -1;
+      runningHasHoles_ = true;
+    }
+    std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+  }
+  Guarded(component, "OnDisable", [component] { component->OnDisable(); });
+}
+
+void Engine::OnComponentEnabledChanged(Component* component) {
+  if (!component->gameObject->ActiveInHierarchy()) return;
+  if (component->enabled_) {
+    // Components added inside a deferral wake when it ends, not before.
+    if (wakeDeferralDepth_ > 0 && !component->awoken_) return;
+    Wake(component);
+  } else {
+    RaiseDisable(component);
+  }
+}
+
+void Engine::OnHierarchyActivityMaybeChanged(GameObject* object, bool wasActive) {
+  bool isActive = object->ActiveInHierarchy();
+  if (isActive != wasActive) PropagateActivity(object, isActive);
+}
+
+void Engine::PropagateActivity(GameObject* root, bool active) {
+  // Collect first: the hooks may reshape the hierarchy while we go.
+  std::vector<GameObject*> affected;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o != root && !o->activeSelf_) continue;  // its subtree keeps its own state
+    affected.push_back(o);
+    auto& children = o->transform->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject);
+  }
+  std::vector<std::shared_ptr<ObjectLife>> components;
+  for (GameObject* o : affected) {
+    for (auto& c : o->components_) components.push_back(c->Life());
+  }
+  for (auto& life : components) {
+    auto* c = static_cast<Component*>(life->object);
+    if (!c || c->gameObject->ActiveInHierarchy() != active) continue;
+    if (active) {
+      if (wakeDeferralDepth_ > 0 && !c->awoken_) continue;
+      Wake(c);
+    } else {
+      RaiseDisable(c);
+      if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopAllOf(b);
+    }
+  }
+}
+
+Engine::WakeDeferral::WakeDeferral(Engine& engine) : engine_(engine) { ++engine_.wakeDeferralDepth_; }
+
+Engine::WakeDeferral::~WakeDeferral() {
+  if (--engine_.wakeDeferralDepth_ == 0) engine_.EndWakeDeferral();
+}
+
+void Engine::EndWakeDeferral() {
+  // Wakes may attach more components; those wake at once since the deferral is over.
+  auto pending = std::move(deferredWakes_);
+  deferredWakes_.clear();
+  for (auto& life : pending) {
+    auto* c = static_cast<Component*>(life->object);
+    if (c && !c->IsDestroyRequested() && c->gameObject->ActiveInHierarchy()) Wake(c);
+  }
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+  std::vector<std::shared_ptr<ObjectLife>> targets;
+  for (Behaviour* b : running_) {
+    if (b) targets.push_back(b->Life());
+  }
+  for (auto& life : targets) {
+    if (auto* b = static_cast<Behaviour*>(life->object)) {
+      Guarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    }
+  }
+}
+
+// ---------------------------------------------------------------- scenes and copies
+
+void Engine::BuildScene(Scene& scene) {
+  Scene* previousBuilding = buildingScene_;
+  buildingScene_ = &scene;
+  {
+    WakeDeferral deferral(*this);
+    if (scene.builder_) {
+      try {
+        scene.builder_(scene);
+      } catch (const std::exception& e) {
+        Log::Error("Building scene '{}' failed: {}", scene.name_, e.what());
+      }
+    }
+    buildingScene_ = previousBuilding;
+  }
+}
+
+void Engine::DestroySceneObjects(Scene& scene) {
+  for (GameObject* root : scene.RootObjects()) DestroyObjectTree(root);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  if (object->transform->Parent()) {
+    Log::Warning("DontDestroyOnLoad only works for root objects; '{}' has a parent", object->name);
+    return;
+  }
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = scenes_.KeptScene();
+    for (Transform* child : o->transform->Children()) stack.push_back(child->gameObject);
+  }
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, const Vector3& position,
+                                const Quaternion& rotation, Transform* parent) {
+  GameObject* root = nullptr;
+  {
+    WakeDeferral deferral(*this);
+    root = prefab.Build();
+    if (!root) {
+      Log::Error("Prefab '{}' built nothing", prefab.name);
+      return nullptr;
+    }
+    if (parent) root->transform->SetParent(parent, false);
+    root->transform->SetPositionAndRotation(position, rotation);
+  }
+  return root;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  GameObject* root = nullptr;
+  {
+    WakeDeferral deferral(*this);
+    root = prefab.Build();
+    if (!root) {
+      Log::Error("Prefab '{}' built nothing", prefab.name);
+      return nullptr;
+    }
+    if (parent) root->transform->SetParent(parent, false);
+  }
+  return root;
+}
+
+namespace {
+GameObject* CloneTree(Engine& engine, const GameObject* source, Transform* parent) {
+  GameObject* copy = engine.CreateObject(source->name, parent);
+  copy->tag = source->tag;
+  copy->layer = source->layer;
+  copy->SetActive(source->ActiveSelf());
+  copy->transform->SetLocalPosition(source->transform->LocalPosition());
+  copy->transform->SetLocalRotation(source->transform->LocalRotation());
+  copy->transform->SetLocalScale(source->transform->LocalScale());
+  for (auto& component : source->Components()) {
+    if (component.get() == source->transform) continue;
+    if (auto clone = component->Clone()) {
+      bool enabled = component->IsEnabled();
+      Component* added = copy->AddComponent(std::move(clone));
+      if (!enabled) added->SetEnabled(false);
+    } else {
+      Log::Warning("Copy of '{}' leaves out a component that cannot be copied", source->name);
+    }
+  }
+  for (Transform* child : source->transform->Children()) CloneTree(engine, child->gameObject, copy->transform);
+  return copy;
+}
+}  // namespace
+
+GameObject* Engine::Instantiate(const GameObject* original, Transform* parent) {
+  if (!original) return nullptr;
+  GameObject* copy = nullptr;
+  {
+    WakeDeferral deferral(*this);
+    copy = CloneTree(*this, original, nullptr);
+    copy->name = original->name + " (Clone)";
+    if (parent) {
+      copy->transform->SetParent(parent, false);
+    } else {
+      copy->transform->SetPosition(original->transform->Position());
+      copy->transform->SetRotation(original->transform->Rotation());
+    }
+  }
+  return copy;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::Destroy(Object* object, double delay) {
+  if (!object || object->destroyRequested_) return;
+  if (dynamic_cast<Transform*>(object)) {
+    Log::Error("A transform cannot be destroyed on its own; destroy its object instead");
+    return;
+  }
+  if (delay <= 0.0) object->destroyRequested_ = true;
+  destroyQueue_.push_back({object->Life(), clock_.Time() + std::max(0.0, delay)});
+}
+
+void Engine::ProcessDestroys() {
+  // Destroying may ask for more destruction (OnDestroy hooks); loop until none is due.
+  for (int guard = 0; guard < 64; ++guard) {
+    std::vector<Object*> due;
+    const double now = clock_.Time();
+    for (auto& entry : destroyQueue_) {
+      if (entry.life->object && entry.dueTime <= now) {
+        entry.life->object->destroyRequested_ = true;
+        due.push_back(entry.life->object);
+      }
+    }
+    std::erase_if(destroyQueue_, [now](auto& e) { return !e.life->object || e.dueTime <= now; });
+    if (due.empty()) return;
+    std::vector<std::shared_ptr<ObjectLife>> lives;
+    for (Object* o : due) lives.push_back(o->Life());
+    for (auto& life : lives) {
+      if (life->object) DestroyNow(life->object);
+    }
+  }
+}
+
+void Engine::DestroyNow(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyObjectTree(go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    DestroyComponent(c);
+  }
+}
+
+void Engine::DestroyComponent(Component* component) {
+  GameObject* owner = component->gameObject;
+  RaiseDisable(component);
+  if (auto* b = dynamic_cast<Behaviour*>(component)) routines_.StopAllOf(b);
+  if (component->awoken_) Guarded(component, "OnDestroy", [component] { component->OnDestroy(); });
+  auto& list = owner->components_;
+  auto it = std::find_if(list.begin(), list.end(), [component](auto& c) { return c.get() == component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Engine::DestroyObjectTree(GameObject* object) {
+  std::vector<GameObject*> tree;  // pre-order: parents before children
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroyRequested_ = true;
+    tree.push_back(o);
+    auto& children = o->transform->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject);
+  }
+  for (GameObject* o : tree) {
+    for (auto& c : o->components_) {
+      c->destroyRequested_ = true;
+      RaiseDisable(c.get());
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopAllOf(b);
+    }
+  }
+  for (GameObject* o : tree) {
+    for (auto& c : o->components_) {
+      Component* raw = c.get();
+      if (raw->awoken_) Guarded(raw, "OnDestroy", [raw] { raw->OnDestroy(); });
+    }
+  }
+  object->transform->DetachFromParent();
+  // Children first, so no object outlives its parent's transform.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* o = *it;
+    o->transform->children_.clear();
+    o->transform->parent_ = nullptr;
+    o->deleting_ = true;
+  }
+  for (auto& p : objects_) {
+    if (p && p->deleting_) p.reset();
+  }
+  objectsHaveHoles_ = true;
+}
+
+}  // namespace wh
