@@ -2,10 +2,9 @@
 // autocommit with synchronous=FULL so that a write is on disk when the call returns.
 #include "platform/store/KeyValueStore.h"
 
-#include <fcntl.h>
+#include <fcntl.h>  // AT_FDCWD
 #include <fmt/std.h>  // formatting of std::filesystem::path
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
-#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace wh {
@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadFile;
+using test::ScopedEnv;
 using test::TempDir;
 using test::WriteFile;
 
@@ -280,28 +281,6 @@ TEST_F(KeyValueStoreTest, AFileLockedByAnotherProcessIsNotMovedAside) {
   EXPECT_EQ(ReadFile(file_), original);
   EXPECT_EQ(KeyValueStore::OpenFile(file_)->GetInt("TotalCash"), 300);
 }
-
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(KeyValueStoreDataDir, FollowsXdgDataHomeThenHome) {
   struct Case {

@@ -1,0 +1,41 @@
+// Loads the JSON data the builders read: settings resources under <content>/resources/ and
+// data tables directly under <content>/, both by '/'-separated paths without ".json".
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wh {
+
+class ResourceLoader {
+ public:
+  explicit ResourceLoader(std::filesystem::path contentDir);
+
+  // $WHEELHAVEN_CONTENT_DIR when set, else the content directory of the source tree.
+  static std::filesystem::path DefaultContentDir();
+  const std::filesystem::path& ContentDir() const { return contentDir_; }
+
+  // "<content>/resources/<resourcePath>.json", e.g. "Torv Assets/Torv_Settings". Paths may
+  // hold spaces; absolute ones and empty, "." or ".." components are refused. On any failure
+  // returns nullopt and says why in `error`, or in a logged warning when `error` is null.
+  std::optional<nlohmann::json> LoadJson(std::string_view resourcePath,
+                                         std::string* error = nullptr) const;
+  // "<content>/<relativeFile>.json", e.g. "levels" or "buses/city", by the same rules.
+  std::optional<nlohmann::json> LoadContentJson(std::string_view relativeFile,
+                                                std::string* error = nullptr) const;
+
+  // Whether `path` is a relative, '/'-separated path that stays inside its directory; on
+  // refusal `reason` says why.
+  static bool IsValidRelativePath(std::string_view path, std::string* reason = nullptr);
+
+ private:
+  std::optional<nlohmann::json> Load(std::string_view what, const std::filesystem::path& base,
+                                     std::string_view path, std::string* error) const;
+
+  std::filesystem::path contentDir_;
+};
+
+}  // namespace wh
