@@ -31,7 +31,11 @@ void Guarded(const Component* component, const char* hook, Fn&& fn) {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : options_(options), routines_(clock_), scenes_(*this), previous_(currentEngine) {
+    : options_(options),
+      resources_(options.contentDir.empty() ? ResourceLoader::DefaultContentDir() : options.contentDir),
+      routines_(clock_),
+      scenes_(*this),
+      previous_(currentEngine) {
   currentEngine = this;
   Random::InitState(options_.seed);
   if (options_.persistentStore) {
@@ -40,6 +44,9 @@ Engine::Engine(EngineOptions options)
   } else {
     store_ = KeyValueStore::OpenInMemory();
   }
+  // Headless runs (tests, scripts) record the links they would open instead of opening them.
+  app_.SetUrlOpeningEnabled(!options_.headless);
+  pauseListener_ = app_.AddPauseListener([this](bool paused) { NotifyApplicationPause(paused); });
 }
 
 Engine::~Engine() {
@@ -127,12 +134,12 @@ void Engine::ApplyStructuralChanges() {
 }
 
 void Engine::RunFrames(int count) {
-  for (int i = 0; i < count && !quitRequested_; ++i) RunFrame();
+  for (int i = 0; i < count && !QuitRequested(); ++i) RunFrame();
 }
 
 void Engine::RunFor(double seconds) {
   const double end = clock_.UnscaledTime() + seconds - 1e-9;
-  while (clock_.UnscaledTime() < end && !quitRequested_) RunFrame();
+  while (clock_.UnscaledTime() < end && !QuitRequested()) RunFrame();
 }
 
 void Engine::RunStarts() {

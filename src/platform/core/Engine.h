@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Console.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
+#include "platform/core/ResourceLoader.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
@@ -59,6 +61,8 @@ class Engine {
   Console& GetConsole() { return console_; }
   Layers& GetLayers() { return layers_; }
   KeyValueStore& Store() { return *store_; }
+  Application& App() { return app_; }
+  const ResourceLoader& Resources() const { return resources_; }
 
   // Systems (backends) are owned by the engine and found by type.
   template <typename T>
@@ -81,8 +85,8 @@ class Engine {
   void RunFrames(int count);
   // Runs headless frames until `seconds` of unscaled time have passed.
   void RunFor(double seconds);
-  bool QuitRequested() const { return quitRequested_; }
-  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return app_.IsQuitRequested(); }
+  void RequestQuit() { app_.Quit(); }
 
   // Objects.
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -144,6 +148,9 @@ class Engine {
   InputState input_;
   Layers layers_;
   std::unique_ptr<KeyValueStore> store_;
+  Application app_;
+  ResourceLoader resources_;
+  int pauseListener_ = 0;
   Console console_;
   RoutineScheduler routines_;
   SceneManager scenes_;
@@ -165,7 +172,6 @@ class Engine {
   };
   std::vector<PendingDestroy> destroyQueue_;
   bool objectsHaveHoles_ = false;
-  bool quitRequested_ = false;
   Engine* previous_ = nullptr;
 };
 
