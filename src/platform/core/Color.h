@@ -62,16 +62,24 @@ constexpr Color operator-(const Color& x, const Color& y) {
 constexpr Color operator*(const Color& x, const Color& y) {
   return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
 }
-constexpr Color operator*(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-constexpr Color operator*(float s, const Color& c) { return c * s; }
-constexpr Color operator/(const Color& c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
+constexpr Color operator*(const Color& c, float s) {
+  return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+constexpr Color operator*(float s, const Color& c) {
+  return c * s;
+}
+constexpr Color operator/(const Color& c, float s) {
+  return {c.r / s, c.g / s, c.b / s, c.a / s};
+}
 // Equal to within what a byte per channel can show apart.
 inline bool operator==(const Color& x, const Color& y) {
   constexpr float kTolerance = 0.5f / 255.0f;
   return Mathf::Abs(x.r - y.r) < kTolerance && Mathf::Abs(x.g - y.g) < kTolerance &&
          Mathf::Abs(x.b - y.b) < kTolerance && Mathf::Abs(x.a - y.a) < kTolerance;
 }
-inline bool operator!=(const Color& x, const Color& y) { return !(x == y); }
+inline bool operator!=(const Color& x, const Color& y) {
+  return !(x == y);
+}
 
 struct Color32 {
   std::uint8_t r = 0;

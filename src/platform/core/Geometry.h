@@ -58,7 +58,9 @@ struct Rect {
 inline bool operator==(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
-inline bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
+inline bool operator!=(const Rect& a, const Rect& b) {
+  return !(a == b);
+}
 
 // Axis-aligned box as centre and half-size.
 struct Bounds {
@@ -118,9 +120,7 @@ struct Plane {
   // True on the side the normal points to.
   bool GetSide(const Vector3& p) const { return GetDistanceToPoint(p) > 0.0f; }
   bool SameSide(const Vector3& a, const Vector3& b) const { return GetSide(a) == GetSide(b); }
-  Vector3 ClosestPointOnPlane(const Vector3& p) const {
-    return p - normal * GetDistanceToPoint(p);
-  }
+  Vector3 ClosestPointOnPlane(const Vector3& p) const { return p - normal * GetDistanceToPoint(p); }
   Plane Flipped() const {
     Plane p;
     p.normal = -normal;

@@ -12,7 +12,9 @@ Vector4 Matrix4x4::GetColumn(int column) const {
   return {c[0], c[1], c[2], c[3]};
 }
 
-Vector4 Matrix4x4::GetRow(int row) const { return {m[row], m[4 + row], m[8 + row], m[12 + row]}; }
+Vector4 Matrix4x4::GetRow(int row) const {
+  return {m[row], m[4 + row], m[8 + row], m[12 + row]};
+}
 
 void Matrix4x4::SetColumn(int column, const Vector4& v) {
   float* c = m + column * 4;
@@ -80,13 +82,13 @@ Matrix4x4 Matrix4x4::CameraView(const Vector3& position, const Quaternion& rotat
   return v;
 }
 
-Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlane,
-                                 float farPlane) {
+Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
   if (!(fovYDegrees > 0.0f && fovYDegrees < 180.0f) || !(aspect > 0.0f) || !(nearPlane > 0.0f) ||
       !(farPlane > nearPlane)) {
-    Log::Error("Perspective projection needs 0 < fov < 180, aspect > 0 and 0 < near < far; got "
-               "fov {}, aspect {}, near {}, far {}; using the identity",
-               fovYDegrees, aspect, nearPlane, farPlane);
+    Log::Error(
+        "Perspective projection needs 0 < fov < 180, aspect > 0 and 0 < near < far; got "
+        "fov {}, aspect {}, near {}, far {}; using the identity",
+        fovYDegrees, aspect, nearPlane, farPlane);
     return Identity();
   }
   const float f = 1.0f / std::tan(fovYDegrees * Mathf::kDeg2Rad * 0.5f);
@@ -102,9 +104,10 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlan
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float nearPlane,
                            float farPlane) {
   if (left == right || bottom == top || nearPlane == farPlane) {
-    Log::Error("Orthographic projection needs a box of non-zero size; got left {}, right {}, "
-               "bottom {}, top {}, near {}, far {}; using the identity",
-               left, right, bottom, top, nearPlane, farPlane);
+    Log::Error(
+        "Orthographic projection needs a box of non-zero size; got left {}, right {}, "
+        "bottom {}, top {}, near {}, far {}; using the identity",
+        left, right, bottom, top, nearPlane, farPlane);
     return Identity();
   }
   Matrix4x4 r = Identity();
@@ -145,8 +148,8 @@ Minors ComputeMinors(const Matrix4x4& a) {
 }
 
 double DeterminantOf(const Minors& n) {
-  return n.s[0] * n.c[5] - n.s[1] * n.c[4] + n.s[2] * n.c[3] + n.s[3] * n.c[2] -
-         n.s[4] * n.c[1] + n.s[5] * n.c[0];
+  return n.s[0] * n.c[5] - n.s[1] * n.c[4] + n.s[2] * n.c[3] + n.s[3] * n.c[2] - n.s[4] * n.c[1] +
+         n.s[5] * n.c[0];
 }
 
 }  // namespace

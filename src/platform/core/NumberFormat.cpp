@@ -85,12 +85,20 @@ std::string FormatN0(long long value) {
   return value < 0 ? "-" + grouped : grouped;
 }
 
-std::string FormatN(double value, int decimals) { return Format(value, decimals, true); }
+std::string FormatN(double value, int decimals) {
+  return Format(value, decimals, true);
+}
 
-std::string FormatF(double value, int decimals) { return Format(value, decimals, false); }
+std::string FormatF(double value, int decimals) {
+  return Format(value, decimals, false);
+}
 
-std::string FormatCashLevel(long long amount) { return FormatN0(amount) + "$"; }
+std::string FormatCashLevel(long long amount) {
+  return FormatN0(amount) + "$";
+}
 
-std::string FormatCashMenu(long long amount) { return "$ " + FormatN0(amount); }
+std::string FormatCashMenu(long long amount) {
+  return "$ " + FormatN0(amount);
+}
 
 }  // namespace wh

@@ -12,7 +12,9 @@ std::string FormatN0(long long value);
 std::string FormatN(double value, int decimals);
 // Exactly `decimals` decimals, no separators: 1250.5 -> "1250.50".
 std::string FormatF(double value, int decimals);
-inline std::string FormatF0(double value) { return FormatF(value, 0); }
+inline std::string FormatF0(double value) {
+  return FormatF(value, 0);
+}
 
 // Both round halves away from zero on the number as written in shortest form (so 2.5 -> "3",
 // -2.5 -> "-3" and 1.005 -> "1.01" with two decimals), and a result of zero has no minus sign.

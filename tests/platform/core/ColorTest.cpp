@@ -1,23 +1,25 @@
-#include "platform/core/Color.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/core/Color.h"
 
 namespace wh {
 
 TEST(Color, FromHexAcceptsSixOrEightDigitsOnly) {
-  struct Case { const char* text; std::optional<Color32> expected; };
-  for (const Case& c : std::initializer_list<Case>{
-           {"#FFBC36", Color32(255, 188, 54, 255)},
-           {"#ffbc3680", Color32(255, 188, 54, 128)},
-           {"00ff00", Color32(0, 255, 0, 255)},
-           {"#000000", Color32(0, 0, 0, 255)},
-           {"#12345", std::nullopt},
-           {"#1234567", std::nullopt},
-           {"#GG0000", std::nullopt},
-           {"#12 456", std::nullopt},
-           {"", std::nullopt},
-           {"#", std::nullopt},
-           {"red", std::nullopt}}) {
+  struct Case {
+    const char* text;
+    std::optional<Color32> expected;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"#FFBC36", Color32(255, 188, 54, 255)},
+                                                   {"#ffbc3680", Color32(255, 188, 54, 128)},
+                                                   {"00ff00", Color32(0, 255, 0, 255)},
+                                                   {"#000000", Color32(0, 0, 0, 255)},
+                                                   {"#12345", std::nullopt},
+                                                   {"#1234567", std::nullopt},
+                                                   {"#GG0000", std::nullopt},
+                                                   {"#12 456", std::nullopt},
+                                                   {"", std::nullopt},
+                                                   {"#", std::nullopt},
+                                                   {"red", std::nullopt}}) {
     const std::optional<Color> parsed = Color::FromHex(c.text);
     ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
     if (parsed) {

@@ -1,6 +1,6 @@
-#include "platform/core/Geometry.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/core/Geometry.h"
 
 namespace wh {
 
@@ -9,10 +9,16 @@ TEST(Rect, ContainsIncludesTheMinimumEdgesOnly) {
   EXPECT_EQ(r.XMax(), 40);
   EXPECT_EQ(r.YMax(), 60);
   EXPECT_EQ(r.Center(), Vector2(25, 40));
-  struct Case { Vector2 p; bool inside; };
-  for (const Case& c : std::initializer_list<Case>{{{10, 20}, true}, {{39.9f, 59.9f}, true},
-                                                   {{40, 30}, false}, {{20, 60}, false},
-                                                   {{9.9f, 30}, false}, {{25, 40}, true}}) {
+  struct Case {
+    Vector2 p;
+    bool inside;
+  };
+  for (const Case& c : std::initializer_list<Case>{{{10, 20}, true},
+                                                   {{39.9f, 59.9f}, true},
+                                                   {{40, 30}, false},
+                                                   {{20, 60}, false},
+                                                   {{9.9f, 30}, false},
+                                                   {{25, 40}, true}}) {
     EXPECT_EQ(r.Contains(c.p), c.inside) << fmt::format("{}", c.p);
   }
   const Rect flipped(40, 60, -30, -40);
@@ -30,7 +36,7 @@ TEST(Bounds, ContainmentIntersectionAndGrowth) {
   EXPECT_EQ(b.Size(), Vector3(2, 2, 4));
   EXPECT_TRUE(b.Contains({1, 2, 2}));
   EXPECT_FALSE(b.Contains({1.01f, 1, 0}));
-  EXPECT_TRUE(b.Intersects(Bounds({2, 1, 0}, {2, 2, 2})));   // touching faces
+  EXPECT_TRUE(b.Intersects(Bounds({2, 1, 0}, {2, 2, 2})));  // touching faces
   EXPECT_FALSE(b.Intersects(Bounds({2.1f, 1, 0}, {2, 2, 2})));
 
   b.Encapsulate(Vector3(3, -1, 0));
@@ -45,7 +51,10 @@ TEST(Bounds, ContainmentIntersectionAndGrowth) {
 
 TEST(Bounds, ClosestPointAndDistance) {
   const Bounds b({0, 0, 0}, {2, 2, 2});
-  struct Case { Vector3 p, closest; float sqrDistance; };
+  struct Case {
+    Vector3 p, closest;
+    float sqrDistance;
+  };
   for (const Case& c : std::initializer_list<Case>{{{0.5f, 0, 0}, {0.5f, 0, 0}, 0},
                                                    {{3, 0, 0}, {1, 0, 0}, 4},
                                                    {{2, 2, -3}, {1, 1, -1}, 6}}) {
@@ -56,7 +65,11 @@ TEST(Bounds, ClosestPointAndDistance) {
 
 TEST(Bounds, IntersectRay) {
   const Bounds b({0, 0, 10}, {2, 2, 2});
-  struct Case { Ray ray; bool hit; float distance; };
+  struct Case {
+    Ray ray;
+    bool hit;
+    float distance;
+  };
   for (const Case& c : std::initializer_list<Case>{
            {Ray({0, 0, 0}, Vector3::Forward()), true, 9},
            {Ray({0, 0, 0}, Vector3::Back()), false, 0},

@@ -1,8 +1,7 @@
-#include "platform/core/Matrix4x4.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Matrix4x4.h"
 
 namespace wh {
 
@@ -91,7 +90,11 @@ TEST(Matrix4x4, ProductAndTransposeFollowColumnVectors) {
 }
 
 TEST(Matrix4x4, CameraViewLooksDownMinusZInEyeSpace) {
-  struct Case { Vector3 camera; Quaternion rotation; Vector3 world, eye; };
+  struct Case {
+    Vector3 camera;
+    Quaternion rotation;
+    Vector3 world, eye;
+  };
   for (const Case& c : std::initializer_list<Case>{
            {{0, 0, -10}, Quaternion::Identity(), {0, 0, 0}, {0, 0, -10}},
            {{0, 0, 0}, Quaternion::Identity(), {2, 3, 5}, {2, 3, -5}},
@@ -111,12 +114,14 @@ TEST(Matrix4x4, PerspectiveMapsTheFrustumToClipSpace) {
   const Matrix4x4 projection = Matrix4x4::Perspective(fov, aspect, nearPlane, farPlane);
   const Matrix4x4 viewProjection =
       projection * Matrix4x4::CameraView({0, 0, 0}, Quaternion::Identity());
-  struct Case { Vector3 world, ndc; };
+  struct Case {
+    Vector3 world, ndc;
+  };
   for (const Case& c : std::initializer_list<Case>{
            {{0, 0, nearPlane}, {0, 0, -1}},
            {{0, 0, farPlane}, {0, 0, 1}},
-           {{0, 10, 10}, {0, 1, 0}},   // fov 90: the top edge is at 45 degrees up
-           {{20, 0, 10}, {1, 0, 0}},   // aspect 2: the right edge twice as wide
+           {{0, 10, 10}, {0, 1, 0}},  // fov 90: the top edge is at 45 degrees up
+           {{20, 0, 10}, {1, 0, 0}},  // aspect 2: the right edge twice as wide
            {{-10, -5, 10}, {-0.5f, -0.5f, 0}}}) {
     const Vector3 ndc = viewProjection.MultiplyPoint(c.world);
     EXPECT_NEAR(ndc.x, c.ndc.x, 1e-4f) << fmt::format("{}", c.world);

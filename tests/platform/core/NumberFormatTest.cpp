@@ -1,24 +1,29 @@
-#include "platform/core/NumberFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 
+#include "platform/core/NumberFormat.h"
+
 namespace wh {
 
 TEST(NumberFormat, WholeNumbersWithThousandsSeparators) {
-  struct Case { long long value; const char* n0; const char* level; const char* menu; };
-  for (const Case& c : std::initializer_list<Case>{
-           {0, "0", "0$", "$ 0"},
-           {999, "999", "999$", "$ 999"},
-           {1000, "1,000", "1,000$", "$ 1,000"},
-           {12500, "12,500", "12,500$", "$ 12,500"},
-           {100000, "100,000", "100,000$", "$ 100,000"},
-           {1234567, "1,234,567", "1,234,567$", "$ 1,234,567"},
-           {-30, "-30", "-30$", "$ -30"},
-           {-1000, "-1,000", "-1,000$", "$ -1,000"},
-           {-999999, "-999,999", "-999,999$", "$ -999,999"}}) {
+  struct Case {
+    long long value;
+    const char* n0;
+    const char* level;
+    const char* menu;
+  };
+  for (const Case& c :
+       std::initializer_list<Case>{{0, "0", "0$", "$ 0"},
+                                   {999, "999", "999$", "$ 999"},
+                                   {1000, "1,000", "1,000$", "$ 1,000"},
+                                   {12500, "12,500", "12,500$", "$ 12,500"},
+                                   {100000, "100,000", "100,000$", "$ 100,000"},
+                                   {1234567, "1,234,567", "1,234,567$", "$ 1,234,567"},
+                                   {-30, "-30", "-30$", "$ -30"},
+                                   {-1000, "-1,000", "-1,000$", "$ -1,000"},
+                                   {-999999, "-999,999", "-999,999$", "$ -999,999"}}) {
     EXPECT_EQ(FormatN0(c.value), c.n0);
     EXPECT_EQ(FormatCashLevel(c.value), c.level);
     EXPECT_EQ(FormatCashMenu(c.value), c.menu);
@@ -28,7 +33,12 @@ TEST(NumberFormat, WholeNumbersWithThousandsSeparators) {
 }
 
 TEST(NumberFormat, DecimalsRoundHalfAwayFromZero) {
-  struct Case { double value; int decimals; const char* n; const char* f; };
+  struct Case {
+    double value;
+    int decimals;
+    const char* n;
+    const char* f;
+  };
   for (const Case& c : std::initializer_list<Case>{
            {1250.5, 2, "1,250.50", "1250.50"},
            {0, 0, "0", "0"},

@@ -1,10 +1,10 @@
-#include "platform/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <map>
 #include <vector>
+
+#include "platform/core/Random.h"
 
 namespace wh {
 
@@ -38,7 +38,9 @@ TEST(Rng, SameSeedSameNumbers) {
 }
 
 TEST(Rng, IntegerRangesExcludeTheUpperEnd) {
-  struct Case { int min, max; };
+  struct Case {
+    int min, max;
+  };
   for (const Case& c : std::initializer_list<Case>{{0, 3}, {-3, 2}, {7, 8}, {0, 20000}}) {
     Rng rng(99);
     std::map<int, int> counts;
