@@ -10,7 +10,9 @@ namespace wh {
 
 // Rotation about Up from Forward to dir's ground-plane part, in (-180, 180]:
 // Forward is 0, Right is 90, Left is -90. A vertical or zero dir gives 0.
-inline float Yaw(const Vector3& dir) { return std::atan2(dir.x, dir.z) * Mathf::kRad2Deg; }
+inline float Yaw(const Vector3& dir) {
+  return std::atan2(dir.x, dir.z) * Mathf::kRad2Deg;
+}
 
 // Elevation of dir above the ground plane in [-90, 90], positive upward. Note that this is the
 // negative of the Euler x angle, which turns Forward downward when positive.

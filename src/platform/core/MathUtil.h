@@ -15,37 +15,89 @@ inline constexpr float kEpsilon = 1e-6f;
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 inline constexpr float kNegativeInfinity = -std::numeric_limits<float>::infinity();
 
-inline float Abs(float v) { return std::fabs(v); }
-inline int Abs(int v) { return v < 0 ? -v : v; }
-inline float Min(float a, float b) { return a < b ? a : b; }
-inline int Min(int a, int b) { return a < b ? a : b; }
-inline float Max(float a, float b) { return a > b ? a : b; }
-inline int Max(int a, int b) { return a > b ? a : b; }
+inline float Abs(float v) {
+  return std::fabs(v);
+}
+inline int Abs(int v) {
+  return v < 0 ? -v : v;
+}
+inline float Min(float a, float b) {
+  return a < b ? a : b;
+}
+inline int Min(int a, int b) {
+  return a < b ? a : b;
+}
+inline float Max(float a, float b) {
+  return a > b ? a : b;
+}
+inline int Max(int a, int b) {
+  return a > b ? a : b;
+}
 
-inline float Sqrt(float v) { return std::sqrt(v); }
-inline float Sin(float radians) { return std::sin(radians); }
-inline float Cos(float radians) { return std::cos(radians); }
-inline float Tan(float radians) { return std::tan(radians); }
-inline float Asin(float v) { return std::asin(v); }
-inline float Acos(float v) { return std::acos(v); }
-inline float Atan(float v) { return std::atan(v); }
-inline float Atan2(float y, float x) { return std::atan2(y, x); }
-inline float Pow(float v, float p) { return std::pow(v, p); }
-inline float Exp(float v) { return std::exp(v); }
-inline float Log(float v) { return std::log(v); }
-inline float Log10(float v) { return std::log10(v); }
-inline float Floor(float v) { return std::floor(v); }
-inline float Ceil(float v) { return std::ceil(v); }
+inline float Sqrt(float v) {
+  return std::sqrt(v);
+}
+inline float Sin(float radians) {
+  return std::sin(radians);
+}
+inline float Cos(float radians) {
+  return std::cos(radians);
+}
+inline float Tan(float radians) {
+  return std::tan(radians);
+}
+inline float Asin(float v) {
+  return std::asin(v);
+}
+inline float Acos(float v) {
+  return std::acos(v);
+}
+inline float Atan(float v) {
+  return std::atan(v);
+}
+inline float Atan2(float y, float x) {
+  return std::atan2(y, x);
+}
+inline float Pow(float v, float p) {
+  return std::pow(v, p);
+}
+inline float Exp(float v) {
+  return std::exp(v);
+}
+inline float Log(float v) {
+  return std::log(v);
+}
+inline float Log10(float v) {
+  return std::log10(v);
+}
+inline float Floor(float v) {
+  return std::floor(v);
+}
+inline float Ceil(float v) {
+  return std::ceil(v);
+}
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
 
 // +1 for zero (and for NaN), so a sign can always be used as a factor.
-inline float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+inline float Sign(float v) {
+  return v < 0.0f ? -1.0f : 1.0f;
+}
 
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+inline float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline float Lerp(float a, float b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 
 // Where v lies between a and b as 0..1; 0 when both ends are equal.
 inline float InverseLerp(float a, float b, float v) {
@@ -82,7 +134,9 @@ inline float DeltaAngle(float current, float target) {
 }
 
 // Interpolates angles in degrees the shorter way round; t is clamped.
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float LerpAngle(float a, float b, float t) {
+  return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 inline float MoveTowardsAngle(float current, float target, float maxDelta) {
   float delta = DeltaAngle(current, target);
@@ -112,8 +166,14 @@ inline float Round(float v) {
   if (diff < 0.5f) return lower;
   return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
-inline int RoundToInt(float v) { return static_cast<int>(Round(v)); }
-inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+inline int RoundToInt(float v) {
+  return static_cast<int>(Round(v));
+}
+inline int FloorToInt(float v) {
+  return static_cast<int>(std::floor(v));
+}
+inline int CeilToInt(float v) {
+  return static_cast<int>(std::ceil(v));
+}
 
 }  // namespace wh::Mathf

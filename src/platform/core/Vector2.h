@@ -26,8 +26,10 @@ struct Vector2 {
 
   float& operator[](int i) {
     switch (i) {
-      case 0: return x;
-      case 1: return y;
+      case 0:
+        return x;
+      case 1:
+        return y;
     }
     throw std::out_of_range(fmt::format("Vector2 index {} is not 0 or 1", i));
   }
@@ -43,10 +45,26 @@ struct Vector2 {
   void Normalize() { *this = Normalized(); }
 
   constexpr Vector2 operator-() const { return {-x, -y}; }
-  Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-  Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-  Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-  Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+  Vector2& operator+=(const Vector2& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vector2& operator-=(const Vector2& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
+  Vector2& operator/=(float s) {
+    x /= s;
+    y /= s;
+    return *this;
+  }
 
   static float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
   // z of the 3D cross product: positive when b lies counter-clockwise of a.
@@ -98,16 +116,28 @@ struct Vector2 {
                             float deltaTime = 0.02f);
 };
 
-constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Vector2 operator*(const Vector2& v, float s) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator*(float s, const Vector2& v) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator/(const Vector2& v, float s) { return {v.x / s, v.y / s}; }
+constexpr Vector2 operator+(const Vector2& a, const Vector2& b) {
+  return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2 operator-(const Vector2& a, const Vector2& b) {
+  return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2 operator*(const Vector2& v, float s) {
+  return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator*(float s, const Vector2& v) {
+  return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator/(const Vector2& v, float s) {
+  return {v.x / s, v.y / s};
+}
 // Equal when closer than 1e-5: exact float equality is too brittle for gameplay checks.
 inline bool operator==(const Vector2& a, const Vector2& b) {
   return (a - b).SqrMagnitude() < 1e-10f;
 }
-inline bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
+inline bool operator!=(const Vector2& a, const Vector2& b) {
+  return !(a == b);
+}
 
 }  // namespace wh
 

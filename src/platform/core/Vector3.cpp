@@ -55,8 +55,8 @@ Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
   return SlerpUnclamped(a, b, Mathf::Clamp01(t));
 }
 
-Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target,
-                               float maxRadiansDelta, float maxMagnitudeDelta) {
+Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
+                               float maxMagnitudeDelta) {
   const float mc = current.Magnitude();
   const float mt = target.Magnitude();
   if (mc < 1e-6f || mt < 1e-6f) return MoveTowards(current, target, maxMagnitudeDelta);

@@ -32,9 +32,12 @@ struct Vector3 {
 
   float& operator[](int i) {
     switch (i) {
-      case 0: return x;
-      case 1: return y;
-      case 2: return z;
+      case 0:
+        return x;
+      case 1:
+        return y;
+      case 2:
+        return z;
     }
     throw std::out_of_range(fmt::format("Vector3 index {} is not 0, 1 or 2", i));
   }
@@ -54,10 +57,30 @@ struct Vector3 {
   void Normalize() { *this = Normalized(); }
 
   constexpr Vector3 operator-() const { return {-x, -y, -z}; }
-  Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-  Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+  Vector3& operator+=(const Vector3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vector3& operator-=(const Vector3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  Vector3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
+  Vector3& operator/=(float s) {
+    x /= s;
+    y /= s;
+    z /= s;
+    return *this;
+  }
 
   static float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
   // In this left-handed frame Cross(Up, Forward) = Right and Cross(Forward, Right) = Up.
@@ -142,14 +165,22 @@ constexpr Vector3 operator+(const Vector3& a, const Vector3& b) {
 constexpr Vector3 operator-(const Vector3& a, const Vector3& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-constexpr Vector3 operator*(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator*(float s, const Vector3& v) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator/(const Vector3& v, float s) { return {v.x / s, v.y / s, v.z / s}; }
+constexpr Vector3 operator*(const Vector3& v, float s) {
+  return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator*(float s, const Vector3& v) {
+  return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator/(const Vector3& v, float s) {
+  return {v.x / s, v.y / s, v.z / s};
+}
 // Equal when closer than 1e-5: exact float equality is too brittle for gameplay checks.
 inline bool operator==(const Vector3& a, const Vector3& b) {
   return (a - b).SqrMagnitude() < 1e-10f;
 }
-inline bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
+inline bool operator!=(const Vector3& a, const Vector3& b) {
+  return !(a == b);
+}
 
 }  // namespace wh
 

@@ -26,10 +26,14 @@ struct Vector4 {
 
   float& operator[](int i) {
     switch (i) {
-      case 0: return x;
-      case 1: return y;
-      case 2: return z;
-      case 3: return w;
+      case 0:
+        return x;
+      case 1:
+        return y;
+      case 2:
+        return z;
+      case 3:
+        return w;
     }
     throw std::out_of_range(fmt::format("Vector4 index {} is not 0 to 3", i));
   }
@@ -46,10 +50,34 @@ struct Vector4 {
   void Normalize() { *this = Normalized(); }
 
   constexpr Vector4 operator-() const { return {-x, -y, -z, -w}; }
-  Vector4& operator+=(const Vector4& o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
-  Vector4& operator-=(const Vector4& o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
-  Vector4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
-  Vector4& operator/=(float s) { x /= s; y /= s; z /= s; w /= s; return *this; }
+  Vector4& operator+=(const Vector4& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    w += o.w;
+    return *this;
+  }
+  Vector4& operator-=(const Vector4& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    w -= o.w;
+    return *this;
+  }
+  Vector4& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    w *= s;
+    return *this;
+  }
+  Vector4& operator/=(float s) {
+    x /= s;
+    y /= s;
+    z /= s;
+    w /= s;
+    return *this;
+  }
 
   static float Dot(const Vector4& a, const Vector4& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -68,12 +96,10 @@ struct Vector4 {
     return Vector4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w).Magnitude();
   }
   static Vector4 Min(const Vector4& a, const Vector4& b) {
-    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z),
-            Mathf::Min(a.w, b.w)};
+    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z), Mathf::Min(a.w, b.w)};
   }
   static Vector4 Max(const Vector4& a, const Vector4& b) {
-    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z),
-            Mathf::Max(a.w, b.w)};
+    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z), Mathf::Max(a.w, b.w)};
   }
 };
 
@@ -95,7 +121,9 @@ constexpr Vector4 operator/(const Vector4& v, float s) {
 inline bool operator==(const Vector4& a, const Vector4& b) {
   return (a - b).SqrMagnitude() < 1e-10f;
 }
-inline bool operator!=(const Vector4& a, const Vector4& b) { return !(a == b); }
+inline bool operator!=(const Vector4& a, const Vector4& b) {
+  return !(a == b);
+}
 
 }  // namespace wh
 

@@ -1,34 +1,46 @@
-#include "platform/core/MathUtil.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Angles.h"
+#include "platform/core/MathUtil.h"
 
 namespace wh {
 
 using namespace Mathf;
 
 TEST(Mathf, InterpolationClampsAndInverseLerpOfEqualEndsIsZero) {
-  struct Case { float a, b, t, lerp, unclamped; };
-  for (const Case& c : std::initializer_list<Case>{
-           {0, 10, 0.25f, 2.5f, 2.5f}, {0, 10, -1, 0, -10}, {0, 10, 2, 10, 20},
-           {10, 0, 1.5f, 0, -5}}) {
+  struct Case {
+    float a, b, t, lerp, unclamped;
+  };
+  for (const Case& c : std::initializer_list<Case>{{0, 10, 0.25f, 2.5f, 2.5f},
+                                                   {0, 10, -1, 0, -10},
+                                                   {0, 10, 2, 10, 20},
+                                                   {10, 0, 1.5f, 0, -5}}) {
     EXPECT_FLOAT_EQ(Lerp(c.a, c.b, c.t), c.lerp) << c.a << " " << c.b << " " << c.t;
     EXPECT_FLOAT_EQ(LerpUnclamped(c.a, c.b, c.t), c.unclamped);
   }
-  struct Inv { float a, b, v, expected; };
-  for (const Inv& c : std::initializer_list<Inv>{
-           {0, 10, 5, 0.5f}, {10, 0, 2.5f, 0.75f}, {0, 10, -3, 0}, {0, 10, 30, 1},
-           {4, 4, 4, 0}, {4, 4, 9, 0}}) {
+  struct Inv {
+    float a, b, v, expected;
+  };
+  for (const Inv& c : std::initializer_list<Inv>{{0, 10, 5, 0.5f},
+                                                 {10, 0, 2.5f, 0.75f},
+                                                 {0, 10, -3, 0},
+                                                 {0, 10, 30, 1},
+                                                 {4, 4, 4, 0},
+                                                 {4, 4, 9, 0}}) {
     EXPECT_FLOAT_EQ(InverseLerp(c.a, c.b, c.v), c.expected) << c.a << " " << c.b << " " << c.v;
   }
 }
 
 TEST(Mathf, MoveTowardsNeverOvershoots) {
-  struct Case { float current, target, maxDelta, expected; };
-  for (const Case& c : std::initializer_list<Case>{
-           {0, 10, 3, 3}, {0, 10, 30, 10}, {10, 0, 4, 6}, {5, 5, 1, 5}, {0, -1, 0.25f, -0.25f},
-           {0, 0.3f, 0.3f, 0.3f}}) {
+  struct Case {
+    float current, target, maxDelta, expected;
+  };
+  for (const Case& c : std::initializer_list<Case>{{0, 10, 3, 3},
+                                                   {0, 10, 30, 10},
+                                                   {10, 0, 4, 6},
+                                                   {5, 5, 1, 5},
+                                                   {0, -1, 0.25f, -0.25f},
+                                                   {0, 0.3f, 0.3f, 0.3f}}) {
     EXPECT_FLOAT_EQ(MoveTowards(c.current, c.target, c.maxDelta), c.expected)
         << c.current << " -> " << c.target;
   }
@@ -45,11 +57,19 @@ TEST(Mathf, SignOfZeroIsPlusOne) {
 }
 
 TEST(Mathf, RoundsHalvesToEven) {
-  struct Case { float v; float round; int floor, ceil; };
-  for (const Case& c : std::initializer_list<Case>{{0.5f, 0, 0, 1}, {1.5f, 2, 1, 2},
-                                                   {2.5f, 2, 2, 3}, {2.51f, 3, 2, 3},
-                                                   {-0.5f, 0, -1, 0}, {-1.5f, -2, -2, -1},
-                                                   {-2.5f, -2, -3, -2}, {-2.6f, -3, -3, -2},
+  struct Case {
+    float v;
+    float round;
+    int floor, ceil;
+  };
+  for (const Case& c : std::initializer_list<Case>{{0.5f, 0, 0, 1},
+                                                   {1.5f, 2, 1, 2},
+                                                   {2.5f, 2, 2, 3},
+                                                   {2.51f, 3, 2, 3},
+                                                   {-0.5f, 0, -1, 0},
+                                                   {-1.5f, -2, -2, -1},
+                                                   {-2.5f, -2, -3, -2},
+                                                   {-2.6f, -3, -3, -2},
                                                    {7.0f, 7, 7, 7}}) {
     EXPECT_EQ(Round(c.v), c.round) << c.v;
     EXPECT_EQ(RoundToInt(c.v), static_cast<int>(c.round)) << c.v;
@@ -66,25 +86,37 @@ TEST(Mathf, RepeatPingPongAndAngleDifferences) {
   EXPECT_FLOAT_EQ(PingPong(5, 2), 1);
   EXPECT_FLOAT_EQ(PingPong(-0.5f, 2), 0.5f);
 
-  struct Case { float a, b, delta; };
-  for (const Case& c : std::initializer_list<Case>{
-           {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, 540, 180}, {-10, 730, 20},
-           {90, -90, 180}, {45, 45, 0}}) {
+  struct Case {
+    float a, b, delta;
+  };
+  for (const Case& c : std::initializer_list<Case>{{350, 10, 20},
+                                                   {10, 350, -20},
+                                                   {0, 180, 180},
+                                                   {0, 540, 180},
+                                                   {-10, 730, 20},
+                                                   {90, -90, 180},
+                                                   {45, 45, 0}}) {
     EXPECT_NEAR(DeltaAngle(c.a, c.b), c.delta, 1e-4f) << c.a << " -> " << c.b;
   }
 }
 
 TEST(Mathf, LerpAngleTakesTheShorterWayRound) {
-  struct Case { float a, b, t, expected; };
-  for (const Case& c : std::initializer_list<Case>{
-           {350, 10, 0.5f, 360}, {10, 350, 0.5f, 0}, {0, 270, 0.5f, -45}, {170, -170, 0.25f, 175},
-           {350, 10, 2.0f, 370}}) {
+  struct Case {
+    float a, b, t, expected;
+  };
+  for (const Case& c : std::initializer_list<Case>{{350, 10, 0.5f, 360},
+                                                   {10, 350, 0.5f, 0},
+                                                   {0, 270, 0.5f, -45},
+                                                   {170, -170, 0.25f, 175},
+                                                   {350, 10, 2.0f, 370}}) {
     EXPECT_NEAR(LerpAngle(c.a, c.b, c.t), c.expected, 1e-4f) << c.a << " -> " << c.b;
   }
 }
 
 TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
-  struct Case { float from, to, startVelocity, smoothTime, maxSpeed; };
+  struct Case {
+    float from, to, startVelocity, smoothTime, maxSpeed;
+  };
   for (const Case& c : std::initializer_list<Case>{{0, 10, 0, 0.3f, kInfinity},
                                                    {0, 10, 500, 0.3f, kInfinity},
                                                    {5, -3, 0, 1.0f, 2.0f},
@@ -136,11 +168,19 @@ TEST(Mathf, SmoothStepEasesAndClamps) {
 }
 
 TEST(Angles, YawAndPitchOfDirections) {
-  struct Case { Vector3 dir; float yaw, pitch; };
-  for (const Case& c : std::initializer_list<Case>{
-           {Vector3::Forward(), 0, 0}, {Vector3::Right(), 90, 0}, {Vector3::Left(), -90, 0},
-           {Vector3::Back(), 180, 0}, {{1, 0, 1}, 45, 0}, {{0, 1, 1}, 0, 45},
-           {{-2, -2, 0}, -90, -45}, {Vector3::Up(), 0, 90}, {Vector3::Down() * 3, 0, -90}}) {
+  struct Case {
+    Vector3 dir;
+    float yaw, pitch;
+  };
+  for (const Case& c : std::initializer_list<Case>{{Vector3::Forward(), 0, 0},
+                                                   {Vector3::Right(), 90, 0},
+                                                   {Vector3::Left(), -90, 0},
+                                                   {Vector3::Back(), 180, 0},
+                                                   {{1, 0, 1}, 45, 0},
+                                                   {{0, 1, 1}, 0, 45},
+                                                   {{-2, -2, 0}, -90, -45},
+                                                   {Vector3::Up(), 0, 90},
+                                                   {Vector3::Down() * 3, 0, -90}}) {
     EXPECT_NEAR(Yaw(c.dir), c.yaw, 1e-4f) << fmt::format("{}", c.dir);
     EXPECT_NEAR(Pitch(c.dir), c.pitch, 1e-4f) << fmt::format("{}", c.dir);
     if (std::fabs(c.pitch) < 90) {

@@ -1,8 +1,7 @@
-#include "platform/core/Quaternion.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Angles.h"
+#include "platform/core/Quaternion.h"
 
 namespace wh {
 
@@ -20,10 +19,12 @@ void ExpectSameVector(const Vector3& a, const Vector3& b, float tolerance = 1e-4
 
 TEST(Quaternion, EulerAppliesRollThenPitchThenYaw) {
   const float h = std::sqrt(0.5f);
-  struct Case { Vector3 euler, in, out; };
+  struct Case {
+    Vector3 euler, in, out;
+  };
   for (const Case& c : std::initializer_list<Case>{
-           {{0, 90, 0}, Vector3::Forward(), Vector3::Right()},   // positive yaw turns right
-           {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},    // positive x pitches down
+           {{0, 90, 0}, Vector3::Forward(), Vector3::Right()},  // positive yaw turns right
+           {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},   // positive x pitches down
            {{0, 0, 90}, Vector3::Right(), Vector3::Up()},
            {{45, 90, 0}, Vector3::Forward(), {h, -h, 0}},        // pitch before yaw
            {{0, 90, 90}, Vector3::Up(), Vector3::Forward()},     // roll before yaw
@@ -61,10 +62,16 @@ TEST(Quaternion, EulerAnglesStillDescribeTheRotationWhenLookingStraightUpOrDown)
 }
 
 TEST(Quaternion, LookRotationFollowsTheYawConvention) {
-  struct Case { Vector3 forward; float yaw, pitch; };
-  for (const Case& c : std::initializer_list<Case>{
-           {Vector3::Forward(), 0, 0}, {Vector3::Right(), 90, 0}, {Vector3::Back(), 180, 0},
-           {{-1, 0, 1}, -45, 0}, {{1, 1, 0}, 90, 45}, {{0, -2, -2}, 180, -45}}) {
+  struct Case {
+    Vector3 forward;
+    float yaw, pitch;
+  };
+  for (const Case& c : std::initializer_list<Case>{{Vector3::Forward(), 0, 0},
+                                                   {Vector3::Right(), 90, 0},
+                                                   {Vector3::Back(), 180, 0},
+                                                   {{-1, 0, 1}, -45, 0},
+                                                   {{1, 1, 0}, 90, 45},
+                                                   {{0, -2, -2}, 180, -45}}) {
     const Quaternion q = Quaternion::LookRotation(c.forward);
     ExpectSameVector(q * Vector3::Forward(), c.forward.Normalized());
     // Up stays in the vertical plane through forward and leans upward.
@@ -89,11 +96,14 @@ TEST(Quaternion, LookRotationDegenerateInputs) {
 }
 
 TEST(Quaternion, FromToRotationTurnsOneDirectionOntoTheOther) {
-  struct Case { Vector3 from, to; };
-  for (const Case& c : std::initializer_list<Case>{
-           {Vector3::Forward(), Vector3::Right()}, {{1, 2, 3}, {-3, 0.5f, 2}},
-           {Vector3::Up(), Vector3::Down()}, {Vector3::Right(), Vector3::Left() * 4},
-           {{0, 0, 2}, {0, 0, 5}}}) {
+  struct Case {
+    Vector3 from, to;
+  };
+  for (const Case& c : std::initializer_list<Case>{{Vector3::Forward(), Vector3::Right()},
+                                                   {{1, 2, 3}, {-3, 0.5f, 2}},
+                                                   {Vector3::Up(), Vector3::Down()},
+                                                   {Vector3::Right(), Vector3::Left() * 4},
+                                                   {{0, 0, 2}, {0, 0, 5}}}) {
     const Quaternion q = Quaternion::FromToRotation(c.from, c.to);
     ExpectSameVector(q * c.from.Normalized(), c.to.Normalized());
     EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), q), Vector3::Angle(c.from, c.to), 0.01f);
@@ -137,13 +147,13 @@ TEST(Quaternion, InterpolationTakesTheShortPathAndClamps) {
     ExpectSameRotation(interpolate(a, b, -3), a);
     ExpectSameRotation(interpolate(a, b, 4), b);
     const Quaternion mid = interpolate(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 0.5f);
-    ExpectSameRotation(mid, Quaternion::Euler(0, 45, 0), interpolate == &Quaternion::Lerp ? 0.01f
-                                                                                          : 1e-3f);
+    ExpectSameRotation(mid, Quaternion::Euler(0, 45, 0),
+                       interpolate == &Quaternion::Lerp ? 0.01f : 1e-3f);
     EXPECT_NEAR(Quaternion::Dot(mid, mid), 1, 1e-5f);
   }
-  ExpectSameRotation(Quaternion::SlerpUnclamped(Quaternion::Identity(), Quaternion::Euler(0, 40, 0),
-                                                1.5f),
-                     Quaternion::Euler(0, 60, 0));
+  ExpectSameRotation(
+      Quaternion::SlerpUnclamped(Quaternion::Identity(), Quaternion::Euler(0, 40, 0), 1.5f),
+      Quaternion::Euler(0, 60, 0));
   // Slerp keeps an even angular speed.
   const Quaternion end = Quaternion::Euler(0, 0, 160);
   EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(),

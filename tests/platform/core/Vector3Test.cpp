@@ -1,7 +1,6 @@
-#include "platform/core/Vector3.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/core/Vector3.h"
 #include "platform/core/Vector4.h"
 
 namespace wh {
@@ -27,14 +26,17 @@ TEST(Vector3, EqualityIsApproximate) {
 }
 
 TEST(Vector3, AnglesAreDegreesAndSignedAboutTheAxis) {
-  struct Case { Vector3 from, to; float angle, signedAboutUp; };
-  for (const Case& c : std::initializer_list<Case>{
-           {Vector3::Forward(), Vector3::Right(), 90, 90},
-           {Vector3::Forward(), Vector3::Left() * 3, 90, -90},
-           {Vector3::Forward(), {1, 0, 1}, 45, 45},
-           {Vector3::Forward(), Vector3::Back(), 180, 180},
-           {{2, 0, 0}, {2, 0, 0}, 0, 0},
-           {Vector3::Forward(), Vector3::Up(), 90, 90}}) {
+  struct Case {
+    Vector3 from, to;
+    float angle, signedAboutUp;
+  };
+  for (const Case& c :
+       std::initializer_list<Case>{{Vector3::Forward(), Vector3::Right(), 90, 90},
+                                   {Vector3::Forward(), Vector3::Left() * 3, 90, -90},
+                                   {Vector3::Forward(), {1, 0, 1}, 45, 45},
+                                   {Vector3::Forward(), Vector3::Back(), 180, 180},
+                                   {{2, 0, 0}, {2, 0, 0}, 0, 0},
+                                   {Vector3::Forward(), Vector3::Up(), 90, 90}}) {
     EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.angle, 1e-3f);
     EXPECT_NEAR(std::fabs(Vector3::SignedAngle(c.from, c.to, Vector3::Up())),
                 std::fabs(c.signedAboutUp), 1e-3f);
