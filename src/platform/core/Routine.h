@@ -80,14 +80,14 @@ struct WaitAwaiter {
 }  // namespace routine_detail
 
 // Resume on the next frame.
-inline routine_detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame}; }
+inline routine_detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}, false}; }
 // Resume once this much scaled game time has passed (frozen while the time scale is 0).
 inline routine_detail::WaitAwaiter WaitForSeconds(double seconds) {
-  return {WaitKind::GameTime, seconds};
+  return {WaitKind::GameTime, seconds, {}, false};
 }
 // Resume once this much unscaled time has passed (goes on while the game is paused).
 inline routine_detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
-  return {WaitKind::RealTime, seconds};
+  return {WaitKind::RealTime, seconds, {}, false};
 }
 inline routine_detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {WaitKind::Condition, 0.0, std::move(condition), false};
