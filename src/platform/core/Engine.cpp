@@ -53,10 +53,11 @@ Engine::~Engine() {
   // Tear down while this engine is still current, so destructors can reach it.
   Engine* saved = currentEngine;
   currentEngine = this;
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* object = objects_[i].get();
-    if (object && !object->transform->Parent()) DestroyObjectTree(object);
+  std::vector<GameObject*> roots;
+  for (auto& object : objects_) {
+    if (object && !object->transform->Parent()) roots.push_back(object.get());
   }
+  DestroyObjectTrees(roots);
   objects_.clear();
   systems_.clear();
   currentEngine = (saved == this) ? previous_ : saved;
@@ -80,39 +81,40 @@ void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
 
 // ---------------------------------------------------------------- frame loop
 
+template <typename Hook>
+void Engine::ForEachRunning(const char* hookName, Hook&& hook) {
+  // Behaviours enabled during the pass join from the next pass on.
+  ++iterating_;
+  const size_t count = running_.size();
+  Behaviour* const* list = running_.data();
+  for (size_t k = 0; k < count; ++k) {
+    // Behaviours live all over the heap; fetching a few ahead hides most of the misses.
+    if (k + 4 < count) __builtin_prefetch(list[k + 4]);
+    Behaviour* b = running_[k];
+    if (b && b->started_) Guarded(b, hookName, [&hook, b] { hook(b); });
+    list = running_.data();  // a hook may have enabled behaviours and moved the list
+  }
+  --iterating_;
+}
+
 void Engine::RunFrame(double unscaledDelta) {
   input_.BeginFrame();
   const int steps = clock_.BeginFrame(unscaledDelta);
   for (int i = 0; i < steps; ++i) {
     clock_.BeginFixedStep();
     RunStarts();
-    ++iterating_;
-    const size_t count = running_.size();
-    for (size_t k = 0; k < count; ++k) {
-      if (Behaviour* b = running_[k]; b && b->started_) Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-    }
-    --iterating_;
+    ForEachRunning("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
     for (auto& s : systems_) s->FixedStep(clock_.FixedDeltaTime());
     for (auto& s : systems_) s->AfterFixedStep();
     clock_.EndFixedStep();
   }
 
   RunStarts();
-  ++iterating_;
-  size_t count = running_.size();
-  for (size_t k = 0; k < count; ++k) {
-    if (Behaviour* b = running_[k]; b && b->started_) Guarded(b, "Update", [b] { b->Update(); });
-  }
-  --iterating_;
+  ForEachRunning("Update", [](Behaviour* b) { b->Update(); });
 
   routines_.ResumeDue();
 
-  ++iterating_;
-  count = running_.size();
-  for (size_t k = 0; k < count; ++k) {
-    if (Behaviour* b = running_[k]; b && b->started_) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
-  }
-  --iterating_;
+  ForEachRunning("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
 
   for (auto& s : systems_) s->LateFrame();
   if (!options_.headless) {
@@ -316,9 +318,7 @@ void Engine::BuildScene(Scene& scene) {
   }
 }
 
-void Engine::DestroySceneObjects(Scene& scene) {
-  for (GameObject* root : scene.RootObjects()) DestroyObjectTree(root);
-}
+void Engine::DestroySceneObjects(Scene& scene) { DestroyObjectTrees(scene.RootObjects()); }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
@@ -457,16 +457,22 @@ void Engine::DestroyComponent(Component* component) {
   if (it != list.end()) list.erase(it);
 }
 
-void Engine::DestroyObjectTree(GameObject* object) {
+void Engine::DestroyObjectTree(GameObject* object) { DestroyObjectTrees({object}); }
+
+void Engine::DestroyObjectTrees(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> tree;  // pre-order: parents before children
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->destroyRequested_ = true;
-    tree.push_back(o);
-    auto& children = o->transform->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject);
+  for (GameObject* root : roots) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (o->deleting_) continue;
+      o->destroyRequested_ = true;
+      o->deleting_ = true;
+      tree.push_back(o);
+      auto& children = o->transform->Children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject);
+    }
   }
   for (GameObject* o : tree) {
     for (auto& c : o->components_) {
@@ -481,14 +487,12 @@ void Engine::DestroyObjectTree(GameObject* object) {
       if (raw->awoken_) Guarded(raw, "OnDestroy", [raw] { raw->OnDestroy(); });
     }
   }
-  object->transform->DetachFromParent();
-  // Children first, so no object outlives its parent's transform.
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-    GameObject* o = *it;
+  for (GameObject* root : roots) root->transform->DetachFromParent();
+  for (GameObject* o : tree) {
     o->transform->children_.clear();
     o->transform->parent_ = nullptr;
-    o->deleting_ = true;
   }
+  // One pass over the object list however many trees go.
   for (auto& p : objects_) {
     if (p && p->deleting_) p.reset();
   }

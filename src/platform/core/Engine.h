@@ -138,6 +138,9 @@ class Engine {
   void ProcessDestroys();
   void DestroyNow(Object* object);
   void DestroyObjectTree(GameObject* object);
+  void DestroyObjectTrees(const std::vector<GameObject*>& roots);
+  template <typename Hook>
+  void ForEachRunning(const char* hookName, Hook&& hook);
   void DestroyComponent(Component* component);
   void RunStarts();
   void CompactRunning();
