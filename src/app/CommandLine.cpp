@@ -21,6 +21,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       ->type_name("N")->check(CLI::NonNegativeNumber);
   app.add_option("--frame-time", out.frameTime, "Headless: seconds per frame (default 1/60)")
       ->type_name("S")->check(CLI::Range(0.0001, 1.0));
+  app.add_option("--mode", out.mode, "Play mode of the level")
+      ->check(CLI::IsMember({"CityPickDrop", "CityFreeDrive", "OffroadPickDrop", "OffroadFreeDrive",
+                             "BusParking", "SteeringOnlyParking"}));
+  app.add_option("--level", out.level, "Level index within the mode (0 = the first level)")
+      ->type_name("N")->check(CLI::Range(0, 1000));
+  app.add_option("--weather", out.weather, "Weather of the level")->check(CLI::IsMember({"Rainy", "Dry"}));
+  app.add_option("--time", out.timeOfDay, "Time of day of the level")->check(CLI::IsMember({"Day", "Night"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

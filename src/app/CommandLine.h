@@ -16,6 +16,11 @@ struct CommandLine {
   std::string scene;         // "" = the start-up scene
   std::optional<double> seconds;
   double frameTime = 1.0 / 60.0;
+  // The selection a level is played with, as the menus would set it ("" = keep the default).
+  std::string mode;
+  std::optional<int> level;
+  std::string weather;
+  std::string timeOfDay;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

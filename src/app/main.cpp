@@ -8,10 +8,20 @@
 
 #include "app/CommandLine.h"
 #include "content/GameContent.h"
+#include "game/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 
 namespace {
+
+// The command line may preset what the menus would otherwise choose.
+void ApplySelection(const wh::CommandLine& cli) {
+  using wh::MainMenuManager;
+  if (!cli.mode.empty()) MainMenuManager::SelectedMode = *wh::UiModeSelection::FromName(cli.mode);
+  if (cli.level) MainMenuManager::LevelNo = *cli.level;
+  if (!cli.weather.empty()) MainMenuManager::SelectedWeather = *wh::UiWeatherSelection::WeatherFromName(cli.weather);
+  if (!cli.timeOfDay.empty()) MainMenuManager::SelectedDayNightCycle = *wh::UiWeatherSelection::CycleFromName(cli.timeOfDay);
+}
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -36,6 +46,7 @@ int RunScript(wh::Engine& engine, const std::string& path) {
 int main(int argc, char** argv) {
   wh::CommandLine cli;
   if (auto exitCode = wh::ParseCommandLine(argc, argv, cli)) return *exitCode;
+  ApplySelection(cli);
 
   if (!cli.headless) {
     if (!HasDisplay()) {

@@ -1,0 +1,38 @@
+// The main menu's manager. For now it holds the selection the menus hand to a level; the
+// static fields live as long as the process and are never stored.
+#pragma once
+
+#include "game/UiModeSelection.h"
+#include "game/UiWeatherSelection.h"
+#include "platform/core/Behaviour.h"
+
+namespace wh {
+
+class LevelSelection;
+
+class MainMenuManager : public Behaviour {
+ public:
+  static inline UiModeSelection::Modes SelectedMode = UiModeSelection::Modes::CityPickDrop;
+  static inline UiWeatherSelection::Weather SelectedWeather = UiWeatherSelection::Weather::Dry;
+  static inline UiWeatherSelection::DayNightCycle SelectedDayNightCycle =
+      UiWeatherSelection::DayNightCycle::Day;
+  static inline int LevelNo = 0;
+  static inline bool IsPlayOnceLevel = false;
+
+  // Back to the values a fresh process starts with (tests).
+  static void ResetSelection();
+
+  static MainMenuManager* Instance() { return instance_; }
+
+  // The level-selection list of the chosen mode.
+  LevelSelection* SelectedLevelSelection = nullptr;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static inline MainMenuManager* instance_ = nullptr;
+};
+
+}  // namespace wh

@@ -1,0 +1,24 @@
+#include "game/UiModeSelection.h"
+
+#include <array>
+
+namespace wh {
+namespace {
+constexpr std::array<std::string_view, UiModeSelection::kModeCount> kNames = {
+    "CityPickDrop", "CityFreeDrive", "OffroadPickDrop", "OffroadFreeDrive", "BusParking",
+    "SteeringOnlyParking"};
+}
+
+std::string_view UiModeSelection::Name(Modes mode) {
+  auto i = static_cast<size_t>(mode);
+  return i < kNames.size() ? kNames[i] : std::string_view("Unknown");
+}
+
+std::optional<UiModeSelection::Modes> UiModeSelection::FromName(std::string_view name) {
+  for (size_t i = 0; i < kNames.size(); ++i) {
+    if (kNames[i] == name) return static_cast<Modes>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace wh

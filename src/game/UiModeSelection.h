@@ -1,0 +1,33 @@
+// The six play modes, their groups, and their value names (used inside store keys and
+// analytics event names).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace wh {
+
+class UiModeSelection {
+ public:
+  enum class Modes {
+    CityPickDrop = 0,
+    CityFreeDrive = 1,
+    OffroadPickDrop = 2,
+    OffroadFreeDrive = 3,
+    BusParking = 4,
+    SteeringOnlyParking = 5,
+  };
+  static constexpr int kModeCount = 6;
+
+  static std::string_view Name(Modes mode);
+  // Exact value name ("CityPickDrop"); nothing for any other text.
+  static std::optional<Modes> FromName(std::string_view name);
+
+  static bool IsPickDrop(Modes m) { return m == Modes::CityPickDrop || m == Modes::OffroadPickDrop; }
+  static bool IsFreeDrive(Modes m) { return m == Modes::CityFreeDrive || m == Modes::OffroadFreeDrive; }
+  static bool IsParking(Modes m) { return m == Modes::BusParking || m == Modes::SteeringOnlyParking; }
+  static bool IsCity(Modes m) { return m == Modes::CityPickDrop || m == Modes::CityFreeDrive; }
+  static bool IsOffroad(Modes m) { return m == Modes::OffroadPickDrop || m == Modes::OffroadFreeDrive; }
+};
+
+}  // namespace wh
