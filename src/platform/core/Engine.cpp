@@ -337,31 +337,26 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 GameObject* Engine::Instantiate(const Prefab& prefab, const Vector3& position,
                                 const Quaternion& rotation, Transform* parent) {
-  GameObject* root = nullptr;
-  {
-    WakeDeferral deferral(*this);
-    root = prefab.Build();
-    if (!root) {
-      Log::Error("Prefab '{}' built nothing", prefab.name);
-      return nullptr;
-    }
-    if (parent) root->transform->SetParent(parent, false);
+  return BuildPrefab(prefab, parent, [&](GameObject* root) {
     root->transform->SetPositionAndRotation(position, rotation);
-  }
-  return root;
+  });
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-  GameObject* root = nullptr;
-  {
-    WakeDeferral deferral(*this);
-    root = prefab.Build();
-    if (!root) {
-      Log::Error("Prefab '{}' built nothing", prefab.name);
-      return nullptr;
-    }
-    if (parent) root->transform->SetParent(parent, false);
+  return BuildPrefab(prefab, parent, [](GameObject*) {});
+}
+
+template <typename Place>
+GameObject* Engine::BuildPrefab(const Prefab& prefab, Transform* parent, Place&& place) {
+  // The copy wakes when the deferral ends, after it has been placed.
+  WakeDeferral deferral(*this);
+  GameObject* root = prefab.Build();
+  if (!root) {
+    Log::Error("Prefab '{}' built nothing", prefab.name);
+    return nullptr;
   }
+  if (parent) root->transform->SetParent(parent, false);
+  place(root);
   return root;
 }
 

@@ -133,6 +133,8 @@ class Engine {
   void RaiseDisable(Component* component);
   void PropagateActivity(GameObject* root, bool active);
   void EndWakeDeferral();
+  template <typename Place>
+  GameObject* BuildPrefab(const Prefab& prefab, Transform* parent, Place&& place);
   void BuildScene(Scene& scene);
   void DestroySceneObjects(Scene& scene);
   void ProcessDestroys();
