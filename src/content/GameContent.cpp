@@ -3,6 +3,7 @@
 #include "content/GameContent.h"
 
 #include "content/StartupScene.h"
+#include "content/gallery/WidgetGalleryScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
@@ -14,6 +15,7 @@ void RegisterGameContent(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
+  scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) { RegisterUiScriptExtensions(runner); }
