@@ -3,9 +3,11 @@
 #include "content/GameContent.h"
 
 #include "content/StartupScene.h"
+#include "content/gallery/WidgetGalleryScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
+#include "platform/ui/UiScriptCommands.h"
 
 namespace wh {
 
@@ -13,8 +15,9 @@ void RegisterGameContent(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
+  scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
 }
 
-void RegisterScriptExtensions(ScriptRunner& runner) { (void)runner; }
+void RegisterScriptExtensions(ScriptRunner& runner) { RegisterUiScriptExtensions(runner); }
 
 }  // namespace wh

@@ -1,6 +1,6 @@
 // The frame loop and the lifecycle of objects and components.
 //
-// Frame order: input -> fixed steps (behaviours, then systems, then contact callbacks) ->
+// Frame order: input (then systems' BeginFrame) -> fixed steps (behaviours, then systems, then contact callbacks) ->
 // per-frame updates -> routines -> late updates -> systems' late frame and drawing ->
 // deferred destruction -> scene loads.
 #include "platform/core/Engine.h"
@@ -99,6 +99,7 @@ void Engine::ForEachRunning(const char* hookName, Hook&& hook) {
 
 void Engine::RunFrame(double unscaledDelta) {
   input_.BeginFrame();
+  for (auto& s : systems_) s->BeginFrame();
   const int steps = clock_.BeginFrame(unscaledDelta);
   for (int i = 0; i < steps; ++i) {
     clock_.BeginFixedStep();
