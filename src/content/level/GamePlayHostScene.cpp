@@ -121,7 +121,7 @@ void BuildGamePlayHostScene(Scene&) {
   manager->_uiCanvas = hud;
   manager->_uiToHideOnTerminal.push_back(hud);
   ui::MakeText("LevelInfo", hud,
-               fmt::format("{}  LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
+               fmt::format("{} LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
                            MainMenuManager::LevelNo + 1),
                At(0.5f, 1.0f, 0, -50, 900, 60), 40);
 
