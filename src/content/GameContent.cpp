@@ -4,6 +4,9 @@
 
 #include "content/StartupScene.h"
 #include "content/gallery/WidgetGalleryScene.h"
+#include "content/level/GamePlayHostScene.h"
+#include "content/menu/ProvisionalMainMenu.h"
+#include "game/GameScenes.h"
 #include "content/sandbox/SandboxScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
@@ -14,6 +17,8 @@ namespace wh {
 void RegisterGameContent(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
+  scenes.Register(GameScenes::kMainMenu, BuildProvisionalMainMenu);
+  RegisterGamePlayScenes(engine);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
   scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
 }
