@@ -3,6 +3,7 @@
 #include "content/GameContent.h"
 
 #include "content/StartupScene.h"
+#include "content/audio/AudioCheckScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
@@ -13,8 +14,11 @@ void RegisterGameContent(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
+  scenes.Register(kAudioCheckSceneName, BuildAudioCheckScene);
 }
 
-void RegisterScriptExtensions(ScriptRunner& runner) { (void)runner; }
+void RegisterScriptExtensions(ScriptRunner& runner) {
+  (void)runner;
+}
 
 }  // namespace wh
