@@ -67,8 +67,16 @@ void AddRich(Buffer& b, double start, double length, double freq, float amp, int
   Render(b, start, length, [&](double t) {
     const double f = freq * (1.0 + vibratoDepth * std::sin(kTau * vibratoHz * t));
     phase += kTau * f / kSampleRate;
-    double s = 0.0;
-    for (int n = 1; n <= harmonics; ++n) s += std::sin(phase * n) / n;
+    // sin(n phase) by the Chebyshev recurrence: one sine and one cosine per sample.
+    const double s1 = std::sin(phase);
+    const double twoCos = 2.0 * std::cos(phase);
+    double prev = 0.0, cur = s1, s = s1;
+    for (int n = 2; n <= harmonics; ++n) {
+      const double next = twoCos * cur - prev;
+      prev = cur;
+      cur = next;
+      s += cur / n;
+    }
     float e = Envelope(t, length, attack, release) * amp;
     if (decay > 0.0) e *= Decay(t, decay);
     return static_cast<float>(s * 0.6) * e;
