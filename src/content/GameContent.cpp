@@ -7,6 +7,7 @@
 #include "content/level/GamePlayHostScene.h"
 #include "content/menu/ProvisionalMainMenu.h"
 #include "game/GameScenes.h"
+#include "content/audio/AudioCheckScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
@@ -21,6 +22,7 @@ void RegisterGameContent(Engine& engine) {
   RegisterGamePlayScenes(engine);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
   scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
+  scenes.Register(kAudioCheckSceneName, BuildAudioCheckScene);
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) { RegisterUiScriptExtensions(runner); }
