@@ -9,13 +9,20 @@
 namespace wh {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 class Text : public Graphic {
  public:
+  // Labels let pointers through to what lies under them (a button under its caption).
   Text() { raycastTarget = false; }
 
   // As written, mark-up included.
