@@ -193,15 +193,22 @@ void DrawText(const Painter& p, ImFont* font, const Text& text, const UiSystem::
   if (text.text.empty() || node.alpha <= 0.0f) return;
   float size = text.fontSize * text.GetRectTransform()->ScaleFactor();
   if (size <= 0.5f) return;
-  std::vector<TextRun> runs;
-  if (text.richText) {
-    runs = RichText::Parse(text.text, text.color);
-  } else {
-    runs.push_back({text.text, text.color});
-  }
+  const std::vector<TextRun>& runs = text.Runs();
   // Words (with their trailing space) laid into lines.
-  std::vector<std::vector<Piece>> lines(1);
-  std::vector<float> widths(1, 0.0f);
+  // Kept between calls so drawing a frame does not allocate once they have grown.
+  static std::vector<std::vector<Piece>> lines;
+  static std::vector<float> widths;
+  size_t count = 0;
+  auto newLine = [&] {
+    if (lines.size() <= count) {
+      lines.emplace_back();
+      widths.push_back(0.0f);
+    }
+    lines[count].clear();
+    widths[count] = 0.0f;
+    ++count;
+  };
+  newLine();
   float maxWidth = text.wrap ? node.screenRect.width : 1e30f;
   for (const TextRun& run : runs) {
     Color c = run.color;
@@ -210,8 +217,7 @@ void DrawText(const Painter& p, ImFont* font, const Text& text, const UiSystem::
     std::string_view rest = run.text;
     while (!rest.empty()) {
       if (rest.front() == '\n') {
-        lines.emplace_back();
-        widths.push_back(0.0f);
+        newLine();
         rest.remove_prefix(1);
         continue;
       }
@@ -221,21 +227,18 @@ void DrawText(const Painter& p, ImFont* font, const Text& text, const UiSystem::
       std::string_view word = rest.substr(0, take);
       rest.remove_prefix(take);
       float w = font->CalcTextSizeA(size, 1e30f, 0.0f, word.data(), word.data() + word.size()).x;
-      if (widths.back() > 0.0f && widths.back() + w > maxWidth + 0.5f) {
-        lines.emplace_back();
-        widths.push_back(0.0f);
-      }
-      lines.back().push_back({word, col, w});
-      widths.back() += w;
+      if (widths[count - 1] > 0.0f && widths[count - 1] + w > maxWidth + 0.5f) newLine();
+      lines[count - 1].push_back({word, col, w});
+      widths[count - 1] += w;
     }
   }
   const Rect& r = node.screenRect;
   int anchor = static_cast<int>(text.alignment);
   int column = anchor % 3, row = anchor / 3;  // row 0 upper, 2 lower
   float lineHeight = size;
-  float total = lineHeight * static_cast<float>(lines.size());
+  float total = lineHeight * static_cast<float>(count);
   float top = row == 0 ? r.YMax() : row == 1 ? r.Center().y + total * 0.5f : r.YMin() + total;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     float x = column == 0   ? r.XMin()
               : column == 1 ? r.Center().x - widths[i] * 0.5f
                             : r.XMax() - widths[i];

@@ -121,7 +121,8 @@ void UiSystem::Unregister(Canvas* canvas) {
 }
 
 void UiSystem::ForEachNode(const std::function<void(const Node&)>& visit) const {
-  std::vector<Canvas*> roots;
+  std::vector<Canvas*>& roots = roots_;
+  roots.clear();
   for (Canvas* c : canvases_) {
     if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
   }
