@@ -42,7 +42,8 @@ struct Pixels {
   }
 };
 
-void ExpectColour(const std::array<int, 3>& found, const std::array<int, 3>& expected, const char* what) {
+void ExpectColour(const std::array<int, 3>& found, const std::array<int, 3>& expected,
+                  const char* what) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(found[i], expected[i], 8) << what << " channel " << i;
 }
 
@@ -51,15 +52,18 @@ TEST(WidgetGalleryScreenshotTest, WindowShowsTheGallery) {
   if (Capture("'" + binary + "' --help 2>&1").find("--screenshot") == std::string::npos) {
     GTEST_SKIP() << "the game has no --screenshot option yet (it comes with the window front end)";
   }
-  if (Capture("command -v xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  if (Capture("command -v xvfb-run").empty())
+    GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
 
   test::TempDir dir;
   const std::filesystem::path shot = dir.Path() / "gallery.png";
   const std::string command = "xvfb-run -a -s '-screen 0 1920x1080x24' '" + binary +
-                              "' --scene WidgetGallery --data-dir '" + dir.Path().string() + "' --screenshot '" +
-                              shot.string() + "' > '" + (dir.Path() / "log.txt").string() + "' 2>&1";
+                              "' --scene WidgetGallery --data-dir '" + dir.Path().string() +
+                              "' --screenshot '" + shot.string() + "' > '" +
+                              (dir.Path() / "log.txt").string() + "' 2>&1";
   int status = std::system(command.c_str());
-  ASSERT_EQ(status, 0) << "screenshot run failed:\n" << Capture("cat '" + (dir.Path() / "log.txt").string() + "'");
+  ASSERT_EQ(status, 0) << "screenshot run failed:\n"
+                       << Capture("cat '" + (dir.Path() / "log.txt").string() + "'");
   ASSERT_TRUE(std::filesystem::exists(shot));
 
   Pixels image;

@@ -27,10 +27,12 @@ void GalleryController::Start() {
     });
   }
   if (dragPad) {
-    dragPad->AddListener(EventTriggerType::BeginDrag, [this](const PointerEventData&) { dragTotal_ = {}; });
+    dragPad->AddListener(EventTriggerType::BeginDrag,
+                         [this](const PointerEventData&) { dragTotal_ = {}; });
     dragPad->AddListener(EventTriggerType::Drag, [this](const PointerEventData& e) {
       dragTotal_ += e.delta;
-      if (dragText) dragText->text = fmt::format("Drag: {:.0f}, {:.0f}", dragTotal_.x, dragTotal_.y);
+      if (dragText)
+        dragText->text = fmt::format("Drag: {:.0f}, {:.0f}", dragTotal_.x, dragTotal_.y);
     });
   }
 }

@@ -35,7 +35,8 @@ RectTransform* Group(const char* name, Transform* parent) {
   return r;
 }
 
-Text* Caption(const char* name, Transform* parent, std::string text, float x, float y, float width = 420.0f) {
+Text* Caption(const char* name, Transform* parent, std::string text, float x, float y,
+              float width = 420.0f) {
   Text* t = UiBuilder::CreateText(name, parent, std::move(text), 28.0f, TextAnchor::MiddleLeft);
   return At(t, x, y, width, 40.0f);
 }
@@ -58,11 +59,15 @@ std::shared_ptr<const Sprite> Checkerboard() {
 
 std::shared_ptr<AnimatorController> PanelController() {
   auto appear = std::make_shared<AnimationClip>("PanelAppear");
-  appear->Key(AnimatedProperty::Scale, 0.0f, 0.2f).Key(AnimatedProperty::Scale, 0.35f, 1.0f)
-      .Key(AnimatedProperty::Alpha, 0.0f, 0.0f).Key(AnimatedProperty::Alpha, 0.35f, 1.0f);
+  appear->Key(AnimatedProperty::Scale, 0.0f, 0.2f)
+      .Key(AnimatedProperty::Scale, 0.35f, 1.0f)
+      .Key(AnimatedProperty::Alpha, 0.0f, 0.0f)
+      .Key(AnimatedProperty::Alpha, 0.35f, 1.0f);
   auto disappear = std::make_shared<AnimationClip>("PanelDisappear");
-  disappear->Key(AnimatedProperty::Scale, 0.0f, 1.0f).Key(AnimatedProperty::Scale, 0.25f, 0.2f)
-      .Key(AnimatedProperty::Alpha, 0.0f, 1.0f).Key(AnimatedProperty::Alpha, 0.25f, 0.0f);
+  disappear->Key(AnimatedProperty::Scale, 0.0f, 1.0f)
+      .Key(AnimatedProperty::Scale, 0.25f, 0.2f)
+      .Key(AnimatedProperty::Alpha, 0.0f, 1.0f)
+      .Key(AnimatedProperty::Alpha, 0.25f, 0.0f);
   auto controller = std::make_shared<AnimatorController>();
   controller->AddState("Appear", appear).AddState("Disappear", disappear);
   return controller;
@@ -71,40 +76,51 @@ std::shared_ptr<AnimatorController> PanelController() {
 }  // namespace
 
 void BuildWidgetGalleryScene(Scene&) {
-  Canvas* canvas = UiBuilder::CreateCanvas("Gallery", 0.5f);
+  // Matching the height keeps the whole layout on wider (phone) screens.
+  Canvas* canvas = UiBuilder::CreateCanvas("Gallery", 1.0f);
   Transform* root = canvas->transform;
   Image* background = UiBuilder::CreateImage("Background", root, {0.08f, 0.1f, 0.16f, 1.0f});
   UiBuilder::RectOf(background->gameObject)->Stretch();
 
   Text* title = UiBuilder::CreateText(
-      "Title", root, "<color=#FFB737>WIDGET</color> GALLERY  <i>unknown tags stay as written</i>", 52.0f,
-      TextAnchor::MiddleCenter);
+      "Title", root, "<color=#FFB737>WIDGET</color> GALLERY  <i>unknown tags stay as written</i>",
+      52.0f, TextAnchor::MiddleCenter);
   UiBuilder::RectOf(title->gameObject)->Place({0.5f, 1.0f}, {0.0f, -30.0f}, {1800.0f, 70.0f});
 
   // Shapes and a generated picture.
   RectTransform* shapes = Group("Shapes", root);
   Caption("Caption", shapes->transform, "Shapes", 60, 120);
-  At(UiBuilder::CreateImage("Rect", shapes->transform, {0.85f, 0.25f, 0.25f, 1.0f}), 60, 170, 120, 120);
-  At(UiBuilder::CreateImage("Rounded", shapes->transform, {0.25f, 0.75f, 0.35f, 1.0f}, Sprite::RoundedRectangle(0.25f)),
+  At(UiBuilder::CreateImage("Rect", shapes->transform, {0.85f, 0.25f, 0.25f, 1.0f}), 60, 170, 120,
+     120);
+  At(UiBuilder::CreateImage("Rounded", shapes->transform, {0.25f, 0.75f, 0.35f, 1.0f},
+                            Sprite::RoundedRectangle(0.25f)),
      200, 170, 120, 120);
-  At(UiBuilder::CreateImage("Ellipse", shapes->transform, {0.3f, 0.5f, 0.95f, 1.0f}, Sprite::Ellipse()), 340, 170, 160, 120);
-  At(UiBuilder::CreateImage("Ring", shapes->transform, Color::Yellow(), Sprite::Ring(0.3f)), 520, 170, 120, 120);
-  Image* picture = At(UiBuilder::CreateImage("Picture", shapes->transform, Color::White(), Checkerboard()), 660, 170, 120, 120);
+  At(UiBuilder::CreateImage("Ellipse", shapes->transform, {0.3f, 0.5f, 0.95f, 1.0f},
+                            Sprite::Ellipse()),
+     340, 170, 160, 120);
+  At(UiBuilder::CreateImage("Ring", shapes->transform, Color::Yellow(), Sprite::Ring(0.3f)), 520,
+     170, 120, 120);
+  Image* picture =
+      At(UiBuilder::CreateImage("Picture", shapes->transform, Color::White(), Checkerboard()), 660,
+         170, 120, 120);
   picture->transform->SetLocalEulerAngles({0.0f, 0.0f, 15.0f});
   picture->gameObject->AddComponent<Outline>()->effectColor = Color::White();
 
   // Fill amounts.
   RectTransform* bars = Group("Bars", root);
   Caption("Caption", bars->transform, "Fills", 860, 120);
-  auto filled = [&](const char* name, Image::FillMethod method, float amount, std::shared_ptr<const Sprite> sprite) {
-    Image* back = UiBuilder::CreateImage(std::string(name) + "Back", bars->transform, {1, 1, 1, 0.15f}, sprite);
+  auto filled = [&](const char* name, Image::FillMethod method, float amount,
+                    std::shared_ptr<const Sprite> sprite) {
+    Image* back = UiBuilder::CreateImage(std::string(name) + "Back", bars->transform,
+                                         {1, 1, 1, 0.15f}, sprite);
     Image* bar = UiBuilder::CreateImage(name, bars->transform, kGold, sprite);
     bar->type = Image::Type::Filled;
     bar->fillMethod = method;
     bar->SetFillAmount(amount);
     return std::pair{back, bar};
   };
-  auto [hBack, hBar] = filled("Horizontal", Image::FillMethod::Horizontal, 0.7f, Sprite::RoundedRectangle(0.5f));
+  auto [hBack, hBar] =
+      filled("Horizontal", Image::FillMethod::Horizontal, 0.7f, Sprite::RoundedRectangle(0.5f));
   At(hBack, 860, 190, 360, 40);
   At(hBar, 860, 190, 360, 40);
   auto [vBack, vBar] = filled("Vertical", Image::FillMethod::Vertical, 0.4f, nullptr);
@@ -123,10 +139,13 @@ void BuildWidgetGalleryScene(Scene&) {
   // Buttons, and the texts they change.
   RectTransform* buttons = Group("Buttons", root);
   Caption("Caption", buttons->transform, "Buttons", 60, 340);
-  Button* count = At(UiBuilder::CreateButton("CountButton", buttons->transform, "CLICK ME"), 60, 390, 240, 80);
-  Button* disabled = At(UiBuilder::CreateButton("Disabled", buttons->transform, "DISABLED"), 320, 390, 240, 80);
+  Button* count =
+      At(UiBuilder::CreateButton("CountButton", buttons->transform, "CLICK ME"), 60, 390, 240, 80);
+  Button* disabled =
+      At(UiBuilder::CreateButton("Disabled", buttons->transform, "DISABLED"), 320, 390, 240, 80);
   disabled->interactable = false;
-  Button* appear = At(UiBuilder::CreateButton("AppearButton", buttons->transform, "APPEAR", {0.55f, 0.3f, 0.8f, 1.0f}),
+  Button* appear = At(UiBuilder::CreateButton("AppearButton", buttons->transform, "APPEAR",
+                                              {0.55f, 0.3f, 0.8f, 1.0f}),
                       580, 390, 240, 80);
   Text* clickCount = Caption("ClickCount", root, "Clicks: 0", 60, 490);
 
@@ -142,7 +161,8 @@ void BuildWidgetGalleryScene(Scene&) {
   list->content->sizeDelta = {8 * 190.0f + 10.0f, 180.0f};
   for (int i = 0; i < 8; ++i) {
     Button* entry = UiBuilder::CreateButton(fmt::format("Level{}", i + 1), list->content->transform,
-                                            fmt::format("LEVEL {}", i + 1), {0.2f, 0.3f + 0.05f * i, 0.5f, 1.0f});
+                                            fmt::format("LEVEL {}", i + 1),
+                                            {0.2f, 0.3f + 0.05f * i, 0.5f, 1.0f});
     At(entry, 10.0f + 190.0f * i, 10.0f, 180.0f, 160.0f);
   }
   Text* listText = Caption("ListPosition", root, "List: 0%", 60, 800);
@@ -158,23 +178,27 @@ void BuildWidgetGalleryScene(Scene&) {
 
   // A drag pad with an event trigger.
   Caption("PadCaption", root, "Event trigger", 1150, 650);
-  Image* pad = At(UiBuilder::CreateImage("DragPad", root, {0.2f, 0.22f, 0.3f, 1.0f}, Sprite::RoundedRectangle(0.1f)),
+  Image* pad = At(UiBuilder::CreateImage("DragPad", root, {0.2f, 0.22f, 0.3f, 1.0f},
+                                         Sprite::RoundedRectangle(0.1f)),
                   1150, 700, 300, 200);
   auto* trigger = pad->gameObject->AddComponent<EventTrigger>();
   pad->gameObject->AddComponent<Outline>()->effectColor = kGold;
   Text* dragText = Caption("DragValue", root, "Drag: 0, 0", 1150, 910);
 
   // An animated panel holding a wrapped dialogue line and a countdown ring.
-  Image* panel = At(UiBuilder::CreateImage("AnimatedPanel", root, {0.12f, 0.14f, 0.22f, 0.95f}, Sprite::RoundedRectangle(0.08f)),
+  Image* panel = At(UiBuilder::CreateImage("AnimatedPanel", root, {0.12f, 0.14f, 0.22f, 0.95f},
+                                           Sprite::RoundedRectangle(0.08f)),
                     860, 700, 260, 330);
   panel->gameObject->AddComponent<CanvasGroup>();
   auto* animator = panel->gameObject->AddComponent<Animator>();
   animator->controller = PanelController();
-  Text* dialogue = UiBuilder::CreateText(
-      "Dialogue", panel->transform, "<color=#FFB737>PASSENGER:</color> IS THIS THE BUS TO THE OLD TOWN?", 26.0f,
-      TextAnchor::UpperLeft);
+  Text* dialogue =
+      UiBuilder::CreateText("Dialogue", panel->transform,
+                            "<color=#FFB737>PASSENGER:</color> IS THIS THE BUS TO THE OLD TOWN?",
+                            26.0f, TextAnchor::UpperLeft);
   At(dialogue, 15, 15, 230, 170);
-  Image* countdown = UiBuilder::CreateImage("Countdown", panel->transform, Color::Green(), Sprite::Ring(0.3f));
+  Image* countdown =
+      UiBuilder::CreateImage("Countdown", panel->transform, Color::Green(), Sprite::Ring(0.3f));
   countdown->type = Image::Type::Filled;
   countdown->fillMethod = Image::FillMethod::Radial360;
   At(countdown, 80, 200, 100, 100);

@@ -11,7 +11,8 @@ Vector3 AnimationTrack::Sample(float time) const {
   if (keys.empty()) return {};
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+  auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& b = *next;
   const Keyframe& a = *(next - 1);
   float span = b.time - a.time;
@@ -39,9 +40,11 @@ AnimationClip& AnimationClip::SetLooping(bool loop) {
   return *this;
 }
 
-AnimationClip& AnimationClip::Key(AnimatedProperty property, float time, const Vector3& value, const std::string& path) {
-  auto it = std::find_if(tracks_.begin(), tracks_.end(),
-                         [&](const AnimationTrack& t) { return t.property == property && t.path == path; });
+AnimationClip& AnimationClip::Key(AnimatedProperty property, float time, const Vector3& value,
+                                  const std::string& path) {
+  auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const AnimationTrack& t) {
+    return t.property == property && t.path == path;
+  });
   if (it == tracks_.end()) {
     tracks_.push_back({path, property, {}});
     it = tracks_.end() - 1;

@@ -51,8 +51,10 @@ class AnimationClip {
   AnimationClip& SetLooping(bool loop);
 
   // Builders; keys may be given in any order.
-  AnimationClip& Key(AnimatedProperty property, float time, const Vector3& value, const std::string& path = {});
-  AnimationClip& Key(AnimatedProperty property, float time, float value, const std::string& path = {}) {
+  AnimationClip& Key(AnimatedProperty property, float time, const Vector3& value,
+                     const std::string& path = {});
+  AnimationClip& Key(AnimatedProperty property, float time, float value,
+                     const std::string& path = {}) {
     return Key(property, time, Vector3{value, value, value}, path);
   }
   AnimationClip& Event(float time, std::string functionName, int intParameter = 0,

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kMaxLoopsPerStep = 64;
 
-float ClipLength(const AnimatorState* s) { return (s && s->clip) ? s->clip->Length() : 0.0f; }
+float ClipLength(const AnimatorState* s) {
+  return (s && s->clip) ? s->clip->Length() : 0.0f;
+}
 
 // Clip time for sampling: wrapped when looping, held at the end otherwise.
 float SampleTime(const AnimatorState* s, float time) {
@@ -34,10 +36,13 @@ GameObject* Target(GameObject* root, const std::string& path) {
 Vector3 Read(GameObject* o, AnimatedProperty p) {
   switch (p) {
     case AnimatedProperty::Position:
-      if (auto* rect = o->GetComponent<RectTransform>()) return {rect->anchoredPosition.x, rect->anchoredPosition.y, 0.0f};
+      if (auto* rect = o->GetComponent<RectTransform>())
+        return {rect->anchoredPosition.x, rect->anchoredPosition.y, 0.0f};
       return o->transform->LocalPosition();
-    case AnimatedProperty::Rotation: return o->transform->LocalEulerAngles();
-    case AnimatedProperty::Scale: return o->transform->LocalScale();
+    case AnimatedProperty::Rotation:
+      return o->transform->LocalEulerAngles();
+    case AnimatedProperty::Scale:
+      return o->transform->LocalScale();
     case AnimatedProperty::Alpha:
       if (auto* group = o->GetComponent<CanvasGroup>()) return Vector3{group->alpha, 0, 0};
       if (auto* graphic = o->GetComponent<Graphic>()) return Vector3{graphic->color.a, 0, 0};
@@ -58,8 +63,12 @@ void Write(GameObject* o, AnimatedProperty p, const Vector3& v) {
         o->transform->SetLocalPosition(v);
       }
       return;
-    case AnimatedProperty::Rotation: o->transform->SetLocalEulerAngles(v); return;
-    case AnimatedProperty::Scale: o->transform->SetLocalScale(v); return;
+    case AnimatedProperty::Rotation:
+      o->transform->SetLocalEulerAngles(v);
+      return;
+    case AnimatedProperty::Scale:
+      o->transform->SetLocalScale(v);
+      return;
     case AnimatedProperty::Alpha:
       if (auto* group = o->GetComponent<CanvasGroup>()) {
         group->alpha = v.x;
@@ -93,7 +102,8 @@ const AnimatorState* Animator::Find(std::string_view state, int layer) const {
     return nullptr;
   }
   const AnimatorState* s = controller->FindState(state, layer);
-  if (!s) Log::Warning("Animator on '{}': no state '{}' on layer {}", gameObject->name, state, layer);
+  if (!s)
+    Log::Warning("Animator on '{}': no state '{}' on layer {}", gameObject->name, state, layer);
   return s;
 }
 
@@ -116,12 +126,14 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   Apply();
 }
 
-void Animator::CrossFade(std::string_view state, float normalizedTransitionDuration, int layer, float normalizedTime) {
+void Animator::CrossFade(std::string_view state, float normalizedTransitionDuration, int layer,
+                         float normalizedTime) {
   const AnimatorState* s = Find(state, layer);
   if (!s) return;
   EnsureLayers();
   LayerState& l = layers_[static_cast<size_t>(layer)];
-  float base = l.state ? ClipLength(l.state) / Mathf::Max(std::fabs(l.state->speed), 1e-6f) : ClipLength(s);
+  float base =
+      l.state ? ClipLength(l.state) / Mathf::Max(std::fabs(l.state->speed), 1e-6f) : ClipLength(s);
   float duration = Mathf::Max(0.0f, normalizedTransitionDuration) * base;
   l.from = duration > 0.0f ? l.state : nullptr;
   l.fromTime = l.time;
@@ -159,7 +171,9 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 }
 
 std::string_view Animator::CurrentStateName(int layer) const {
-  if (layer < 0 || layer >= static_cast<int>(layers_.size()) || !layers_[static_cast<size_t>(layer)].state) return {};
+  if (layer < 0 || layer >= static_cast<int>(layers_.size()) ||
+      !layers_[static_cast<size_t>(layer)].state)
+    return {};
   return layers_[static_cast<size_t>(layer)].state->name;
 }
 
@@ -173,9 +187,13 @@ void Animator::Rebind() {
   Apply();
 }
 
-void Animator::OnEnable() { Rebind(); }
+void Animator::OnEnable() {
+  Rebind();
+}
 
-void Animator::Update() { Step(Time::DeltaTime()); }
+void Animator::Update() {
+  Step(Time::DeltaTime());
+}
 
 void Animator::Step(float deltaTime) {
   if (!controller) return;
@@ -218,12 +236,12 @@ void Animator::FireEvents(int layer, float from, float to) {
         if (receiver && c->IsActiveAndEnabled()) handled = receiver->OnAnimationEvent(e) || handled;
       }
       if (!handled) {
-        Log::Warning("Animation event '{}' of clip '{}' on '{}' has no receiver", e.functionName, s->clip->Name(),
-                     gameObject->name);
+        Log::Warning("Animation event '{}' of clip '{}' on '{}' has no receiver", e.functionName,
+                     s->clip->Name(), gameObject->name);
       }
       // A handler that changed the state or removed the object ends this pass.
-      if (layers_.size() <= static_cast<size_t>(layer) || layers_[static_cast<size_t>(layer)].generation != generation ||
-          !IsActiveAndEnabled()) {
+      if (layers_.size() <= static_cast<size_t>(layer) ||
+          layers_[static_cast<size_t>(layer)].generation != generation || !IsActiveAndEnabled()) {
         return;
       }
     }
@@ -240,7 +258,8 @@ void Animator::Apply() {
     float weight = Mathf::Clamp01(controller->Layer(i)->weight);
     if (l.from && l.fadeDuration > 0.0f) {
       ApplyClip(gameObject, l.from, l.fromTime, weight);
-      ApplyClip(gameObject, l.state, l.time, weight * Mathf::Clamp01(l.fadeElapsed / l.fadeDuration));
+      ApplyClip(gameObject, l.state, l.time,
+                weight * Mathf::Clamp01(l.fadeElapsed / l.fadeDuration));
     } else {
       ApplyClip(gameObject, l.state, l.time, weight);
     }

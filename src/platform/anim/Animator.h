@@ -43,7 +43,9 @@ class Animator : public Behaviour {
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
   std::string_view CurrentStateName(int layer = 0) const;
-  float CurrentStateLength(int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).length; }
+  float CurrentStateLength(int layer = 0) const {
+    return GetCurrentAnimatorStateInfo(layer).length;
+  }
 
   // Back to every layer's default state at its start.
   void Rebind();

@@ -5,14 +5,17 @@
 
 namespace wh {
 
-AnimatorController::AnimatorController() { layers_.push_back({"Base Layer", {}, {}, 1.0f}); }
+AnimatorController::AnimatorController() {
+  layers_.push_back({"Base Layer", {}, {}, 1.0f});
+}
 
 int AnimatorController::AddLayer(std::string name, float weight) {
   layers_.push_back({std::move(name), {}, {}, weight});
   return LayerCount() - 1;
 }
 
-AnimatorController& AnimatorController::AddState(std::string name, std::shared_ptr<const AnimationClip> clip,
+AnimatorController& AnimatorController::AddState(std::string name,
+                                                 std::shared_ptr<const AnimationClip> clip,
                                                  int layer, float speed) {
   if (layer < 0 || layer >= LayerCount()) {
     Log::Error("Animator controller: no layer {} for state '{}'", layer, name);

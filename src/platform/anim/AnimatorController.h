@@ -32,8 +32,8 @@ class AnimatorController {
 
   // Returns the new layer's index; layer 0, "Base Layer", always exists.
   int AddLayer(std::string name, float weight = 1.0f);
-  AnimatorController& AddState(std::string name, std::shared_ptr<const AnimationClip> clip, int layer = 0,
-                               float speed = 1.0f);
+  AnimatorController& AddState(std::string name, std::shared_ptr<const AnimationClip> clip,
+                               int layer = 0, float speed = 1.0f);
   AnimatorController& SetDefaultState(std::string name, int layer = 0);
 
   int LayerCount() const { return static_cast<int>(layers_.size()); }

@@ -25,7 +25,8 @@ float Canvas::ScaleFactor() const {
 Vector2 Canvas::Size() const {
   const InputState& input = Engine::Current().GetInput();
   float k = ScaleFactor();
-  return {static_cast<float>(input.ScreenWidth()) / k, static_cast<float>(input.ScreenHeight()) / k};
+  return {static_cast<float>(input.ScreenWidth()) / k,
+          static_cast<float>(input.ScreenHeight()) / k};
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -33,7 +34,9 @@ bool Canvas::IsRootCanvas() const {
   return !parent || !parent->GetComponentInParent<Canvas>();
 }
 
-void Canvas::OnEnable() { UiSystem::Get().Register(this); }
+void Canvas::OnEnable() {
+  UiSystem::Get().Register(this);
+}
 
 void Canvas::OnDisable() {
   if (UiSystem* system = UiSystem::Find()) system->Unregister(this);

@@ -23,11 +23,17 @@ class EventTrigger : public Component,
   using Event = UiEvent<const PointerEventData&>;
 
   Event& On(EventTriggerType type) { return events_[static_cast<size_t>(type)]; }
-  int AddListener(EventTriggerType type, Event::Listener listener) { return On(type).AddListener(std::move(listener)); }
+  int AddListener(EventTriggerType type, Event::Listener listener) {
+    return On(type).AddListener(std::move(listener));
+  }
 
-  void OnPointerDown(const PointerEventData& e) override { Raise(EventTriggerType::PointerDown, e); }
+  void OnPointerDown(const PointerEventData& e) override {
+    Raise(EventTriggerType::PointerDown, e);
+  }
   void OnPointerUp(const PointerEventData& e) override { Raise(EventTriggerType::PointerUp, e); }
-  void OnPointerClick(const PointerEventData& e) override { Raise(EventTriggerType::PointerClick, e); }
+  void OnPointerClick(const PointerEventData& e) override {
+    Raise(EventTriggerType::PointerClick, e);
+  }
   void OnBeginDrag(const PointerEventData& e) override { Raise(EventTriggerType::BeginDrag, e); }
   void OnDrag(const PointerEventData& e) override { Raise(EventTriggerType::Drag, e); }
   void OnEndDrag(const PointerEventData& e) override { Raise(EventTriggerType::EndDrag, e); }

@@ -11,7 +11,8 @@ RectTransform* Graphic::GetRectTransform() const {
   auto* rect = gameObject->GetComponent<RectTransform>();
   if (!rect && !warnedNoRect_) {
     warnedNoRect_ = true;
-    Log::Warning("Interface element '{}' has no RectTransform; it is neither drawn nor hit", gameObject->name);
+    Log::Warning("Interface element '{}' has no RectTransform; it is neither drawn nor hit",
+                 gameObject->name);
   }
   return rect;
 }

@@ -5,7 +5,9 @@
 
 namespace wh {
 
-void Image::SetFillAmount(float amount) { fillAmount_ = amount == amount ? Mathf::Clamp01(amount) : 0.0f; }
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = amount == amount ? Mathf::Clamp01(amount) : 0.0f;
+}
 
 std::unique_ptr<Component> Image::Clone() const {
   auto copy = std::make_unique<Image>();

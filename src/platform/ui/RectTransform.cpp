@@ -29,7 +29,9 @@ RectTransform* RectTransform::ParentRectTransform() const {
   return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const { return gameObject->GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+  return gameObject->GetComponentInParent<Canvas>();
+}
 
 float RectTransform::ScaleFactor() const {
   Canvas* canvas = GetCanvas();

@@ -24,7 +24,10 @@ class RectTransform : public Component {
   // Size beyond the distance between the anchors (the plain size when the anchors meet).
   Vector2 sizeDelta{100.0f, 100.0f};
 
-  void SetAnchors(const Vector2& min, const Vector2& max) { anchorMin = min; anchorMax = max; }
+  void SetAnchors(const Vector2& min, const Vector2& max) {
+    anchorMin = min;
+    anchorMax = max;
+  }
   // Fills the parent, inset by `inset` on every side.
   void Stretch(float inset = 0.0f);
   // Anchors and pivot at one point of the parent, with a fixed size and offset.
@@ -52,7 +55,9 @@ class RectTransform : public Component {
   struct Mapping {
     Vector2 scale{1.0f, 1.0f};
     Vector2 offset;
-    Vector2 Apply(const Vector2& p) const { return {p.x * scale.x + offset.x, p.y * scale.y + offset.y}; }
+    Vector2 Apply(const Vector2& p) const {
+      return {p.x * scale.x + offset.x, p.y * scale.y + offset.y};
+    }
     Vector2 Inverse(const Vector2& p) const {
       return {(p.x - offset.x) / scale.x, (p.y - offset.y) / scale.y};
     }

@@ -12,7 +12,8 @@ bool ParseOpenTag(std::string_view text, Color& color, size_t& length) {
   size_t end = text.find('>');
   if (end == std::string_view::npos) return false;
   std::string_view value = text.substr(kOpen.size(), end - kOpen.size());
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
   if (value.empty() || value.front() != '#') return false;
   auto parsed = Color::FromHex(value);
   if (!parsed) return false;

@@ -74,7 +74,8 @@ void ScrollRect::MoveContent(const Vector2& canvasDelta) {
   Vector2 scale = ContentScale(*c);
   bool moved = false;
   for (int axis = 0; axis < 2; ++axis) {
-    if ((axis == 0 && !horizontal) || (axis == 1 && !vertical) || canvasDelta[axis] == 0.0f) continue;
+    if ((axis == 0 && !horizontal) || (axis == 1 && !vertical) || canvasDelta[axis] == 0.0f)
+      continue;
     Rect view = v->CanvasRect(), rect = c->CanvasRect();
     AxisSpan s = Span(view, rect, axis);
     // Moving the content by +d scrolls it back by d; keep the scroll within 0..hidden.
@@ -89,7 +90,9 @@ void ScrollRect::MoveContent(const Vector2& canvasDelta) {
   if (moved) onValueChanged.Invoke(NormalizedPosition());
 }
 
-void ScrollRect::OnBeginDrag(const PointerEventData&) { dragging_ = true; }
+void ScrollRect::OnBeginDrag(const PointerEventData&) {
+  dragging_ = true;
+}
 
 void ScrollRect::OnDrag(const PointerEventData& event) {
   if (!dragging_) return;
@@ -98,6 +101,8 @@ void ScrollRect::OnDrag(const PointerEventData& event) {
   MoveContent(event.delta / k);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+  dragging_ = false;
+}
 
 }  // namespace wh

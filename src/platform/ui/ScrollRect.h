@@ -10,7 +10,10 @@
 
 namespace wh {
 
-class ScrollRect : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+class ScrollRect : public Component,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler {
  public:
   Ref<RectTransform> content;
   // Null means the scroll view's own rectangle.

@@ -27,7 +27,9 @@ void Selectable::OnPointerUp(const PointerEventData& event) {
   if (event.pointerId == pressedBy_) pressedBy_ = kNone;
 }
 
-void Selectable::OnDisable() { pressedBy_ = kNone; }
+void Selectable::OnDisable() {
+  pressedBy_ = kNone;
+}
 
 void Selectable::CopySelectableTo(Selectable& copy) const {
   copy.interactable = interactable;

@@ -16,8 +16,12 @@ float Slider::Clamp(float value) const {
   return wholeNumbers ? std::round(value) : value;
 }
 
-void Slider::SetValue(float value) { Set(value, true); }
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValue(float value) {
+  Set(value, true);
+}
+void Slider::SetValueWithoutNotify(float value) {
+  Set(value, false);
+}
 
 void Slider::Set(float value, bool notify) {
   float clamped = Clamp(value);
@@ -32,9 +36,13 @@ float Slider::NormalizedValue() const {
   return Mathf::Clamp01((value_ - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t)));
+}
 
-void Slider::OnEnable() { UpdateVisuals(); }
+void Slider::OnEnable() {
+  UpdateVisuals();
+}
 
 void Slider::UpdateVisuals() {
   float t = NormalizedValue();

@@ -35,8 +35,8 @@ std::shared_ptr<const Sprite> Sprite::Ring(float thickness, std::string name) {
   return s;
 }
 
-std::shared_ptr<const Sprite> Sprite::FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
-                                                 std::string name) {
+std::shared_ptr<const Sprite> Sprite::FromPixels(int width, int height,
+                                                 std::vector<std::uint8_t> rgba, std::string name) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
     Log::Error("Sprite '{}': {}x{} pixels need {} RGBA bytes, got {}", name, width, height,
                static_cast<long long>(width) * height * 4, rgba.size());

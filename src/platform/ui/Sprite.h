@@ -15,13 +15,14 @@ class Sprite {
 
   static std::shared_ptr<const Sprite> Rectangle(std::string name = "Rectangle");
   // Corner radius as a fraction (0..0.5) of the shorter side.
-  static std::shared_ptr<const Sprite> RoundedRectangle(float cornerRadius, std::string name = "RoundedRectangle");
+  static std::shared_ptr<const Sprite> RoundedRectangle(float cornerRadius,
+                                                        std::string name = "RoundedRectangle");
   static std::shared_ptr<const Sprite> Ellipse(std::string name = "Ellipse");
   // Ring thickness as a fraction (0..1) of the radius.
   static std::shared_ptr<const Sprite> Ring(float thickness, std::string name = "Ring");
   // RGBA bytes, row by row from the top; returns null (with an error) when the size is wrong.
-  static std::shared_ptr<const Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
-                                                  std::string name);
+  static std::shared_ptr<const Sprite> FromPixels(int width, int height,
+                                                  std::vector<std::uint8_t> rgba, std::string name);
 
   const std::string& Name() const { return name_; }
   Shape GetShape() const { return shape_; }

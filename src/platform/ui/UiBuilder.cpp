@@ -13,7 +13,9 @@
 
 namespace wh {
 
-RectTransform* UiBuilder::RectOf(const GameObject* object) { return object->GetComponent<RectTransform>(); }
+RectTransform* UiBuilder::RectOf(const GameObject* object) {
+  return object->GetComponent<RectTransform>();
+}
 
 Canvas* UiBuilder::CreateCanvas(std::string name, float matchWidthOrHeight, Transform* parent) {
   GameObject* o = GameObject::Create(std::move(name), parent);
@@ -39,8 +41,8 @@ Image* UiBuilder::CreateImage(std::string name, Transform* parent, const Color& 
   return image;
 }
 
-Text* UiBuilder::CreateText(std::string name, Transform* parent, std::string content, float fontSize,
-                            TextAnchor alignment) {
+Text* UiBuilder::CreateText(std::string name, Transform* parent, std::string content,
+                            float fontSize, TextAnchor alignment) {
   RectTransform* rect = CreateRect(std::move(name), parent, {300.0f, fontSize * 1.5f});
   auto* text = rect->gameObject->AddComponent<Text>();
   text->text = std::move(content);
@@ -49,29 +51,33 @@ Text* UiBuilder::CreateText(std::string name, Transform* parent, std::string con
   return text;
 }
 
-Button* UiBuilder::CreateButton(std::string name, Transform* parent, std::string label, const Color& color) {
+Button* UiBuilder::CreateButton(std::string name, Transform* parent, std::string label,
+                                const Color& color) {
   Image* image = CreateImage(std::move(name), parent, color, Sprite::RoundedRectangle(0.2f));
   RectOf(image->gameObject)->sizeDelta = {240.0f, 80.0f};
   auto* button = image->gameObject->AddComponent<Button>();
   button->targetGraphic = image;
-  Text* text = CreateText("Text", image->transform, std::move(label), 32.0f, TextAnchor::MiddleCenter);
+  Text* text =
+      CreateText("Text", image->transform, std::move(label), 32.0f, TextAnchor::MiddleCenter);
   RectOf(text->gameObject)->Stretch();
   return button;
 }
 
 Slider* UiBuilder::CreateSlider(std::string name, Transform* parent) {
   RectTransform* root = CreateRect(std::move(name), parent, {400.0f, 40.0f});
-  Image* background = CreateImage("Background", root->transform, {0.25f, 0.25f, 0.3f, 1.0f}, Sprite::RoundedRectangle(0.5f));
+  Image* background = CreateImage("Background", root->transform, {0.25f, 0.25f, 0.3f, 1.0f},
+                                  Sprite::RoundedRectangle(0.5f));
   RectOf(background->gameObject)->Stretch();
   RectTransform* area = CreateRect("Fill Area", root->transform);
   area->Stretch();
-  Image* fill = CreateImage("Fill", area->transform, {0.95f, 0.7f, 0.2f, 1.0f}, Sprite::RoundedRectangle(0.5f));
+  Image* fill = CreateImage("Fill", area->transform, {0.95f, 0.7f, 0.2f, 1.0f},
+                            Sprite::RoundedRectangle(0.5f));
   RectOf(fill->gameObject)->Stretch();
   Image* handle = CreateImage("Handle", root->transform, Color::White(), Sprite::Ellipse());
   RectTransform* handleRect = RectOf(handle->gameObject);
   handleRect->anchorMin = {0.0f, 0.0f};
   handleRect->anchorMax = {0.0f, 1.0f};
-  handleRect->sizeDelta = {40.0f, 16.0f};
+  handleRect->sizeDelta = {48.0f, 8.0f};
   auto* slider = root->gameObject->AddComponent<Slider>();
   slider->targetGraphic = handle;
   slider->fillRect = RectOf(fill->gameObject);
@@ -80,7 +86,8 @@ Slider* UiBuilder::CreateSlider(std::string name, Transform* parent) {
   return slider;
 }
 
-ScrollRect* UiBuilder::CreateScrollView(std::string name, Transform* parent, bool horizontal, bool vertical) {
+ScrollRect* UiBuilder::CreateScrollView(std::string name, Transform* parent, bool horizontal,
+                                        bool vertical) {
   Image* backdrop = CreateImage(std::move(name), parent, {0.1f, 0.1f, 0.12f, 0.8f});
   RectOf(backdrop->gameObject)->sizeDelta = {600.0f, 200.0f};
   RectTransform* content = CreateRect("Content", backdrop->transform);

@@ -30,7 +30,8 @@ constexpr int kCircleSegments = 64;
 ImFont* FindFont() {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   for (ImFont* font : atlas->Fonts) {
-    if (font->ConfigData && std::string_view(font->ConfigData->Name).find("DejaVuSans") != std::string_view::npos) {
+    if (font->ConfigData &&
+        std::string_view(font->ConfigData->Name).find("DejaVuSans") != std::string_view::npos) {
       return font;
     }
   }
@@ -81,7 +82,8 @@ void DrawShape(const Painter& p, const Rect& r, const Sprite* sprite, ImU32 col,
   switch (shape) {
     case Sprite::Shape::Ellipse: {
       ImVec2 pts[kCircleSegments];
-      for (int i = 0; i < kCircleSegments; ++i) pts[i] = p.P(EdgePoint(r, shape, 360.0f * i / kCircleSegments));
+      for (int i = 0; i < kCircleSegments; ++i)
+        pts[i] = p.P(EdgePoint(r, shape, 360.0f * i / kCircleSegments));
       p.list->AddConvexPolyFilled(pts, kCircleSegments, col);
       return;
     }
@@ -90,7 +92,8 @@ void DrawShape(const Painter& p, const Rect& r, const Sprite* sprite, ImU32 col,
       for (int i = 0; i < kCircleSegments; ++i) {
         float a0 = 360.0f * i / kCircleSegments, a1 = 360.0f * (i + 1) / kCircleSegments;
         p.list->AddQuadFilled(p.P(EdgePoint(r, shape, a0)), p.P(EdgePoint(r, shape, a1)),
-                              p.P(EdgePoint(r, shape, a1, inner)), p.P(EdgePoint(r, shape, a0, inner)), col);
+                              p.P(EdgePoint(r, shape, a1, inner)),
+                              p.P(EdgePoint(r, shape, a0, inner)), col);
       }
       return;
     }
@@ -104,13 +107,14 @@ void DrawShape(const Painter& p, const Rect& r, const Sprite* sprite, ImU32 col,
     default:
       break;
   }
-  Vector2 corners[4] = {{r.XMin(), r.YMin()}, {r.XMax(), r.YMin()}, {r.XMax(), r.YMax()}, {r.XMin(), r.YMax()}};
+  Vector2 corners[4] = {
+      {r.XMin(), r.YMin()}, {r.XMax(), r.YMin()}, {r.XMax(), r.YMax()}, {r.XMin(), r.YMax()}};
   ImVec2 q[4];
   for (int i = 0; i < 4; ++i) q[i] = p.P(Rotate(corners[i], pivot, rotation));
   if (texture) {
     // Pixel rows start at the top: uv (0,0) is the top-left corner.
-    p.list->AddImageQuad(reinterpret_cast<ImTextureID>(texture), q[0], q[1], q[2], q[3], {0, 1}, {1, 1},
-                         {1, 0}, {0, 0}, col);
+    p.list->AddImageQuad(reinterpret_cast<ImTextureID>(texture), q[0], q[1], q[2], q[3], {0, 1},
+                         {1, 1}, {1, 0}, {0, 0}, col);
   } else {
     p.list->AddQuadFilled(q[0], q[1], q[2], q[3], col);
   }
@@ -118,7 +122,8 @@ void DrawShape(const Painter& p, const Rect& r, const Sprite* sprite, ImU32 col,
 
 void DrawRadial(const Painter& p, const Image& image, const Rect& r, ImU32 col) {
   Sprite::Shape shape = image.sprite ? image.sprite->GetShape() : Sprite::Shape::Rectangle;
-  static constexpr float kOriginAngle[4] = {270.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+  static constexpr float kOriginAngle[4] = {270.0f, 0.0f, 90.0f,
+                                            180.0f};  // bottom, right, top, left
   float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
   float sweep = 360.0f * image.FillAmount() * (image.fillClockwise ? -1.0f : 1.0f);
   int steps = std::max(1, static_cast<int>(std::ceil(kCircleSegments * image.FillAmount())));
@@ -128,14 +133,16 @@ void DrawRadial(const Painter& p, const Image& image, const Rect& r, ImU32 col) 
     float a0 = start + sweep * i / steps, a1 = start + sweep * (i + 1) / steps;
     ImVec2 o0 = p.P(EdgePoint(r, shape, a0)), o1 = p.P(EdgePoint(r, shape, a1));
     if (inner > 0.0f) {
-      p.list->AddQuadFilled(o0, o1, p.P(EdgePoint(r, shape, a1, inner)), p.P(EdgePoint(r, shape, a0, inner)), col);
+      p.list->AddQuadFilled(o0, o1, p.P(EdgePoint(r, shape, a1, inner)),
+                            p.P(EdgePoint(r, shape, a0, inner)), col);
     } else {
       p.list->AddTriangleFilled(centre, o0, o1, col);
     }
   }
 }
 
-void DrawImage(const Painter& p, const UiSystem& system, const Image& image, const UiSystem::Node& node) {
+void DrawImage(const Painter& p, const UiSystem& system, const Image& image,
+               const UiSystem::Node& node) {
   Color tint = image.color;
   if (auto* selectable = image.gameObject->GetComponent<Selectable>();
       selectable && selectable->targetGraphic.Get() == &image) {
@@ -186,15 +193,22 @@ void DrawText(const Painter& p, ImFont* font, const Text& text, const UiSystem::
   if (text.text.empty() || node.alpha <= 0.0f) return;
   float size = text.fontSize * text.GetRectTransform()->ScaleFactor();
   if (size <= 0.5f) return;
-  std::vector<TextRun> runs;
-  if (text.richText) {
-    runs = RichText::Parse(text.text, text.color);
-  } else {
-    runs.push_back({text.text, text.color});
-  }
+  const std::vector<TextRun>& runs = text.Runs();
   // Words (with their trailing space) laid into lines.
-  std::vector<std::vector<Piece>> lines(1);
-  std::vector<float> widths(1, 0.0f);
+  // Kept between calls so drawing a frame does not allocate once they have grown.
+  static std::vector<std::vector<Piece>> lines;
+  static std::vector<float> widths;
+  size_t count = 0;
+  auto newLine = [&] {
+    if (lines.size() <= count) {
+      lines.emplace_back();
+      widths.push_back(0.0f);
+    }
+    lines[count].clear();
+    widths[count] = 0.0f;
+    ++count;
+  };
+  newLine();
   float maxWidth = text.wrap ? node.screenRect.width : 1e30f;
   for (const TextRun& run : runs) {
     Color c = run.color;
@@ -203,35 +217,35 @@ void DrawText(const Painter& p, ImFont* font, const Text& text, const UiSystem::
     std::string_view rest = run.text;
     while (!rest.empty()) {
       if (rest.front() == '\n') {
-        lines.emplace_back();
-        widths.push_back(0.0f);
+        newLine();
         rest.remove_prefix(1);
         continue;
       }
       size_t end = rest.find_first_of(" \n");
-      size_t take = end == std::string_view::npos ? rest.size() : (rest[end] == ' ' ? end + 1 : end);
+      size_t take =
+          end == std::string_view::npos ? rest.size() : (rest[end] == ' ' ? end + 1 : end);
       std::string_view word = rest.substr(0, take);
       rest.remove_prefix(take);
       float w = font->CalcTextSizeA(size, 1e30f, 0.0f, word.data(), word.data() + word.size()).x;
-      if (widths.back() > 0.0f && widths.back() + w > maxWidth + 0.5f) {
-        lines.emplace_back();
-        widths.push_back(0.0f);
-      }
-      lines.back().push_back({word, col, w});
-      widths.back() += w;
+      if (widths[count - 1] > 0.0f && widths[count - 1] + w > maxWidth + 0.5f) newLine();
+      lines[count - 1].push_back({word, col, w});
+      widths[count - 1] += w;
     }
   }
   const Rect& r = node.screenRect;
   int anchor = static_cast<int>(text.alignment);
   int column = anchor % 3, row = anchor / 3;  // row 0 upper, 2 lower
   float lineHeight = size;
-  float total = lineHeight * static_cast<float>(lines.size());
+  float total = lineHeight * static_cast<float>(count);
   float top = row == 0 ? r.YMax() : row == 1 ? r.Center().y + total * 0.5f : r.YMin() + total;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    float x = column == 0 ? r.XMin() : column == 1 ? r.Center().x - widths[i] * 0.5f : r.XMax() - widths[i];
+  for (size_t i = 0; i < count; ++i) {
+    float x = column == 0   ? r.XMin()
+              : column == 1 ? r.Center().x - widths[i] * 0.5f
+                            : r.XMax() - widths[i];
     float y = top - lineHeight * static_cast<float>(i);
     for (const Piece& piece : lines[i]) {
-      p.list->AddText(font, size, p.P({x, y}), piece.col, piece.text.data(), piece.text.data() + piece.text.size());
+      p.list->AddText(font, size, p.P({x, y}), piece.col, piece.text.data(),
+                      piece.text.data() + piece.text.size());
       x += piece.width;
     }
   }
@@ -262,13 +276,15 @@ bool UiRenderer::LoadFonts() {
       return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels) != nullptr;
     }
   }
-  Log::Warning("Interface fonts: {} not found (install fonts-dejavu-core); using ImGui's own font", kFontFile);
+  Log::Warning("Interface fonts: {} not found (install fonts-dejavu-core); using ImGui's own font",
+               kFontFile);
   return false;
 }
 
 void UiRenderer::Draw(const UiSystem& system) {
   if (!ImGui::GetCurrentContext()) return;
-  Painter p{ImGui::GetBackgroundDrawList(), static_cast<float>(Engine::Current().GetInput().ScreenHeight())};
+  Painter p{ImGui::GetBackgroundDrawList(),
+            static_cast<float>(Engine::Current().GetInput().ScreenHeight())};
   ImFont* font = FindFont();
   system.ForEachNode([&](const UiSystem::Node& node) {
     if (!node.rect || node.alpha <= 0.0f) return;

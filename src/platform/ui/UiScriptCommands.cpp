@@ -20,7 +20,8 @@ constexpr int kDragSteps = 6;
 std::optional<double> Number(const std::string& text) {
   double v = 0.0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
+    return std::nullopt;
   return v;
 }
 
@@ -44,7 +45,9 @@ ScriptRunner::Validator Checks(size_t numbersFrom, size_t numberCount, size_t id
   };
 }
 
-int PointerId(const ScriptRunner::Args& a, size_t index) { return index < a.size() ? *Integer(a[index]) : -1; }
+int PointerId(const ScriptRunner::Args& a, size_t index) {
+  return index < a.size() ? *Integer(a[index]) : -1;
+}
 
 // The element's screen centre, or a failure naming what is wrong.
 std::optional<Vector2> Centre(ScriptRunner& r, const std::string& path, std::string& error) {
@@ -67,7 +70,8 @@ std::optional<Vector2> Centre(ScriptRunner& r, const std::string& path, std::str
 
 std::string HitNote(const Vector2& at) {
   GameObject* hit = UiSystem::Get().Raycast(at);
-  return fmt::format("  pointer at ({:.0f}, {:.0f}) over '{}'", at.x, at.y, hit ? hit->name : "nothing");
+  return fmt::format("  pointer at ({:.0f}, {:.0f}) over '{}'", at.x, at.y,
+                     hit ? hit->name : "nothing");
 }
 
 void Push(ScriptRunner& r, int id, PointerEvent::Phase phase, const Vector2& at) {
@@ -78,7 +82,9 @@ void Push(ScriptRunner& r, int id, PointerEvent::Phase phase, const Vector2& at)
 }  // namespace
 
 void RegisterUiScriptExtensions(ScriptRunner& runner) {
-  runner.AddCommand("pointer-down", 1, 2, "pointer-down PATH [POINTER]  - press at the element's centre (mouse -1 by default)",
+  runner.AddCommand(
+      "pointer-down", 1, 2,
+      "pointer-down PATH [POINTER]  - press at the element's centre (mouse -1 by default)",
       [](ScriptRunner& r, const ScriptRunner::Args& a) {
         std::string error;
         auto at = Centre(r, a[0], error);
@@ -88,7 +94,8 @@ void RegisterUiScriptExtensions(ScriptRunner& runner) {
         return ScriptStep::Pass(note);
       },
       Checks(0, 0, 1));
-  runner.AddCommand("pointer-up", 1, 2, "pointer-up PATH [POINTER]  - release at the element's centre",
+  runner.AddCommand(
+      "pointer-up", 1, 2, "pointer-up PATH [POINTER]  - release at the element's centre",
       [](ScriptRunner& r, const ScriptRunner::Args& a) {
         std::string error;
         auto at = Centre(r, a[0], error);
@@ -97,7 +104,8 @@ void RegisterUiScriptExtensions(ScriptRunner& runner) {
         return ScriptStep::Pass();
       },
       Checks(0, 0, 1));
-  runner.AddCommand("click", 1, 2, "click PATH [POINTER]  - press and release at the element's centre",
+  runner.AddCommand(
+      "click", 1, 2, "click PATH [POINTER]  - press and release at the element's centre",
       [](ScriptRunner& r, const ScriptRunner::Args& a) {
         std::string error;
         auto at = Centre(r, a[0], error);
@@ -109,7 +117,10 @@ void RegisterUiScriptExtensions(ScriptRunner& runner) {
         return ScriptStep::Pass(note);
       },
       Checks(0, 0, 1));
-  runner.AddCommand("drag", 3, 4, "drag PATH DX DY [POINTER]  - press at the centre, move by DX, DY screen pixels over a few frames, release",
+  runner.AddCommand(
+      "drag", 3, 4,
+      "drag PATH DX DY [POINTER]  - press at the centre, move by DX, DY screen pixels over a few "
+      "frames, release",
       [](ScriptRunner& r, const ScriptRunner::Args& a) {
         std::string error;
         auto at = Centre(r, a[0], error);
@@ -119,7 +130,8 @@ void RegisterUiScriptExtensions(ScriptRunner& runner) {
         int id = PointerId(a, 3);
         Push(r, id, PointerEvent::Phase::Down, *at);
         for (int i = 1; i <= kDragSteps; ++i) {
-          Push(r, id, PointerEvent::Phase::Move, *at + delta * (static_cast<float>(i) / kDragSteps));
+          Push(r, id, PointerEvent::Phase::Move,
+               *at + delta * (static_cast<float>(i) / kDragSteps));
         }
         Push(r, id, PointerEvent::Phase::Up, *at + delta);
         return ScriptStep::Pass(note);

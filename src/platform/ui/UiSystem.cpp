@@ -22,7 +22,9 @@
 namespace wh {
 namespace {
 
-bool Usable(const Component* c) { return c->IsActiveAndEnabled() && !c->IsDestroyRequested(); }
+bool Usable(const Component* c) {
+  return c->IsActiveAndEnabled() && !c->IsDestroyRequested();
+}
 
 template <typename H>
 bool HasHandler(const GameObject* object) {
@@ -67,7 +69,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-void VisitTree(GameObject* object, UiSystem::Node parent, const std::function<void(const UiSystem::Node&)>& visit) {
+void VisitTree(GameObject* object, UiSystem::Node parent,
+               const std::function<void(const UiSystem::Node&)>& visit) {
   if (!object->ActiveSelf()) return;
   UiSystem::Node node = parent;
   node.object = object;
@@ -109,17 +112,22 @@ UiSystem* UiSystem::Find() {
 }
 
 void UiSystem::Register(Canvas* canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+    canvases_.push_back(canvas);
 }
 
-void UiSystem::Unregister(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UiSystem::Unregister(Canvas* canvas) {
+  std::erase(canvases_, canvas);
+}
 
 void UiSystem::ForEachNode(const std::function<void(const Node&)>& visit) const {
-  std::vector<Canvas*> roots;
+  std::vector<Canvas*>& roots = roots_;
+  roots.clear();
   for (Canvas* c : canvases_) {
     if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* canvas : roots) {
     Node base;
     // Groups above the canvas still count.
@@ -153,7 +161,9 @@ GameObject* UiSystem::PressedObject(int pointerId) const {
   return it == pointers_.end() ? nullptr : it->second.press.Get();
 }
 
-void UiSystem::Draw() { UiRenderer::Draw(*this); }
+void UiSystem::Draw() {
+  UiRenderer::Draw(*this);
+}
 
 void UiSystem::BeginFrame() {
   Engine* engine = Engine::CurrentOrNull();
@@ -163,9 +173,15 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::RoutePointer(const PointerEvent& event) {
   switch (event.phase) {
-    case PointerEvent::Phase::Down: Down(event); break;
-    case PointerEvent::Phase::Move: Move(event); break;
-    case PointerEvent::Phase::Up: Up(event); break;
+    case PointerEvent::Phase::Down:
+      Down(event);
+      break;
+    case PointerEvent::Phase::Move:
+      Move(event);
+      break;
+    case PointerEvent::Phase::Up:
+      Up(event);
+      break;
   }
 }
 
@@ -184,9 +200,10 @@ void UiSystem::Down(const PointerEvent& event) {
     state.drag = FindHandler<DragHandler>(hit);
   }
   pointers_[event.pointerId] = state;
-  PointerEventData data{event.pointerId, event.position, {}, event.position, false,
+  PointerEventData data{event.pointerId,   event.position,   {}, event.position, false,
                         state.press.Get(), state.drag.Get(), hit};
-  Execute<PointerDownHandler>(state.press.Get(), [&](PointerDownHandler& h) { h.OnPointerDown(data); });
+  Execute<PointerDownHandler>(state.press.Get(),
+                              [&](PointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
 void UiSystem::Move(const PointerEvent& event) {
@@ -197,11 +214,12 @@ void UiSystem::Move(const PointerEvent& event) {
   s.position = event.position;
   GameObject* drag = s.drag.Get();
   if (!drag) return;
-  PointerEventData data{event.pointerId, event.position, delta, s.pressPosition, s.dragging,
-                        s.press.Get(), drag, nullptr};
+  PointerEventData data{event.pointerId, event.position, delta, s.pressPosition,
+                        s.dragging,      s.press.Get(),  drag,  nullptr};
   if (!s.dragging) {
     bool threshold = true;
-    Execute<DragHandler>(drag, [&](DragHandler& h) { threshold = threshold && h.UseDragThreshold(); });
+    Execute<DragHandler>(drag,
+                         [&](DragHandler& h) { threshold = threshold && h.UseDragThreshold(); });
     if (threshold && Vector2::Distance(event.position, s.pressPosition) < dragThreshold) return;
     data.pointerCurrentRaycast = Raycast(event.position);
     GameObject* press = s.press.Get();
@@ -230,13 +248,14 @@ void UiSystem::Up(const PointerEvent& event) {
   Vector2 delta = event.position - s.position;
   GameObject* hit = Raycast(event.position);
   GameObject* press = s.press.Get();
-  PointerEventData data{event.pointerId, event.position, delta, s.pressPosition, s.dragging,
-                        press, s.drag.Get(), hit};
+  PointerEventData data{event.pointerId, event.position, delta,        s.pressPosition,
+                        s.dragging,      press,          s.drag.Get(), hit};
   if (press) {
     Execute<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
     // Released over the pressed object (or something inside it), and not a drag of it.
     if (hit && IsAncestorOrSelf(press, hit) && !(s.dragging && press == s.drag.Get())) {
-      Execute<PointerClickHandler>(s.press.Get(), [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+      Execute<PointerClickHandler>(s.press.Get(),
+                                   [&](PointerClickHandler& h) { h.OnPointerClick(data); });
     }
   }
   if (s.dragging) {

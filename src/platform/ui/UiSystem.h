@@ -71,6 +71,7 @@ class UiSystem : public EngineSystem {
   void Up(const PointerEvent& event);
 
   std::vector<Canvas*> canvases_;
+  mutable std::vector<Canvas*> roots_;  // scratch for ForEachNode
   std::map<int, PointerState> pointers_;
 };
 

@@ -28,13 +28,19 @@ class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto appear = std::make_shared<AnimationClip>("PanelAppear");
-    appear->Key(AnimatedProperty::Scale, 0.0f, 0.0f).Key(AnimatedProperty::Scale, 0.5f, 1.0f)
-        .Key(AnimatedProperty::Alpha, 0.0f, 0.0f).Key(AnimatedProperty::Alpha, 0.5f, 1.0f)
-        .Key(AnimatedProperty::Fill, 0.0f, 0.0f, "Bar").Key(AnimatedProperty::Fill, 0.5f, 2.0f, "Bar")
-        .Event(0.0f, "PlayTopBarSound").Event(0.2f, "PlayStarCollect", 1).Event(0.4f, "PlayStarCollect", 2)
+    appear->Key(AnimatedProperty::Scale, 0.0f, 0.0f)
+        .Key(AnimatedProperty::Scale, 0.5f, 1.0f)
+        .Key(AnimatedProperty::Alpha, 0.0f, 0.0f)
+        .Key(AnimatedProperty::Alpha, 0.5f, 1.0f)
+        .Key(AnimatedProperty::Fill, 0.0f, 0.0f, "Bar")
+        .Key(AnimatedProperty::Fill, 0.5f, 2.0f, "Bar")
+        .Event(0.0f, "PlayTopBarSound")
+        .Event(0.2f, "PlayStarCollect", 1)
+        .Event(0.4f, "PlayStarCollect", 2)
         .Event(0.5f, "PlayCashSound");
     auto close = std::make_shared<AnimationClip>("DoorClose");
-    close->Key(AnimatedProperty::Position, 0.0f, Vector3{0, 0, 0}).Key(AnimatedProperty::Position, 1.5f, Vector3{100, 0, 0});
+    close->Key(AnimatedProperty::Position, 0.0f, Vector3{0, 0, 0})
+        .Key(AnimatedProperty::Position, 1.5f, Vector3{100, 0, 0});
     auto idle = std::make_shared<AnimationClip>("Idle");
     idle->SetLength(1.0f).SetLooping(true).Event(0.25f, "Tick");
     controller->AddState("Idle", idle).AddState("Appear", appear).AddState("Close", close, 0, 2.0f);
@@ -99,7 +105,7 @@ TEST_F(AnimatorTest, TracksFollowTimeSpeedAndTheEnabledFlag) {
 }
 
 TEST_F(AnimatorTest, CrossFadeBlendsFromThePreviousPose) {
-  animator->Play("Close", 0, 1.0f);  // x = 100
+  animator->Play("Close", 0, 1.0f);     // x = 100
   animator->CrossFade("Appear", 1.0f);  // over one Close length: 0.75 s
   EXPECT_TRUE(animator->IsInTransition());
   animator->Step(0.375f);

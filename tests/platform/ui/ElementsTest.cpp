@@ -13,7 +13,8 @@ namespace {
 TEST(ImageTest, FillAmountIsClampedToZeroOne) {
   struct Case {
     float set, read;
-  } cases[] = {{0.3f, 0.3f}, {1.7f, 1.0f}, {-0.2f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+  } cases[] = {
+      {0.3f, 0.3f}, {1.7f, 1.0f}, {-0.2f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
   Image image;
   for (const Case& c : cases) {
     image.SetFillAmount(c.set);
@@ -60,7 +61,8 @@ TEST(RichTextTest, ParsesColourRuns) {
       EXPECT_EQ(runs[i].color, c.runs[i].color) << c.input << " run " << i;
     }
   }
-  EXPECT_EQ(RichText::StripTags("YOU HAVE <color=#FFBC36>3X'ed</color> YOUR REWARD"), "YOU HAVE 3X'ed YOUR REWARD");
+  EXPECT_EQ(RichText::StripTags("YOU HAVE <color=#FFBC36>3X'ed</color> YOUR REWARD"),
+            "YOU HAVE 3X'ed YOUR REWARD");
 }
 
 }  // namespace

@@ -81,10 +81,16 @@ TEST_F(PointerRoutingTest, TwoFingersKeepTheirOwnElementsUntilRelease) {
   auto* trigger = wheel->gameObject->AddComponent<EventTrigger>();
   std::vector<std::string> log;
   Vector2 lastDrag;
-  trigger->AddListener(EventTriggerType::PointerDown, [&](const PointerEventData& e) { log.push_back(fmt::format("down {}", e.pointerId)); });
-  trigger->AddListener(EventTriggerType::Drag, [&](const PointerEventData& e) { lastDrag = e.position; });
-  trigger->AddListener(EventTriggerType::EndDrag, [&](const PointerEventData&) { log.push_back("end"); });
-  trigger->AddListener(EventTriggerType::PointerUp, [&](const PointerEventData& e) { log.push_back(fmt::format("up {}", e.pointerId)); });
+  trigger->AddListener(EventTriggerType::PointerDown, [&](const PointerEventData& e) {
+    log.push_back(fmt::format("down {}", e.pointerId));
+  });
+  trigger->AddListener(EventTriggerType::Drag,
+                       [&](const PointerEventData& e) { lastDrag = e.position; });
+  trigger->AddListener(EventTriggerType::EndDrag,
+                       [&](const PointerEventData&) { log.push_back("end"); });
+  trigger->AddListener(EventTriggerType::PointerUp, [&](const PointerEventData& e) {
+    log.push_back(fmt::format("up {}", e.pointerId));
+  });
 
   Send(3, Phase::Down, {1775, 200});  // finger 3 holds the pedal
   EXPECT_TRUE(pedal->pressing);

@@ -38,7 +38,8 @@ class UiScriptCommandsTest : public ::testing::Test {
 };
 
 TEST_F(UiScriptCommandsTest, ClickReachesTheButtonAndTheProbeReadsItsLabel) {
-  EXPECT_EQ(Run("scene Panel\nclick Hud/Ok\nexpect-text Hud/Ok/Text DONE\n"), ScriptRunner::kExitOk) << out.str();
+  EXPECT_EQ(Run("scene Panel\nclick Hud/Ok\nexpect-text Hud/Ok/Text DONE\n"), ScriptRunner::kExitOk)
+      << out.str();
 }
 
 TEST_F(UiScriptCommandsTest, BadTargetsAndArgumentsAreNamed) {
