@@ -21,6 +21,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       ->type_name("N")->check(CLI::NonNegativeNumber);
   app.add_option("--frame-time", out.frameTime, "Headless: seconds per frame (default 1/60)")
       ->type_name("S")->check(CLI::Range(0.0001, 1.0));
+  app.add_option("--screenshot", out.screenshot, "Window: save a PNG of the frame to FILE, then exit")
+      ->type_name("FILE");
+  app.add_option("--screenshot-after", out.screenshotAfter, "Window: seconds before the screenshot (default 1)")
+      ->type_name("S")->check(CLI::NonNegativeNumber);
+  app.add_option("--width", out.windowWidth, "Window width in pixels (default 1280)")
+      ->type_name("PX")->check(CLI::Range(64, 16384));
+  app.add_option("--height", out.windowHeight, "Window height in pixels (default 720)")
+      ->type_name("PX")->check(CLI::Range(64, 16384));
+  app.add_flag("--fullscreen", out.fullscreen, "Start in full screen (F11 toggles)");
+  app.add_flag("--no-vsync", out.noVsync, "Do not wait for the display's refresh");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -16,6 +16,13 @@ struct CommandLine {
   std::string scene;         // "" = the start-up scene
   std::optional<double> seconds;
   double frameTime = 1.0 / 60.0;
+  // Window runs: save the frame to this PNG file after `screenshotAfter` seconds, then exit.
+  std::string screenshot;
+  double screenshotAfter = 1.0;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  bool noVsync = false;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

@@ -3,16 +3,22 @@
 #include "content/GameContent.h"
 
 #include "content/StartupScene.h"
+#include "content/lookbook/LookBookScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
+#include "platform/render/RenderWorld.h"
 
 namespace wh {
 
 void RegisterGameContent(Engine& engine) {
+  // Made up front: a system added while the engine walks its systems would upset that walk.
+  RenderWorld::Of(engine);
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
+  scenes.Register(kLookBookSceneName, BuildLookBookScene);
+  scenes.Register(kLookBookNightSceneName, BuildLookBookNightScene);
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) { (void)runner; }
