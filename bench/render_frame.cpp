@@ -50,7 +50,8 @@ void BM_LookBookFrame1280x720(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     frame();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     seconds.push_back(s);
     state.SetIterationTime(s);
   }
@@ -62,7 +63,10 @@ void BM_LookBookFrame1280x720(benchmark::State& state) {
   state.counters["particles"] = stats.particles;
   state.counters["size"] = window->DrawableWidth() * 10000.0 + window->DrawableHeight();
 }
-BENCHMARK(BM_LookBookFrame1280x720)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookBookFrame1280x720)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -42,7 +42,8 @@ int WindowRunner::Run(Engine& engine, const CommandLine& cli) {
     window->BeginFrame();
     engine.RunFrame(dt);
     window->EndFrame();
-    if (auto shot = window->TakeScreenshotResult(); shot && timedScreenshot && shot->file == cli.screenshot) {
+    if (auto shot = window->TakeScreenshotResult();
+        shot && timedScreenshot && shot->file == cli.screenshot) {
       if (!shot->ok) {
         std::cerr << fmt::format("wheelhaven: --screenshot: {}\n", shot->error);
         return 1;

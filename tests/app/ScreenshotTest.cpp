@@ -1,6 +1,7 @@
 // The executable in a real window under Xvfb (Mesa's software OpenGL): the look-book's
 // screenshot shows sky at the top, grass in the bottom-left corner and the emissive box in
 // the middle. Skipped only where xvfb-run is missing or no X server starts.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,8 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "platform/render/ImageFile.h"
 #include "support/TempDir.h"
@@ -33,19 +32,23 @@ CommandRun Execute(const std::string& command) {
   return run;
 }
 
-std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const std::filesystem::path& p) {
+  return "'" + p.string() + "'";
+}
 
 TEST(ScreenshotTest, LookBookUnderXvfbShowsSkyGroundAndEmissiveBox) {
   if (Execute("command -v xvfb-run").exitCode != 0) {
     GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb and xauth)";
   }
   test::TempDir data;
-  const std::filesystem::path shot = std::filesystem::path(WHEELHAVEN_TEST_OUTPUT_DIR) / "screenshots" / "lookbook.png";
+  const std::filesystem::path shot =
+      std::filesystem::path(WHEELHAVEN_TEST_OUTPUT_DIR) / "screenshots" / "lookbook.png";
   std::filesystem::remove(shot);
-  const CommandRun run = Execute(fmt::format(
-      "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' {} --scene LookBook --width 1280 --height 720 "
-      "--screenshot {} --screenshot-after 0.5 --data-dir {}",
-      Quote(WHEELHAVEN_BINARY), Quote(shot), Quote(data.Path())));
+  const CommandRun run =
+      Execute(fmt::format("timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' {} --scene LookBook "
+                          "--width 1280 --height 720 "
+                          "--screenshot {} --screenshot-after 0.5 --data-dir {}",
+                          Quote(WHEELHAVEN_BINARY), Quote(shot), Quote(data.Path())));
   if (run.exitCode != 0 && run.output.find("Xvfb failed to start") != std::string::npos) {
     GTEST_SKIP() << "no X server could be started: " << run.output;
   }
@@ -61,9 +64,12 @@ TEST(ScreenshotTest, LookBookUnderXvfbShowsSkyGroundAndEmissiveBox) {
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
   const auto sky = pixel(640, 30), ground = pixel(60, 690), box = pixel(640, 340);
-  auto text = [](const std::array<int, 3>& c) { return fmt::format("({}, {}, {})", c[0], c[1], c[2]); };
+  auto text = [](const std::array<int, 3>& c) {
+    return fmt::format("({}, {}, {})", c[0], c[1], c[2]);
+  };
   EXPECT_TRUE(sky[2] > 180 && sky[2] > sky[0] + 60 && sky[2] > sky[1] + 30) << "sky " << text(sky);
-  EXPECT_TRUE(ground[1] > ground[0] + 20 && ground[1] > ground[2] + 20 && ground[1] > 60) << "ground " << text(ground);
+  EXPECT_TRUE(ground[1] > ground[0] + 20 && ground[1] > ground[2] + 20 && ground[1] > 60)
+      << "ground " << text(ground);
   // Emission (1, 0.1, 0.8) on black, unlit: exactly that colour whatever the lights.
   EXPECT_NEAR(box[0], 255, 3) << "box " << text(box);
   EXPECT_NEAR(box[1], 26, 3) << "box " << text(box);

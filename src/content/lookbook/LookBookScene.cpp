@@ -23,8 +23,9 @@
 namespace wh {
 namespace {
 
-GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                  const Vector3& position, const Vector3& euler = Vector3::Zero()) {
+GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                  std::shared_ptr<Material> material, const Vector3& position,
+                  const Vector3& euler = Vector3::Zero()) {
   GameObject* go = GameObject::Create(name, parent);
   go->transform->SetPosition(position);
   go->transform->SetEulerAngles(euler);
@@ -33,7 +34,9 @@ GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mes
   return go;
 }
 
-std::shared_ptr<Material> Lit(Color c, const char* name) { return std::make_shared<Material>(c, name); }
+std::shared_ptr<Material> Lit(Color c, const char* name) {
+  return std::make_shared<Material>(c, name);
+}
 
 void Build(bool night) {
   RenderSettings& settings = RenderWorld::Current().Settings();
@@ -73,21 +76,25 @@ void Build(bool night) {
   Solid("Road", r, MeshBuilder::RoadStrip(roadPath, 7.0f, 0.1f, 0.01f), asphalt, Vector3::Zero());
   auto marking = std::make_shared<Material>(Color(0.95f, 0.95f, 0.9f), "Marking");
   for (int i = 0; i < 12; ++i) {
-    Solid("Dash", r, MeshBuilder::Box({0.15f, 0.02f, 2.0f}), marking, {0.0f, 0.02f, -15.0f + i * 10.0f});
+    Solid("Dash", r, MeshBuilder::Box({0.15f, 0.02f, 2.0f}), marking,
+          {0.0f, 0.02f, -15.0f + i * 10.0f});
   }
 
   // Solids of every procedural shape.
-  Solid("Red Box", r, MeshBuilder::Box({2.0f, 2.0f, 2.0f}), Lit({0.8f, 0.15f, 0.12f}, "Red"), {6.0f, 1.0f, 14.0f},
-        {0.0f, 25.0f, 0.0f});
-  Solid("Bus Body", r, MeshBuilder::RoundedBox({2.5f, 3.0f, 10.0f}, 0.35f), Lit({0.95f, 0.75f, 0.1f}, "Bus Yellow"),
-        {2.0f, 1.8f, 30.0f});
+  Solid("Red Box", r, MeshBuilder::Box({2.0f, 2.0f, 2.0f}), Lit({0.8f, 0.15f, 0.12f}, "Red"),
+        {6.0f, 1.0f, 14.0f}, {0.0f, 25.0f, 0.0f});
+  Solid("Bus Body", r, MeshBuilder::RoundedBox({2.5f, 3.0f, 10.0f}, 0.35f),
+        Lit({0.95f, 0.75f, 0.1f}, "Bus Yellow"), {2.0f, 1.8f, 30.0f});
   auto glass = std::make_shared<Material>(Color(0.55f, 0.75f, 0.9f, 0.45f), "Glass");
   glass->blendMode = Material::BlendMode::Transparent;
   glass->SetColor("_SpecColor", Color(0.8f, 0.8f, 0.8f));
   Solid("Bus Windscreen", r, MeshBuilder::Box({2.3f, 1.2f, 0.05f}), glass, {2.0f, 2.4f, 24.98f});
-  Solid("Blue Cylinder", r, MeshBuilder::Cylinder(0.8f, 3.0f), Lit({0.15f, 0.3f, 0.85f}, "Blue"), {8.0f, 1.5f, 22.0f});
-  Solid("Grey Sphere", r, MeshBuilder::Sphere(1.2f), Lit({0.7f, 0.7f, 0.72f}, "Grey"), {-9.0f, 1.2f, 20.0f});
-  Solid("Bollard", r, MeshBuilder::Capsule(0.3f, 1.4f), Lit({0.9f, 0.9f, 0.9f}, "White"), {-3.0f, 0.7f, 9.0f});
+  Solid("Blue Cylinder", r, MeshBuilder::Cylinder(0.8f, 3.0f), Lit({0.15f, 0.3f, 0.85f}, "Blue"),
+        {8.0f, 1.5f, 22.0f});
+  Solid("Grey Sphere", r, MeshBuilder::Sphere(1.2f), Lit({0.7f, 0.7f, 0.72f}, "Grey"),
+        {-9.0f, 1.2f, 20.0f});
+  Solid("Bollard", r, MeshBuilder::Capsule(0.3f, 1.4f), Lit({0.9f, 0.9f, 0.9f}, "White"),
+        {-3.0f, 0.7f, 9.0f});
   auto emissive = std::make_shared<Material>(Color::Black(), "Emissive");
   emissive->emissionColor = {1.0f, 0.1f, 0.8f, 1.0f};
   emissive->lit = false;
@@ -138,7 +145,8 @@ void Build(bool night) {
   }
 
   // Smoke from a chimney.
-  Solid("Chimney", r, MeshBuilder::Cylinder(0.4f, 4.0f, 12), Lit({0.5f, 0.3f, 0.25f}, "Brick"), {10.0f, 2.0f, 40.0f});
+  Solid("Chimney", r, MeshBuilder::Cylinder(0.4f, 4.0f, 12), Lit({0.5f, 0.3f, 0.25f}, "Brick"),
+        {10.0f, 2.0f, 40.0f});
   GameObject* smoke = GameObject::Create("Smoke", r);
   smoke->transform->SetPosition({10.0f, 4.2f, 40.0f});
   smoke->transform->SetEulerAngles({-90.0f, 0.0f, 0.0f});
@@ -180,7 +188,11 @@ void Build(bool night) {
 
 }  // namespace
 
-void BuildLookBookScene(Scene&) { Build(false); }
-void BuildLookBookNightScene(Scene&) { Build(true); }
+void BuildLookBookScene(Scene&) {
+  Build(false);
+}
+void BuildLookBookNightScene(Scene&) {
+  Build(true);
+}
 
 }  // namespace wh

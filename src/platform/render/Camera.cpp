@@ -22,19 +22,25 @@ std::vector<Camera*> Camera::AllCameras() {
   for (Camera* c : RenderWorld::Current().Cameras()) {
     if (c->IsActiveAndEnabled()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;
 }
 
-void Camera::OnEnable() { RenderWorld::Current().Add(this); }
+void Camera::OnEnable() {
+  RenderWorld::Current().Add(this);
+}
 void Camera::OnDisable() {
   if (auto* world = RenderWorld::Find()) world->Remove(this);
 }
 
 Vector2 Camera::TargetSize() const {
-  if (targetTexture) return {static_cast<float>(targetTexture->Width()), static_cast<float>(targetTexture->Height())};
+  if (targetTexture)
+    return {static_cast<float>(targetTexture->Width()),
+            static_cast<float>(targetTexture->Height())};
   const InputState& input = Engine::Current().GetInput();
-  return {static_cast<float>(std::max(1, input.ScreenWidth())), static_cast<float>(std::max(1, input.ScreenHeight()))};
+  return {static_cast<float>(std::max(1, input.ScreenWidth())),
+          static_cast<float>(std::max(1, input.ScreenHeight()))};
 }
 
 float Camera::Aspect() const {
@@ -44,7 +50,9 @@ float Camera::Aspect() const {
   return w / h;
 }
 
-Matrix4x4 Camera::ViewMatrix() const { return Matrix4x4::CameraView(transform->Position(), transform->Rotation()); }
+Matrix4x4 Camera::ViewMatrix() const {
+  return Matrix4x4::CameraView(transform->Position(), transform->Rotation());
+}
 
 Matrix4x4 Camera::ProjectionMatrix() const {
   const float nearPlane = std::max(1e-4f, nearClipPlane);

@@ -15,8 +15,12 @@ Plane FromCoefficients(const Vector4& c) {
   return p;
 }
 
-Vector4 Add(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-Vector4 Sub(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
+Vector4 Add(const Vector4& a, const Vector4& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+Vector4 Sub(const Vector4& a, const Vector4& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
 
 }  // namespace
 

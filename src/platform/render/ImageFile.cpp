@@ -3,18 +3,18 @@
 #include "platform/render/ImageFile.h"
 
 #include <fmt/format.h>
-
-#include <cstring>
-
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <cstring>
+
 namespace wh {
 
-bool ImageFile::WritePng(const std::filesystem::path& file, int width, int height, const uint8_t* rgba,
-                         bool bottomUp, std::string* error) {
+bool ImageFile::WritePng(const std::filesystem::path& file, int width, int height,
+                         const uint8_t* rgba, bool bottomUp, std::string* error) {
   if (width <= 0 || height <= 0 || !rgba) {
-    if (error) *error = fmt::format("cannot write '{}': empty image ({}x{})", file.string(), width, height);
+    if (error)
+      *error = fmt::format("cannot write '{}': empty image ({}x{})", file.string(), width, height);
     return false;
   }
   std::error_code ec;
@@ -27,7 +27,8 @@ bool ImageFile::WritePng(const std::filesystem::path& file, int width, int heigh
       std::memcpy(flipped.data() + stride * y, rgba + stride * (height - 1 - y), stride);
     rgba = flipped.data();
   }
-  const int ok = stbi_write_png(file.string().c_str(), width, height, 4, rgba, static_cast<int>(stride));
+  const int ok =
+      stbi_write_png(file.string().c_str(), width, height, 4, rgba, static_cast<int>(stride));
   if (!ok) {
     if (error) *error = fmt::format("cannot write '{}'", file.string());
     return false;
@@ -39,7 +40,8 @@ std::optional<Image> ImageFile::Read(const std::filesystem::path& file, std::str
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!data) {
-    if (error) *error = fmt::format("cannot read image '{}': {}", file.string(), stbi_failure_reason());
+    if (error)
+      *error = fmt::format("cannot read image '{}': {}", file.string(), stbi_failure_reason());
     return std::nullopt;
   }
   Image image;

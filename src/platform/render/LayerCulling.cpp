@@ -11,7 +11,8 @@ float LayerCulling::DistanceFor(const Distances& distances, int layer, float far
   return own > 0.0f ? own : farClipPlane;
 }
 
-float LayerCulling::DistanceTo(const Bounds& box, const Vector3& eye, const Vector3& forward, bool spherical) {
+float LayerCulling::DistanceTo(const Bounds& box, const Vector3& eye, const Vector3& forward,
+                               bool spherical) {
   if (spherical) return std::sqrt(box.SqrDistance(eye));
   const Vector3 f = forward.Normalized();
   const float centre = Vector3::Dot(box.center - eye, f);

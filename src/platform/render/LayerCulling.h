@@ -20,11 +20,13 @@ class LayerCulling {
 
   // How far the box is from the camera for culling: from the nearest point of the box, either
   // straight-line (spherical) or along `forward` (planar; negative when behind the camera).
-  static float DistanceTo(const Bounds& box, const Vector3& eye, const Vector3& forward, bool spherical);
+  static float DistanceTo(const Bounds& box, const Vector3& eye, const Vector3& forward,
+                          bool spherical);
 
   // Whether a box on `layer` is within that layer's distance.
   static bool WithinDistance(const Distances& distances, bool spherical, float farClipPlane,
-                             int layer, const Bounds& box, const Vector3& eye, const Vector3& forward);
+                             int layer, const Bounds& box, const Vector3& eye,
+                             const Vector3& forward);
 };
 
 }  // namespace wh

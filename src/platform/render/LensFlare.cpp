@@ -14,7 +14,9 @@ std::unique_ptr<Component> LensFlare::Clone() const {
   return copy;
 }
 
-void LensFlare::OnEnable() { RenderWorld::Current().Add(this); }
+void LensFlare::OnEnable() {
+  RenderWorld::Current().Add(this);
+}
 void LensFlare::OnDisable() {
   if (auto* world = RenderWorld::Find()) world->Remove(this);
 }

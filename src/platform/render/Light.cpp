@@ -5,7 +5,9 @@
 
 namespace wh {
 
-void Light::OnEnable() { RenderWorld::Current().Add(this); }
+void Light::OnEnable() {
+  RenderWorld::Current().Add(this);
+}
 void Light::OnDisable() {
   if (auto* world = RenderWorld::Find()) world->Remove(this);
 }

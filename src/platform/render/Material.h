@@ -20,7 +20,8 @@ class Material {
   enum class BlendMode { Opaque, Transparent, Additive };
 
   Material() = default;
-  explicit Material(Color color_, std::string name_ = "Material") : name(std::move(name_)), color(color_) {}
+  explicit Material(Color color_, std::string name_ = "Material")
+      : name(std::move(name_)), color(color_) {}
 
   std::string name = "Material";
   // Base colour; its alpha makes a Transparent material see-through.

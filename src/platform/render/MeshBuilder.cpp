@@ -61,11 +61,13 @@ constexpr Face kFaces[6] = {
     {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
 };
 
-Vector3 Mul(const Vector3& a, const Vector3& b) { return Vector3::Scale(a, b); }
+Vector3 Mul(const Vector3& a, const Vector3& b) {
+  return Vector3::Scale(a, b);
+}
 
 // Rings of a sphere-like surface of revolution: rings + 1 rows of segments + 1 vertices.
-void Revolve(Builder& b, float radius, int segments, int rings, float lowerOffset, float upperOffset,
-             float vScale) {
+void Revolve(Builder& b, float radius, int segments, int rings, float lowerOffset,
+             float upperOffset, float vScale) {
   const uint32_t first = static_cast<uint32_t>(b.v.size());
   for (int r = 0; r <= rings; ++r) {
     const float phi = kPi * r / rings;  // 0 at the top
@@ -131,7 +133,8 @@ std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segm
     for (int s = 0; s <= segments; ++s) {
       const float a = 2.0f * kPi * s / segments;
       const Vector3 normal(std::cos(a), 0.0f, std::sin(a));
-      b.Add(normal * radius + Vector3(0, r ? hy : -hy, 0), normal, {static_cast<float>(s) / segments, static_cast<float>(r)});
+      b.Add(normal * radius + Vector3(0, r ? hy : -hy, 0), normal,
+            {static_cast<float>(s) / segments, static_cast<float>(r)});
     }
   b.Grid(side, segments, 1);
   for (int cap = 0; cap <= 1; ++cap) {
@@ -152,7 +155,8 @@ std::shared_ptr<Mesh> MeshBuilder::Plane(float width, float depth, int subdivisi
   subdivisions = std::max(1, subdivisions);
   for (int r = 0; r <= subdivisions; ++r)
     for (int c = 0; c <= subdivisions; ++c) {
-      const float u = static_cast<float>(c) / subdivisions, w = static_cast<float>(r) / subdivisions;
+      const float u = static_cast<float>(c) / subdivisions,
+                  w = static_cast<float>(r) / subdivisions;
       b.Add({(u - 0.5f) * width, 0.0f, (w - 0.5f) * depth}, Vector3::Up(), {u * tiles, w * tiles});
     }
   b.Grid(0, subdivisions, subdivisions);
@@ -186,8 +190,8 @@ std::shared_ptr<Mesh> MeshBuilder::Capsule(float radius, float height, int segme
   return b.Finish("Capsule");
 }
 
-std::shared_ptr<Mesh> MeshBuilder::RoadStrip(const std::vector<Vector3>& path, float width, float vPerMetre,
-                                              float lift) {
+std::shared_ptr<Mesh> MeshBuilder::RoadStrip(const std::vector<Vector3>& path, float width,
+                                             float vPerMetre, float lift) {
   Builder b;
   if (path.size() < 2) return b.Finish("RoadStrip");
   float along = 0.0f;

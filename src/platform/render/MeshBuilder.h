@@ -20,10 +20,12 @@ class MeshBuilder {
   // Axis along y, from -height/2 to +height/2, with caps.
   static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
   // In the xz plane facing up; texture repeats `tiles` times across each side.
-  static std::shared_ptr<Mesh> Plane(float width, float depth, int subdivisions = 1, float tiles = 1.0f);
+  static std::shared_ptr<Mesh> Plane(float width, float depth, int subdivisions = 1,
+                                     float tiles = 1.0f);
   static std::shared_ptr<Mesh> Sphere(float radius, int segments = 24, int rings = 16);
   // Axis along y; `height` is the full length including both round ends.
-  static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 24, int rings = 8);
+  static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 24,
+                                       int rings = 8);
   // A flat strip `width` wide along `path` (points in order, at least 2), lifted by `lift`;
   // v runs `vPerMetre` per metre along the path, u from 0 on the left edge to 1 on the right.
   static std::shared_ptr<Mesh> RoadStrip(const std::vector<Vector3>& path, float width,

@@ -80,8 +80,9 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
       break;
     }
     case Shape::Box:
-      localPos = Vector3((rng_.Value() - 0.5f) * shapeBoxSize.x, (rng_.Value() - 0.5f) * shapeBoxSize.y,
-                         (rng_.Value() - 0.5f) * shapeBoxSize.z);
+      localPos =
+          Vector3((rng_.Value() - 0.5f) * shapeBoxSize.x, (rng_.Value() - 0.5f) * shapeBoxSize.y,
+                  (rng_.Value() - 0.5f) * shapeBoxSize.z);
       break;
   }
   const float speed = rng_.Range(startSpeed.min, startSpeed.max);
@@ -92,13 +93,16 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   }
   p.position = params && params->position ? *params->position : position;
   p.velocity = params && params->velocity ? *params->velocity : velocity;
-  p.startSize = params && params->startSize ? *params->startSize : rng_.Range(startSize.min, startSize.max);
-  p.startLifetime = params && params->startLifetime ? *params->startLifetime
-                                                    : rng_.Range(startLifetime.min, startLifetime.max);
+  p.startSize =
+      params && params->startSize ? *params->startSize : rng_.Range(startSize.min, startSize.max);
+  p.startLifetime = params && params->startLifetime
+                        ? *params->startLifetime
+                        : rng_.Range(startLifetime.min, startLifetime.max);
   if (p.startLifetime <= 0.0f) return;
   p.remainingLifetime = p.startLifetime;
   p.startColor = params && params->startColor ? *params->startColor : startColor;
-  p.rotation = params && params->rotation ? *params->rotation : rng_.Range(startRotation.min, startRotation.max);
+  p.rotation = params && params->rotation ? *params->rotation
+                                          : rng_.Range(startRotation.min, startRotation.max);
   p.angularVelocity = params && params->angularVelocity ? *params->angularVelocity : 0.0f;
   p.randomSeed = params && params->randomSeed ? *params->randomSeed : rng_.NextUInt();
   particles_.push_back(p);
@@ -142,7 +146,8 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
-  return simulationSpace == SimulationSpace::World ? p.position : transform->TransformPoint(p.position);
+  return simulationSpace == SimulationSpace::World ? p.position
+                                                   : transform->TransformPoint(p.position);
 }
 
 float ParticleSystem::CurrentSize(const Particle& p) const {

@@ -6,7 +6,9 @@
 
 namespace wh {
 
-RenderSettings RenderSettings::DayLook() { return RenderSettings(); }
+RenderSettings RenderSettings::DayLook() {
+  return RenderSettings();
+}
 
 RenderSettings RenderSettings::NightLook() {
   RenderSettings s;
@@ -21,6 +23,8 @@ RenderSettings RenderSettings::NightLook() {
   return s;
 }
 
-RenderSettings& RenderSettings::Current() { return RenderWorld::Current().Settings(); }
+RenderSettings& RenderSettings::Current() {
+  return RenderWorld::Current().Settings();
+}
 
 }  // namespace wh

@@ -7,7 +7,9 @@
 
 namespace wh {
 
-RenderWorld& RenderWorld::Current() { return Of(Engine::Current()); }
+RenderWorld& RenderWorld::Current() {
+  return Of(Engine::Current());
+}
 
 RenderWorld& RenderWorld::Of(Engine& engine) {
   if (auto* world = engine.GetSystem<RenderWorld>()) return *world;

@@ -15,7 +15,9 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materia
   ownCopy_.assign(materials_.size(), false);
 }
 
-void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(0, std::move(material)); }
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  SetSharedMaterial(0, std::move(material));
+}
 
 void Renderer::SetSharedMaterial(size_t index, std::shared_ptr<Material> material) {
   if (index >= materials_.size()) {
@@ -29,7 +31,8 @@ void Renderer::SetSharedMaterial(size_t index, std::shared_ptr<Material> materia
 Material* Renderer::GetMaterial(size_t index) {
   if (index >= materials_.size()) return nullptr;
   if (!ownCopy_[index]) {
-    materials_[index] = materials_[index] ? materials_[index]->Copy() : std::make_shared<Material>();
+    materials_[index] =
+        materials_[index] ? materials_[index]->Copy() : std::make_shared<Material>();
     ownCopy_[index] = true;
   }
   return materials_[index].get();
@@ -69,7 +72,9 @@ Bounds Renderer::TransformBounds(const Matrix4x4& m, const Bounds& local) {
   return out;
 }
 
-void Renderer::OnEnable() { RenderWorld::Current().Add(this); }
+void Renderer::OnEnable() {
+  RenderWorld::Current().Add(this);
+}
 void Renderer::OnDisable() {
   if (auto* world = RenderWorld::Find()) world->Remove(this);
 }

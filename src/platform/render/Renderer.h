@@ -20,7 +20,9 @@ class Renderer : public Component {
 
   // The materials as assigned (shared with whoever else uses them).
   const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
-  std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+  std::shared_ptr<Material> SharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_[0];
+  }
   void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
   void SetSharedMaterial(std::shared_ptr<Material> material);
   // Replaces the material at `index` (the list grows as needed).

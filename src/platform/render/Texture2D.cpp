@@ -9,7 +9,8 @@
 namespace wh {
 
 Texture2D::Texture2D(int width, int height, Color32 fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * height_, fill) {}
 
 Color32 Texture2D::GetPixel(int x, int y) const {

@@ -28,7 +28,8 @@ TEST(LayerCullingTest, PlanarMeasuresAlongViewSphericalAroundCamera) {
   const Bounds box(Vector3(40.0f, 0.0f, 10.0f), Vector3(2.0f, 2.0f, 2.0f));
   const Vector3 eye = Vector3::Zero(), forward = Vector3::Forward();
   EXPECT_NEAR(LayerCulling::DistanceTo(box, eye, forward, false), 9.0f, 1e-4f);
-  EXPECT_NEAR(LayerCulling::DistanceTo(box, eye, forward, true), std::sqrt(39.0f * 39.0f + 9.0f * 9.0f), 1e-3f);
+  EXPECT_NEAR(LayerCulling::DistanceTo(box, eye, forward, true),
+              std::sqrt(39.0f * 39.0f + 9.0f * 9.0f), 1e-3f);
 
   LayerCulling::Distances d{};
   d[5] = 20.0f;

@@ -46,7 +46,8 @@ struct GameWindow::Impl {
 
 GameWindow::GameWindow(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
 
-std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options, std::string* error) {
+std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options,
+                                             std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return nullptr;
@@ -67,11 +68,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   d.fullscreen = options.fullscreen;
-  d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+  d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
   if (!d.window) return fail(fmt::format("cannot open a window: {}", SDL_GetError()));
   d.context = SDL_GL_CreateContext(d.window);
-  if (!d.context) return fail(fmt::format("cannot create an OpenGL 3.3 core context: {}", SDL_GetError()));
+  if (!d.context)
+    return fail(fmt::format("cannot create an OpenGL 3.3 core context: {}", SDL_GetError()));
   SDL_GL_MakeCurrent(d.window, d.context);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   glewExperimental = GL_TRUE;
@@ -114,7 +116,8 @@ GameWindow::~GameWindow() {
 }
 
 double GameWindow::Now() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void GameWindow::UpdateSize() {
@@ -146,7 +149,8 @@ bool GameWindow::PumpEvents() {
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) ToggleFullscreen();
-        if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) RequestScreenshot(DefaultScreenshotName());
+        if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12)
+          RequestScreenshot(DefaultScreenshotName());
         break;
       default:
         break;
@@ -176,7 +180,8 @@ void GameWindow::EndFrame() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, drawableWidth_, drawableHeight_, GL_RGBA, GL_UNSIGNED_BYTE, d.pixels.data());
-    r.ok = ImageFile::WritePng(r.file, drawableWidth_, drawableHeight_, d.pixels.data(), true, &r.error);
+    r.ok = ImageFile::WritePng(r.file, drawableWidth_, drawableHeight_, d.pixels.data(), true,
+                               &r.error);
     if (r.ok) {
       Log::Info("Screenshot saved to {}", r.file.string());
     } else {
@@ -188,7 +193,9 @@ void GameWindow::EndFrame() {
   SDL_GL_SwapWindow(d.window);
 }
 
-void GameWindow::RequestScreenshot(std::filesystem::path file) { impl_->screenshot = std::move(file); }
+void GameWindow::RequestScreenshot(std::filesystem::path file) {
+  impl_->screenshot = std::move(file);
+}
 
 std::optional<GameWindow::ScreenshotResult> GameWindow::TakeScreenshotResult() {
   auto r = std::move(impl_->result);
@@ -196,7 +203,9 @@ std::optional<GameWindow::ScreenshotResult> GameWindow::TakeScreenshotResult() {
   return r;
 }
 
-void GameWindow::WaitForGpu() { glFinish(); }
+void GameWindow::WaitForGpu() {
+  glFinish();
+}
 
 void GameWindow::ToggleFullscreen() {
   Impl& d = *impl_;

@@ -26,7 +26,8 @@ struct WindowOptions {
 class GameWindow {
  public:
   // Null, with `error` saying why, when no window or GL 3.3 context can be had.
-  static std::unique_ptr<GameWindow> Open(Engine& engine, const WindowOptions& options, std::string* error);
+  static std::unique_ptr<GameWindow> Open(Engine& engine, const WindowOptions& options,
+                                          std::string* error);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;

@@ -213,16 +213,17 @@ struct GlRenderer::Impl {
   GLuint meshProgram = 0, skyProgram = 0, emptyVao = 0;
   GLuint streamVao = 0, streamVbo = 0;
   struct {
-    GLint model, normalMatrix, viewProj, color, emission, specColor, tex, useTex, texST, lit, ambient, sunDir,
-        sunColor, lightCount, lightPos, lightColor, lightRange, lightDir, lightCos, camPos, fogMode, fogColor,
-        fogParams;
+    GLint model, normalMatrix, viewProj, color, emission, specColor, tex, useTex, texST, lit,
+        ambient, sunDir, sunColor, lightCount, lightPos, lightColor, lightRange, lightDir, lightCos,
+        camPos, fogMode, fogColor, fogParams;
   } u{};
   struct {
     GLint invViewProj, camPos, zenith, horizon, ground;
   } sky{};
   GLuint whiteTexture = 0;
   std::shared_ptr<Texture2D> softDisc = Texture2D::SoftDisc(64);
-  std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>(Color(0.8f, 0.8f, 0.8f, 1.0f), "Default");
+  std::shared_ptr<Material> defaultMaterial =
+      std::make_shared<Material>(Color(0.8f, 0.8f, 0.8f, 1.0f), "Default");
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture2D*, GpuTexture> textures;
   std::unordered_map<const RenderTexture*, GpuTarget> targets;
@@ -247,13 +248,15 @@ void GlRenderer::Impl::Init() {
   meshProgram = Link(kMeshVertex, kMeshFragment);
   skyProgram = Link(kSkyVertex, kSkyFragment);
   auto loc = [&](const char* name) { return glGetUniformLocation(meshProgram, name); };
-  u = {loc("uModel"), loc("uNormalMatrix"), loc("uViewProj"), loc("uColor"), loc("uEmission"),
-       loc("uSpecColor"), loc("uTex"), loc("uUseTex"), loc("uTexST"), loc("uLit"), loc("uAmbient"),
-       loc("uSunDir"), loc("uSunColor"), loc("uLightCount"), loc("uLightPos"), loc("uLightColor"),
-       loc("uLightRange"), loc("uLightDir"), loc("uLightCos"), loc("uCamPos"), loc("uFogMode"),
-       loc("uFogColor"), loc("uFogParams")};
+  u = {loc("uModel"),      loc("uNormalMatrix"), loc("uViewProj"), loc("uColor"),
+       loc("uEmission"),   loc("uSpecColor"),    loc("uTex"),      loc("uUseTex"),
+       loc("uTexST"),      loc("uLit"),          loc("uAmbient"),  loc("uSunDir"),
+       loc("uSunColor"),   loc("uLightCount"),   loc("uLightPos"), loc("uLightColor"),
+       loc("uLightRange"), loc("uLightDir"),     loc("uLightCos"), loc("uCamPos"),
+       loc("uFogMode"),    loc("uFogColor"),     loc("uFogParams")};
   auto skyLoc = [&](const char* name) { return glGetUniformLocation(skyProgram, name); };
-  sky = {skyLoc("uInvViewProj"), skyLoc("uCamPos"), skyLoc("uZenith"), skyLoc("uHorizon"), skyLoc("uGround")};
+  sky = {skyLoc("uInvViewProj"), skyLoc("uCamPos"), skyLoc("uZenith"), skyLoc("uHorizon"),
+         skyLoc("uGround")};
   glGenVertexArrays(1, &emptyVao);
 
   glGenVertexArrays(1, &streamVao);
@@ -264,9 +267,11 @@ void GlRenderer::Impl::Init() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), reinterpret_cast<void*>(0));
   glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), reinterpret_cast<void*>(5 * sizeof(float)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(StreamVertex),
+                        reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -322,7 +327,8 @@ GpuMesh* GlRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
     attribute(3, 4, white.data(), n * sizeof(Color));
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Triangles().size() * sizeof(uint32_t)),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh->Triangles().size() * sizeof(uint32_t)),
                mesh->Triangles().data(), usage);
   g.indexCount = static_cast<GLsizei>(mesh->Triangles().size());
   glBindVertexArray(0);
@@ -340,11 +346,12 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture2D>& texture) {
   glBindTexture(GL_TEXTURE_2D, g.id);
   if (g.version != texture->Version()) {
     g.version = texture->Version();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->Pixels().data());
     const bool point = texture->filter == Texture2D::Filter::Point;
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = texture->wrap == Texture2D::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -363,7 +370,8 @@ GpuTarget* GlRenderer::Impl::TargetFor(const std::shared_ptr<RenderTexture>& rt)
     glGenRenderbuffers(1, &g.depth);
   }
   glBindTexture(GL_TEXTURE_2D, g.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->Width(), rt->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->Width(), rt->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -414,7 +422,8 @@ void GlRenderer::Impl::Sweep() {
 void GlRenderer::Impl::SetMaterial(const Material& m) {
   glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform3f(u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
-  const Color spec = m.HasColor("_SpecColor") ? m.GetColor("_SpecColor") : Color(0.15f, 0.15f, 0.15f, 1.0f);
+  const Color spec =
+      m.HasColor("_SpecColor") ? m.GetColor("_SpecColor") : Color(0.15f, 0.15f, 0.15f, 1.0f);
   glUniform3f(u.specColor, spec.r, spec.g, spec.b);
   glUniform1i(u.lit, m.lit ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -425,7 +434,8 @@ void GlRenderer::Impl::SetMaterial(const Material& m) {
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
     glUniform1i(u.useTex, 0);
   }
-  glUniform4f(u.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+  glUniform4f(u.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+              m.mainTextureOffset.y);
   switch (m.blendMode) {
     case Material::BlendMode::Opaque:
       glDisable(GL_BLEND);
@@ -448,8 +458,8 @@ void GlRenderer::Impl::DrawStream(GLenum mode) {
   if (stream.empty()) return;
   glBindVertexArray(streamVao);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(StreamVertex)), stream.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(StreamVertex)),
+               stream.data(), GL_STREAM_DRAW);
   glDrawArrays(mode, 0, static_cast<GLsizei>(stream.size()));
   ++stats.drawCalls;
   stream.clear();
@@ -466,7 +476,8 @@ void GlRenderer::Impl::RenderCamera(RenderWorld& world, Camera& camera) {
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  const int vx = static_cast<int>(camera.rect.x * targetW), vy = static_cast<int>(camera.rect.y * targetH);
+  const int vx = static_cast<int>(camera.rect.x * targetW),
+            vy = static_cast<int>(camera.rect.y * targetH);
   const int vw = std::max(1, static_cast<int>(camera.rect.width * targetW));
   const int vh = std::max(1, static_cast<int>(camera.rect.height * targetH));
   glViewport(vx, vy, vw, vh);
@@ -490,9 +501,12 @@ void GlRenderer::Impl::RenderCamera(RenderWorld& world, Camera& camera) {
       const Matrix4x4 inv = viewProj.Inverse();
       glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, inv.data());
       glUniform3f(sky.camPos, eye.x, eye.y, eye.z);
-      glUniform3f(sky.zenith, settings.skyZenithColor.r, settings.skyZenithColor.g, settings.skyZenithColor.b);
-      glUniform3f(sky.horizon, settings.skyHorizonColor.r, settings.skyHorizonColor.g, settings.skyHorizonColor.b);
-      glUniform3f(sky.ground, settings.skyGroundColor.r, settings.skyGroundColor.g, settings.skyGroundColor.b);
+      glUniform3f(sky.zenith, settings.skyZenithColor.r, settings.skyZenithColor.g,
+                  settings.skyZenithColor.b);
+      glUniform3f(sky.horizon, settings.skyHorizonColor.r, settings.skyHorizonColor.g,
+                  settings.skyHorizonColor.b);
+      glUniform3f(sky.ground, settings.skyGroundColor.r, settings.skyGroundColor.g,
+                  settings.skyGroundColor.b);
       glBindVertexArray(emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       ++stats.drawCalls;
@@ -538,7 +552,8 @@ void GlRenderer::Impl::RenderCamera(RenderWorld& world, Camera& camera) {
   Near nearest[kMaxLights];
   int count = 0;
   for (Light* l : world.Lights()) {
-    if (l->type == Light::Type::Directional || l->range <= 0.0f || !l->IsActiveAndEnabled()) continue;
+    if (l->type == Light::Type::Directional || l->range <= 0.0f || !l->IsActiveAndEnabled())
+      continue;
     const float d = Vector3::Distance(l->transform->Position(), eye) - l->range;
     if (count < kMaxLights) {
       nearest[count++] = {l, d};
@@ -584,7 +599,8 @@ void GlRenderer::Impl::RenderCamera(RenderWorld& world, Camera& camera) {
   for (Renderer* r : world.Renderers()) {
     if (!r->IsActiveAndEnabled()) continue;
     if (auto* line = dynamic_cast<LineRenderer*>(r)) {
-      if (line->PositionCount() >= 2 && camera.IsVisible(line->WorldBounds(), line->gameObject->layer))
+      if (line->PositionCount() >= 2 &&
+          camera.IsVisible(line->WorldBounds(), line->gameObject->layer))
         lines.push_back(line);
       continue;
     }
@@ -596,16 +612,20 @@ void GlRenderer::Impl::RenderCamera(RenderWorld& world, Camera& camera) {
     Material* m = meshRenderer->SharedMaterial().get();
     if (!m) m = defaultMaterial.get();
     const float distance = (bounds.center - eye).SqrMagnitude();
-    (m->IsTransparent() ? transparent : opaque).push_back({meshRenderer, filter->mesh.get(), filter->mesh, m, distance});
+    (m->IsTransparent() ? transparent : opaque)
+        .push_back({meshRenderer, filter->mesh.get(), filter->mesh, m, distance});
   }
   std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.material->renderQueue != b.material->renderQueue ? a.material->renderQueue < b.material->renderQueue
-                                                              : a.material < b.material;
+    return a.material->renderQueue != b.material->renderQueue
+               ? a.material->renderQueue < b.material->renderQueue
+               : a.material < b.material;
   });
-  std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.material->renderQueue != b.material->renderQueue ? a.material->renderQueue < b.material->renderQueue
-                                                              : a.distance > b.distance;
-  });
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) {
+                     return a.material->renderQueue != b.material->renderQueue
+                                ? a.material->renderQueue < b.material->renderQueue
+                                : a.distance > b.distance;
+                   });
   const Material* current = nullptr;
   auto drawMesh = [&](const DrawItem& item) {
     if (item.material != current) {
@@ -636,13 +656,15 @@ void GlRenderer::Impl::RenderCamera(RenderWorld& world, Camera& camera) {
   auto quad = [&](const Vector3& centre, float half, float rotationDeg, const Color& c) {
     const float s = std::sin(rotationDeg * kDegToRad), co = std::cos(rotationDeg * kDegToRad);
     const Vector3 r = (camRight * co + camUp * s) * half, up = (camUp * co - camRight * s) * half;
-    const Vector3 a = centre - r - up, b = centre + r - up, cc = centre + r + up, d = centre - r + up;
+    const Vector3 a = centre - r - up, b = centre + r - up, cc = centre + r + up,
+                  d = centre - r + up;
     push(a, 0, 0, c), push(b, 1, 0, c), push(cc, 1, 1, c);
     push(a, 0, 0, c), push(cc, 1, 1, c), push(d, 0, 1, c);
   };
 
   for (LineRenderer* line : lines) {
-    Material m = line->SharedMaterial() ? *line->SharedMaterial() : Material(Color::White(), "Line");
+    Material m =
+        line->SharedMaterial() ? *line->SharedMaterial() : Material(Color::White(), "Line");
     if (!line->SharedMaterial()) {
       m.lit = false;
       m.blendMode = Material::BlendMode::Transparent;
@@ -653,7 +675,8 @@ void GlRenderer::Impl::RenderCamera(RenderWorld& world, Camera& camera) {
     for (int i = 0; i < n; ++i) {
       const float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f;
       const Vector3 p = line->WorldPosition(i);
-      const Vector3 next = line->WorldPosition(std::min(n - 1, i + 1)), prev = line->WorldPosition(std::max(0, i - 1));
+      const Vector3 next = line->WorldPosition(std::min(n - 1, i + 1)),
+                    prev = line->WorldPosition(std::max(0, i - 1));
       Vector3 side = Vector3::Cross(next - prev, p - eye);
       side = side.SqrMagnitude() > 1e-12f ? side.Normalized() : camRight;
       const float half = Mathf::Lerp(line->startWidth, line->endWidth, t) * 0.5f;
@@ -712,9 +735,13 @@ void GlRenderer::Impl::RenderCamera(RenderWorld& world, Camera& camera) {
   glBindVertexArray(0);
 }
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->Init(); }
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
+  impl_->Init();
+}
 
-GlRenderer::~GlRenderer() { Shutdown(); }
+GlRenderer::~GlRenderer() {
+  Shutdown();
+}
 
 void GlRenderer::Shutdown() {
   if (impl_->shutDown) return;
@@ -739,7 +766,9 @@ void GlRenderer::SetDrawableSize(int width, int height) {
   impl_->drawableHeight = std::max(1, height);
 }
 
-const GlRenderer::Stats& GlRenderer::LastFrame() const { return impl_->stats; }
+const GlRenderer::Stats& GlRenderer::LastFrame() const {
+  return impl_->stats;
+}
 
 void GlRenderer::Draw() {
   Impl& r = *impl_;
@@ -755,7 +784,8 @@ void GlRenderer::Draw() {
   if (!world) return;
   std::vector<Camera*> cameras = Camera::AllCameras();
   // Texture targets first, so screen cameras (and the interface) can show them this frame.
-  std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture != nullptr; });
+  std::stable_partition(cameras.begin(), cameras.end(),
+                        [](Camera* c) { return c->targetTexture != nullptr; });
   for (Camera* camera : cameras) r.RenderCamera(*world, *camera);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, r.drawableWidth, r.drawableHeight);

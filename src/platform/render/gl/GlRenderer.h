@@ -22,7 +22,7 @@ class GlRenderer : public EngineSystem {
   GlRenderer();
   ~GlRenderer() override;
 
-  // After the interface toolkit's systems, so their Draw() can still add to the draw lists.
+  // Late in the frame; the window draws the interface (ImGui) over the scene after all Draw()s.
   int Order() const override { return 1000; }
   void Draw() override;
 

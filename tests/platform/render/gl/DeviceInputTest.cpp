@@ -17,7 +17,8 @@ TEST(DeviceInputTest, EveryEngineKeyHasAKeyboardKey) {
     if (auto key = DeviceInput::KeyForScancode(scancode)) ++sources[*key];
   }
   for (int k = static_cast<int>(Key::None) + 1; k < static_cast<int>(Key::Count); ++k) {
-    EXPECT_GE(sources[static_cast<Key>(k)], 1) << KeyName(static_cast<Key>(k)) << " cannot be typed";
+    EXPECT_GE(sources[static_cast<Key>(k)], 1)
+        << KeyName(static_cast<Key>(k)) << " cannot be typed";
   }
   // The only aliases: keypad Enter for Return, the back key for Escape.
   for (const auto& [key, count] : sources) {
