@@ -83,6 +83,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
   }
   // GLEW may leave a harmless error flag behind on core contexts.
   glGetError();
+  Log::Info("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
   IMGUI_CHECKVERSION();
   d.imgui = ImGui::CreateContext();
