@@ -479,6 +479,7 @@ void PhysicsWorld::Impl::UpdateBodyFlags(Rigidbody* body) {
   if (body->isKinematic()) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setMassProps(0, btVector3(0, 0, 0));
+    rb.updateInertiaTensor();  // else contacts would still turn it through the old inertia
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
     rb.setActivationState(DISABLE_DEACTIVATION);
