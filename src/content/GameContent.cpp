@@ -6,6 +6,7 @@
 #include "content/sandbox/SandboxScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
+#include "platform/physics/PhysicsScriptProbes.h"
 
 namespace wh {
 
@@ -15,6 +16,6 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
 }
 
-void RegisterScriptExtensions(ScriptRunner& runner) { (void)runner; }
+void RegisterScriptExtensions(ScriptRunner& runner) { RegisterPhysicsScriptProbes(runner); }
 
 }  // namespace wh
