@@ -344,6 +344,8 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::AfterFixedStep() { impl_->Dispatch(); }
 
+void PhysicsWorld::StepWheelColliders(float dt) { impl_->UpdateWheels(dt); }
+
 void PhysicsWorld::LateFrame() {
   Clock& clock = impl_->engine.GetClock();
   const double fixed = clock.FixedDeltaTime();

@@ -62,6 +62,9 @@ class PhysicsWorld : public EngineSystem {
   // Puts a body at its object's current pose (after a direct position/rotation write).
   void TeleportBody(Rigidbody* body);
 
+  // The wheel phase of FixedStep alone (casts and suspension forces), for measuring it.
+  void StepWheelColliders(float dt);
+
   size_t BodyCount() const;
   size_t ColliderCount() const;
 
