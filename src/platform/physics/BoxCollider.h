@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
   const Vector3& size() const { return size_; }
   void SetSize(const Vector3& size);
 
+  Vector3 LocalCenter() const override { return center_; }
   std::unique_ptr<Component> Clone() const override;
 
  private:

@@ -17,6 +17,7 @@ class CapsuleCollider : public Collider {
   int direction() const { return direction_; }
   void SetDirection(int axis);
 
+  Vector3 LocalCenter() const override { return center_; }
   std::unique_ptr<Component> Clone() const override;
 
  private:

@@ -35,6 +35,9 @@ class Collider : public Component {
   // The point on this collider closest to `position` (the position itself when inside).
   Vector3 ClosestPoint(const Vector3& position) const;
 
+  // The shape's centre in the object's local space (before scale).
+  virtual Vector3 LocalCenter() const { return Vector3::Zero(); }
+
   physics_detail::ColliderState& State() const { return *state_; }
 
  protected:

@@ -82,6 +82,7 @@ inline btTransform ObjectFrame(const btRigidBody& body, const Vector3& centerOfM
   return body.getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(centerOfMass));
 }
 inline btTransform MassFrame(const btTransform& objectPose, const Vector3& centerOfMass) {
+  if (centerOfMass.x == 0.0f && centerOfMass.y == 0.0f && centerOfMass.z == 0.0f) return objectPose;
   return objectPose * btTransform(btQuaternion::getIdentity(), ToBt(centerOfMass));
 }
 

@@ -116,16 +116,18 @@ struct PhysicsWorld::Impl {
     const ObjectTag* ta = TagOf(a);
     const ObjectTag* tb = TagOf(b);
     if (!ta || !tb) return true;  // query objects
-    Rigidbody* ba = ta->body ? ta->body : (ta->collider ? ta->collider->State().home : nullptr);
-    Rigidbody* bb = tb->body ? tb->body : (tb->collider ? tb->collider->State().home : nullptr);
-    if (ba && ba == bb) return false;
+    // Most pairs the broadphase offers are cars or platforms over static ground: reject
+    // those first.
     const bool triggerA = ta->collider && ta->collider->isTrigger();
     const bool triggerB = tb->collider && tb->collider->isTrigger();
     if (!triggerA && !triggerB && !IsDynamicBody(ta) && !IsDynamicBody(tb)) return false;
+    Rigidbody* ba = ta->body ? ta->body : (ta->collider ? ta->collider->State().home : nullptr);
+    Rigidbody* bb = tb->body ? tb->body : (tb->collider ? tb->collider->State().home : nullptr);
+    if (ba && ba == bb) return false;
     if (triggerA && triggerB && !ba && !bb) return false;
-    const uint32_t bitsA = LayerBitsOf(ta);
     const uint32_t bitsB = LayerBitsOf(tb);
-    return (CollisionMaskOf(bitsA) & bitsB) != 0;
+    if (ta->collider) return (layers().CollisionMask(ta->collider->gameObject->layer) & bitsB) != 0;
+    return (CollisionMaskOf(LayerBitsOf(ta)) & bitsB) != 0;
   }
 
   Engine& engine;
@@ -504,7 +506,8 @@ void PhysicsWorld::Impl::UpdateMassProperties(Rigidbody* body) {
   if (body->isKinematic()) return;
   const float mass = std::max(body->mass(), 1e-7f);
   btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);
-  if (s.compound && s.compound->getNumChildShapes() > 0) s.compound->calculateLocalInertia(mass, inertia);
+  btCollisionShape* shape = rb.getCollisionShape();
+  if (shape && shape != &s.emptyShape) shape->calculateLocalInertia(mass, inertia);
   rb.setMassProps(mass, inertia);
   rb.updateInertiaTensor();
 }
@@ -528,7 +531,14 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody* body) {
   s.autoCenterOfMass = volume > 0 ? weighted / volume : Vector3::Zero();
   const Vector3 com = body->centerOfMass();
   s.compound.reset();
-  if (!s.solids.empty()) {
+  const bool single = s.solids.size() == 1 &&
+                      (s.solids[0]->State().localPose.getOrigin() - ToBt(com)).fuzzyZero() &&
+                      std::fabs(s.solids[0]->State().localPose.getRotation().w()) > 0.9999999f;
+  if (single) {
+    // One collider centred on the centre of mass needs no compound around it (cheaper boxes
+    // and narrow phase, the common case for cars and crates).
+    s.body->setCollisionShape(s.solids[0]->State().shape.get());
+  } else if (!s.solids.empty()) {
     s.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(s.solids.size()));
     const btTransform shift(btQuaternion::getIdentity(), -ToBt(com));
     for (Collider* c : s.solids) s.compound->addChildShape(shift * c->State().localPose, c->State().shape.get());
@@ -561,20 +571,9 @@ btTransform PhysicsWorld::Impl::ColliderWorldPose(Collider* collider) const {
   return s.localPose;
 }
 
-namespace {
-// The collider's centre offset (scaled with its object) in the collider's own frame.
-Vector3 CenterOf(const Collider* c) {
-  if (auto* b = dynamic_cast<const BoxCollider*>(c)) return b->center();
-  if (auto* s = dynamic_cast<const SphereCollider*>(c)) return s->center();
-  if (auto* k = dynamic_cast<const CapsuleCollider*>(c)) return k->center();
-  if (auto* w = dynamic_cast<const WheelCollider*>(c)) return w->center;
-  return Vector3::Zero();
-}
-}  // namespace
-
 btTransform PhysicsWorld::Impl::LocalPoseInBody(Collider* collider, Rigidbody* body) const {
   Transform* t = collider->transform;
-  const Vector3 center = Vector3::Scale(CenterOf(collider), t->LossyScale());
+  const Vector3 center = Vector3::Scale(collider->LocalCenter(), t->LossyScale());
   const btTransform offset(btQuaternion::getIdentity(), ToBt(center));
   if (!body) return btTransform(ToBt(t->Rotation()), ToBt(t->Position())) * offset;
   Transform* root = body->transform;
@@ -773,9 +772,8 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
       rb.setWorldTransform(MassFrame(target, com));
       s.prevPose = s.pose;
       s.pose = target;
-      if (s.hasMovePosition || s.hasMoveRotation) {
-        t->SetPositionAndRotation(FromBt(target.getOrigin()), FromBt(target.getRotation()));
-      }
+      if (s.hasMoveRotation) t->SetRotation(FromBt(target.getRotation()));
+      if (s.hasMovePosition) t->SetPosition(FromBt(target.getOrigin()));
       s.writtenChange = t->ChangeCount();
     } else if (movedByGame || s.hasMovePosition || s.hasMoveRotation) {
       btTransform target = movedByGame ? Pose(t->Position(), t->Rotation()) : s.pose;
@@ -804,12 +802,16 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
       if (!(local.getOrigin() - cs.localPose.getOrigin()).fuzzyZero() ||
           std::fabs(local.getRotation().dot(cs.localPose.getRotation())) < 0.999999f) {
         cs.localPose = local;
+        if (!s.compound) {
+          RebuildBody(body);
+          break;
+        }
         const btTransform shift(btQuaternion::getIdentity(), -ToBt(com));
         s.compound->updateChildTransform(static_cast<int>(i), shift * local, false);
         childMoved = true;
       }
     }
-    if (childMoved) {
+    if (childMoved && s.compound) {
       s.compound->recalculateLocalAabb();
       world.updateSingleAabb(&rb);
     }

@@ -12,6 +12,7 @@ class SphereCollider : public Collider {
   float radius() const { return radius_; }
   void SetRadius(float radius);
 
+  Vector3 LocalCenter() const override { return center_; }
   std::unique_ptr<Component> Clone() const override;
 
  private:

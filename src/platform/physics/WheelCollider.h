@@ -51,6 +51,7 @@ class WheelCollider : public Collider {
   int substepsBelowThreshold() const { return substepsBelow_; }
   int substepsAboveThreshold() const { return substepsAbove_; }
 
+  Vector3 LocalCenter() const override { return center; }
   std::unique_ptr<Component> Clone() const override;
 
  private:
