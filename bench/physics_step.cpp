@@ -3,9 +3,9 @@
 // beside the same world built with Bullet's defaults and its raycast vehicle, in one run.
 // With `--steps=N` it runs N steps of each outside Google Benchmark, for callgrind
 // (--toggle-collect on the four *Step functions below gives instructions per step).
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cstdio>
 #include <cstring>
@@ -33,8 +33,12 @@ constexpr float kRadius = 0.5f;
 constexpr float kTravel = 0.3f;
 constexpr float kBusY = 2.25f;
 
-wh::Vector3 BuildingPosition(int i) { return {-300.0f + 30.0f * (i % 20), 5.0f, 40.0f + 30.0f * (i / 20)}; }
-wh::Vector3 CarStart(int i) { return {-50.0f + 2.5f * i, 0.75f, -20.0f - 6.0f * (i % 8)}; }
+wh::Vector3 BuildingPosition(int i) {
+  return {-300.0f + 30.0f * (i % 20), 5.0f, 40.0f + 30.0f * (i / 20)};
+}
+wh::Vector3 CarStart(int i) {
+  return {-50.0f + 2.5f * i, 0.75f, -20.0f - 6.0f * (i % 8)};
+}
 float CarX(int i, int step) {
   // Back and forth over 100 m at 10 m/s.
   const float t = static_cast<float>(step) * kDt * 10.0f + 2.5f * static_cast<float>(i);
@@ -94,7 +98,8 @@ struct OurWorld {
     world = engine.GetSystem<wh::PhysicsWorld>();
     world->FixedStep(kDt);
     for (wh::WheelCollider* w : wheels) {
-      w->suspensionSpring.targetPosition = w->sprungMass() * 9.81f / w->suspensionSpring.spring / kTravel;
+      w->suspensionSpring.targetPosition =
+          w->sprungMass() * 9.81f / w->suspensionSpring.spring / kTravel;
     }
     for (int i = 0; i < 100; ++i) Step();  // settle
   }
@@ -182,8 +187,8 @@ struct BulletWorld {
     world.addVehicle(vehicle.get());
     for (float z : kWheelZ) {
       for (float x : {-kWheelX, kWheelX}) {
-        vehicle->addWheel(btVector3(x, kWheelY, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, kRadius,
-                          tuning, z > 0);
+        vehicle->addWheel(btVector3(x, kWheelY, z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                          kTravel, kRadius, tuning, z > 0);
       }
     }
     for (int i = 0; i < 100; ++i) Step();
@@ -204,10 +209,18 @@ struct BulletWorld {
 };
 
 // The four measured pieces; out of line so callgrind can collect exactly them.
-__attribute__((noinline)) void OurWorldStep(OurWorld& w) { w.Step(); }
-__attribute__((noinline)) void BulletWorldStep(BulletWorld& w) { w.Step(); }
-__attribute__((noinline)) void OurWheelsStep(OurWorld& w) { w.world->StepWheelColliders(kDt); }
-__attribute__((noinline)) void BulletVehicleStep(BulletWorld& w) { w.vehicle->updateVehicle(kDt); }
+__attribute__((noinline)) void OurWorldStep(OurWorld& w) {
+  w.Step();
+}
+__attribute__((noinline)) void BulletWorldStep(BulletWorld& w) {
+  w.Step();
+}
+__attribute__((noinline)) void OurWheelsStep(OurWorld& w) {
+  w.world->StepWheelColliders(kDt);
+}
+__attribute__((noinline)) void BulletVehicleStep(BulletWorld& w) {
+  w.vehicle->updateVehicle(kDt);
+}
 
 void BM_OurWorldStep(benchmark::State& state) {
   OurWorld w;
@@ -248,7 +261,8 @@ int main(int argc, char** argv) {
         BulletWorld bullet;
         for (int s = 0; s < steps; ++s) BulletWorldStep(bullet);
         for (int s = 0; s < steps; ++s) BulletVehicleStep(bullet);
-        std::printf("bullet: chassis at height %.3f\n", static_cast<float>(bullet.chassis->getWorldTransform().getOrigin().y()));
+        std::printf("bullet: chassis at height %.3f\n",
+                    static_cast<float>(bullet.chassis->getWorldTransform().getOrigin().y()));
       }
       return 0;
     }

@@ -16,7 +16,9 @@ Collider::~Collider() {
   if (state_->registered && state_->world) state_->world->RemoveCollider(this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Current().AddCollider(this); }
+void Collider::OnEnable() {
+  PhysicsWorld::Current().AddCollider(this);
+}
 
 void Collider::OnDisable() {
   if (state_->world) state_->world->RemoveCollider(this);
@@ -34,16 +36,19 @@ void Collider::SetIsTrigger(bool trigger) {
 
 void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) {
   sharedMaterial_ = std::move(material);
-  if (state_->object) state_->object->setFriction(sharedMaterial_ ? sharedMaterial_->dynamicFriction : 0.6f);
+  if (state_->object)
+    state_->object->setFriction(sharedMaterial_ ? sharedMaterial_->dynamicFriction : 0.6f);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return state_->registered ? state_->home : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+  return state_->registered ? state_->home : nullptr;
+}
 
 Bounds Collider::bounds() const {
   const ColliderState& s = *state_;
   if (!s.registered || !s.shape) return Bounds(transform->Position(), Vector3::Zero());
   const btTransform pose = s.object ? s.object->getWorldTransform()
-                         : s.home   ? s.home->State().pose * s.localPose
+                           : s.home ? s.home->State().pose * s.localPose
                                     : s.localPose;
   btVector3 mn, mx;
   s.shape->getAabb(pose, mn, mx);

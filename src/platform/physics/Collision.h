@@ -28,7 +28,9 @@ struct Collision {
   Vector3 impulse;
 
   int contactCount() const { return static_cast<int>(contacts.size()); }
-  const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<size_t>(index)); }
+  const ContactPoint& GetContact(int index) const {
+    return contacts.at(static_cast<size_t>(index));
+  }
 };
 
 }  // namespace wh

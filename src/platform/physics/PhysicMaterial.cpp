@@ -28,7 +28,8 @@ const PhysicMaterial& OrDefault(const PhysicMaterial* m) {
 float PhysicMaterial::CombinedFriction(const PhysicMaterial* a, const PhysicMaterial* b) {
   const PhysicMaterial& x = OrDefault(a);
   const PhysicMaterial& y = OrDefault(b);
-  return CombineValues(x.dynamicFriction, y.dynamicFriction, std::max(x.frictionCombine, y.frictionCombine));
+  return CombineValues(x.dynamicFriction, y.dynamicFriction,
+                       std::max(x.frictionCombine, y.frictionCombine));
 }
 
 float PhysicMaterial::CombinedBounciness(const PhysicMaterial* a, const PhysicMaterial* b) {

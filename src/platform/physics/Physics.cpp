@@ -6,10 +6,18 @@
 
 namespace wh::Physics {
 
-Vector3 gravity() { return PhysicsWorld::Current().gravity(); }
-void SetGravity(const Vector3& g) { PhysicsWorld::Current().SetGravity(g); }
-bool queriesHitTriggers() { return PhysicsWorld::Current().queriesHitTriggers; }
-void SetQueriesHitTriggers(bool hit) { PhysicsWorld::Current().queriesHitTriggers = hit; }
+Vector3 gravity() {
+  return PhysicsWorld::Current().gravity();
+}
+void SetGravity(const Vector3& g) {
+  PhysicsWorld::Current().SetGravity(g);
+}
+bool queriesHitTriggers() {
+  return PhysicsWorld::Current().queriesHitTriggers;
+}
+void SetQueriesHitTriggers(bool hit) {
+  PhysicsWorld::Current().queriesHitTriggers = hit;
+}
 
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   Engine::Current().GetLayers().IgnoreLayerCollision(layer1, layer2, ignore);
@@ -20,7 +28,8 @@ bool GetIgnoreLayerCollision(int layer1, int layer2) {
 
 bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
              QueryTriggerInteraction triggers) {
-  return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask, triggers, nullptr);
+  return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask, triggers,
+                                         nullptr);
 }
 bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
              uint32_t layerMask, QueryTriggerInteraction triggers) {
@@ -37,17 +46,18 @@ bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, uint32_
 }
 bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                 float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
-  return PhysicsWorld::Current().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers, &hit);
+  return PhysicsWorld::Current().SphereCast(origin, radius, direction, maxDistance, layerMask,
+                                            triggers, &hit);
 }
-bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                QueryTriggerInteraction triggers) {
+bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                uint32_t layerMask, QueryTriggerInteraction triggers) {
   return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, triggers);
 }
-bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
-             const Quaternion& orientation, float maxDistance, uint32_t layerMask,
+bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+             RaycastHit& hit, const Quaternion& orientation, float maxDistance, uint32_t layerMask,
              QueryTriggerInteraction triggers) {
-  return PhysicsWorld::Current().BoxCast(center, halfExtents, direction, orientation, maxDistance, layerMask,
-                                         triggers, &hit);
+  return PhysicsWorld::Current().BoxCast(center, halfExtents, direction, orientation, maxDistance,
+                                         layerMask, triggers, &hit);
 }
 std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
                                      QueryTriggerInteraction triggers) {
@@ -59,15 +69,19 @@ int OverlapSphereNonAlloc(const Vector3& position, float radius, std::vector<Col
                           uint32_t layerMask, QueryTriggerInteraction triggers) {
   return PhysicsWorld::Current().OverlapSphere(position, radius, layerMask, triggers, results);
 }
-std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
-                                  uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                  const Quaternion& orientation, uint32_t layerMask,
+                                  QueryTriggerInteraction triggers) {
   std::vector<Collider*> results;
-  PhysicsWorld::Current().OverlapBox(center, halfExtents, orientation, layerMask, triggers, results);
+  PhysicsWorld::Current().OverlapBox(center, halfExtents, orientation, layerMask, triggers,
+                                     results);
   return results;
 }
-int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
-                       const Quaternion& orientation, uint32_t layerMask, QueryTriggerInteraction triggers) {
-  return PhysicsWorld::Current().OverlapBox(center, halfExtents, orientation, layerMask, triggers, results);
+int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                       std::vector<Collider*>& results, const Quaternion& orientation,
+                       uint32_t layerMask, QueryTriggerInteraction triggers) {
+  return PhysicsWorld::Current().OverlapBox(center, halfExtents, orientation, layerMask, triggers,
+                                            results);
 }
 
 }  // namespace wh::Physics

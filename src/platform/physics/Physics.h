@@ -52,17 +52,18 @@ bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& d
              RaycastHit& hit, const Quaternion& orientation = Quaternion::Identity(),
              float maxDistance = Mathf::kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
-                                     uint32_t layerMask = kAllLayers,
-                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::vector<Collider*> OverlapSphere(
+    const Vector3& position, float radius, uint32_t layerMask = kAllLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 int OverlapSphereNonAlloc(const Vector3& position, float radius, std::vector<Collider*>& results,
                           uint32_t layerMask = kAllLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                  const Quaternion& orientation = Quaternion::Identity(),
-                                  uint32_t layerMask = kAllLayers,
-                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
+std::vector<Collider*> OverlapBox(
+    const Vector3& center, const Vector3& halfExtents,
+    const Quaternion& orientation = Quaternion::Identity(), uint32_t layerMask = kAllLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                       std::vector<Collider*>& results,
                        const Quaternion& orientation = Quaternion::Identity(),
                        uint32_t layerMask = kAllLayers,
                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -21,21 +21,27 @@ namespace physics_detail {
 
 // Our frame is left-handed and Bullet's maths is handedness-free: component values carry over
 // unchanged because both use the same algebra for cross products and quaternion rotation.
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline btVector3 ToBt(const Vector3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
 inline Vector3 FromBt(const btVector3& v) {
   return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btQuaternion ToBt(const Quaternion& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
 inline Quaternion FromBt(const btQuaternion& q) {
   return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
           static_cast<float>(q.w())};
 }
-inline btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btTransform Pose(const Vector3& p, const Quaternion& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
 
 // What every Bullet object of ours points back to (its user pointer).
 struct ObjectTag {
-  Rigidbody* body = nullptr;      // set on a body's compound object
-  Collider* collider = nullptr;   // set on a lone static collider or a trigger
+  Rigidbody* body = nullptr;     // set on a body's compound object
+  Collider* collider = nullptr;  // set on a lone static collider or a trigger
 };
 
 struct ColliderState {
@@ -45,7 +51,7 @@ struct ColliderState {
   std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
   std::unique_ptr<btCollisionObject> object;  // lone static collider or trigger
   ObjectTag tag;
-  Rigidbody* home = nullptr;                  // the body it moves with
+  Rigidbody* home = nullptr;                           // the body it moves with
   btTransform localPose = btTransform::getIdentity();  // shape frame in the home object's frame
   uint32_t seenChange = 0;
 };

@@ -27,7 +27,9 @@ constexpr float kContactSlop = 0.01f;
 // Casts longer than this lose precision in single-precision maths.
 constexpr float kMaxCastDistance = 20000.0f;
 
-uint32_t LayerBit(const Collider* c) { return 1u << (static_cast<unsigned>(c->gameObject->layer) & 31u); }
+uint32_t LayerBit(const Collider* c) {
+  return 1u << (static_cast<unsigned>(c->gameObject->layer) & 31u);
+}
 
 const ObjectTag* TagOf(const btCollisionObject* o) {
   return static_cast<const ObjectTag*>(o->getUserPointer());
@@ -45,7 +47,9 @@ Collider* ResolveCollider(const btCollisionObject* o, int childIndex) {
   return solids[static_cast<size_t>(childIndex)];
 }
 
-bool IsDynamicBody(const ObjectTag* tag) { return tag && tag->body && !tag->body->isKinematic(); }
+bool IsDynamicBody(const ObjectTag* tag) {
+  return tag && tag->body && !tag->body->isKinematic();
+}
 
 // Friction and bounce follow the two colliders' materials, not Bullet's product rule.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -231,12 +235,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     Collider* c = ResolveCollider(r.m_collisionObject, child);
-    if (!filter.AcceptsCollider(c) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    if (!filter.AcceptsCollider(c) || r.m_hitFraction > m_closestHitFraction)
+      return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     collider = c;
-    hitNormal = normalInWorldSpace ? r.m_hitNormalLocal
-                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hitNormal = normalInWorldSpace
+                    ? r.m_hitNormalLocal
+                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     hitPoint.setInterpolate3(from, to, r.m_hitFraction);
     return r.m_hitFraction;
   }
@@ -250,14 +256,17 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                           bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     Collider* c = ResolveCollider(r.m_hitCollisionObject, child);
-    if (!filter.AcceptsCollider(c) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    if (!filter.AcceptsCollider(c) || r.m_hitFraction > m_closestHitFraction)
+      return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     collider = c;
-    hitNormal = normalInWorldSpace ? r.m_hitNormalLocal
-                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hitNormal = normalInWorldSpace
+                    ? r.m_hitNormalLocal
+                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     hitPoint = r.m_hitPointLocal;
     return r.m_hitFraction;
   }
@@ -283,7 +292,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
-QueryFilter MakeFilter(uint32_t layerMask, QueryTriggerInteraction triggers, bool globalHitTriggers) {
+QueryFilter MakeFilter(uint32_t layerMask, QueryTriggerInteraction triggers,
+                       bool globalHitTriggers) {
   QueryFilter f;
   f.mask = layerMask & ~kIgnoreRaycastBit;
   f.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
@@ -321,7 +331,9 @@ PhysicsWorld& PhysicsWorld::Current() {
   return engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
 }
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
   impl_->gravity = g;
@@ -329,7 +341,9 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
   for (Rigidbody* b : impl_->bodies) impl_->UpdateBodyFlags(b);
 }
 
-size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::BodyCount() const {
+  return impl_->bodies.size();
+}
 size_t PhysicsWorld::ColliderCount() const {
   size_t n = impl_->lone.size();
   for (Rigidbody* b : impl_->bodies) n += b->State().solids.size() + b->State().wheels.size();
@@ -344,14 +358,21 @@ void PhysicsWorld::FixedStep(float dt) {
   impl_->GatherContacts();
 }
 
-void PhysicsWorld::AfterFixedStep() { impl_->Dispatch(); }
+void PhysicsWorld::AfterFixedStep() {
+  impl_->Dispatch();
+}
 
-void PhysicsWorld::StepWheelColliders(float dt) { impl_->UpdateWheels(dt); }
+void PhysicsWorld::StepWheelColliders(float dt) {
+  impl_->UpdateWheels(dt);
+}
 
 void PhysicsWorld::LateFrame() {
   Clock& clock = impl_->engine.GetClock();
   const double fixed = clock.FixedDeltaTime();
-  const float alpha = fixed > 0 ? static_cast<float>(std::clamp((clock.Time() - clock.FixedTime()) / fixed, 0.0, 1.0)) : 1.0f;
+  const float alpha =
+      fixed > 0
+          ? static_cast<float>(std::clamp((clock.Time() - clock.FixedTime()) / fixed, 0.0, 1.0))
+          : 1.0f;
   for (Rigidbody* b : impl_->bodies) {
     BodyState& s = b->State();
     if (b->interpolation() != RigidbodyInterpolation::Interpolate || b->isKinematic()) continue;
@@ -541,7 +562,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody* body) {
   } else if (!s.solids.empty()) {
     s.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(s.solids.size()));
     const btTransform shift(btQuaternion::getIdentity(), -ToBt(com));
-    for (Collider* c : s.solids) s.compound->addChildShape(shift * c->State().localPose, c->State().shape.get());
+    for (Collider* c : s.solids)
+      s.compound->addChildShape(shift * c->State().localPose, c->State().shape.get());
     s.body->setCollisionShape(s.compound.get());
   } else {
     s.body->setCollisionShape(&s.emptyShape);
@@ -603,32 +625,38 @@ bool PhysicsWorld::Impl::BuildShape(Collider* collider) {
   const float maxScale = std::max({absScale.x, absScale.y, absScale.z});
   if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
     const Vector3 half = Vector3::Scale(box->size(), absScale) * 0.5f;
-    auto shape = std::make_unique<btBoxShape>(ToBt(Vector3::Max(half, Vector3(1e-4f, 1e-4f, 1e-4f))));
+    auto shape =
+        std::make_unique<btBoxShape>(ToBt(Vector3::Max(half, Vector3(1e-4f, 1e-4f, 1e-4f))));
     s.shape = std::move(shape);
   } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
     s.shape = std::make_unique<btSphereShape>(std::max(1e-4f, sphere->radius() * maxScale));
   } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
     const int axis = std::clamp(capsule->direction(), 0, 2);
     const float axisScale = axis == 0 ? absScale.x : axis == 1 ? absScale.y : absScale.z;
-    const float radialScale = axis == 0 ? std::max(absScale.y, absScale.z)
+    const float radialScale = axis == 0   ? std::max(absScale.y, absScale.z)
                               : axis == 1 ? std::max(absScale.x, absScale.z)
                                           : std::max(absScale.x, absScale.y);
     const float r = std::max(1e-4f, capsule->radius() * radialScale);
     const float cylinder = std::max(0.0f, capsule->height() * axisScale - 2.0f * r);
-    if (axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-    else if (axis == 1) s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-    else s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    if (axis == 0)
+      s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+    else if (axis == 1)
+      s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+    else
+      s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
   } else if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
     const auto& data = mesh->sharedMesh();
     if (!data || data->vertices.empty()) {
-      Log::Warning("Mesh collider on '{}' has no mesh; it collides with nothing", collider->gameObject->name);
+      Log::Warning("Mesh collider on '{}' has no mesh; it collides with nothing",
+                   collider->gameObject->name);
       return false;
     }
     const bool needsConvex = mesh->convex() || (s.home && !s.home->isKinematic());
     if (needsConvex) {
       if (!mesh->convex()) {
-        Log::Warning("Mesh collider on '{}' moves with a dynamic body, so it is used as its convex hull",
-                     collider->gameObject->name);
+        Log::Warning(
+            "Mesh collider on '{}' moves with a dynamic body, so it is used as its convex hull",
+            collider->gameObject->name);
       }
       auto hull = std::make_unique<btConvexHullShape>();
       for (const Vector3& v : data->vertices) hull->addPoint(ToBt(v), false);
@@ -646,7 +674,8 @@ bool PhysicsWorld::Impl::BuildShape(Collider* collider) {
         }
       }
       if (triangleCount == 0) {
-        Log::Warning("Mesh collider on '{}' has no triangles; it collides with nothing", collider->gameObject->name);
+        Log::Warning("Mesh collider on '{}' has no triangles; it collides with nothing",
+                     collider->gameObject->name);
         return false;
       }
       btIndexedMesh part;
@@ -841,7 +870,8 @@ void PhysicsWorld::Impl::WriteBackAfterStep() {
     if (w.length2() > maxW * maxW) rb.setAngularVelocity(w * (maxW / w.length()));
     s.prevPose = s.pose;
     s.pose = ObjectFrame(rb, body->centerOfMass());
-    body->transform->SetPositionAndRotation(FromBt(s.pose.getOrigin()), FromBt(s.pose.getRotation()));
+    body->transform->SetPositionAndRotation(FromBt(s.pose.getOrigin()),
+                                            FromBt(s.pose.getRotation()));
     s.writtenChange = body->transform->ChangeCount();
   }
 }
@@ -856,7 +886,8 @@ void PhysicsWorld::Impl::UpdateSprungMasses(Rigidbody* body) {
   BodyState& s = body->State();
   const Vector3 com = body->centerOfMass();
   const size_t n = s.wheels.size();
-  bool same = s.sprungBodyMass == body->mass() && s.sprungCenterOfMass == com && s.sprungWheelPositions.size() == n;
+  bool same = s.sprungBodyMass == body->mass() && s.sprungCenterOfMass == com &&
+              s.sprungWheelPositions.size() == n;
   for (size_t i = 0; same && i < n; ++i) {
     same = s.sprungWheelPositions[i] == FromBt(s.wheels[i]->State().localPose.getOrigin());
   }
@@ -864,7 +895,8 @@ void PhysicsWorld::Impl::UpdateSprungMasses(Rigidbody* body) {
   s.sprungBodyMass = body->mass();
   s.sprungCenterOfMass = com;
   s.sprungWheelPositions.resize(n);
-  for (size_t i = 0; i < n; ++i) s.sprungWheelPositions[i] = FromBt(s.wheels[i]->State().localPose.getOrigin());
+  for (size_t i = 0; i < n; ++i)
+    s.sprungWheelPositions[i] = FromBt(s.wheels[i]->State().localPose.getOrigin());
   if (n == 0) return;
   const double mass = body->mass();
   const double even = mass / static_cast<double>(n);
@@ -972,8 +1004,9 @@ void PhysicsWorld::Impl::WheelStep(Rigidbody* body, WheelCollider* w, float dt) 
     const float inertia = std::max(1e-3f, 0.5f * w->mass * w->radius * w->radius);
     w->angularVelocity_ += (w->motorTorque / inertia) * dt;
     const float slow = (w->brakeTorque + w->wheelDampingRate) / inertia * dt;
-    w->angularVelocity_ = std::fabs(w->angularVelocity_) <= slow ? 0.0f
-                          : w->angularVelocity_ - std::copysign(slow, w->angularVelocity_);
+    w->angularVelocity_ = std::fabs(w->angularVelocity_) <= slow
+                              ? 0.0f
+                              : w->angularVelocity_ - std::copysign(slow, w->angularVelocity_);
     w->rpm_ = w->angularVelocity_ * 9.549296f;
     w->rotationAngle_ = std::fmod(w->rotationAngle_ + w->angularVelocity_ * dt * 57.29578f, 360.0f);
     return;
@@ -992,9 +1025,10 @@ void PhysicsWorld::Impl::WheelStep(Rigidbody* body, WheelCollider* w, float dt) 
   const float compressionSpeed = -static_cast<float>(relVel.dot(up));
   const JointSpring& spring = w->suspensionSpring;
   const float gravityLength = gravity.Magnitude();
-  float force = w->sprungMass_ * gravityLength +
-                spring.spring * (compression - std::clamp(spring.targetPosition, 0.0f, 1.0f) * travel) +
-                spring.damper * compressionSpeed;
+  float force =
+      w->sprungMass_ * gravityLength +
+      spring.spring * (compression - std::clamp(spring.targetPosition, 0.0f, 1.0f) * travel) +
+      spring.damper * compressionSpeed;
   force = std::max(0.0f, force);
 
   // Contact frame from the steer angle and the ground normal.
@@ -1014,7 +1048,8 @@ void PhysicsWorld::Impl::WheelStep(Rigidbody* body, WheelCollider* w, float dt) 
   const float vForward = static_cast<float>(relVel.dot(forward));
   const float vSide = static_cast<float>(relVel.dot(sideways));
   const float speed = std::sqrt(vForward * vForward + vSide * vSide);
-  const int substeps = std::max(1, speed < w->substepSpeedThreshold_ ? w->substepsBelow_ : w->substepsAbove_);
+  const int substeps =
+      std::max(1, speed < w->substepSpeedThreshold_ ? w->substepsBelow_ : w->substepsAbove_);
   const float holdMass = w->sprungMass_ > 0 ? w->sprungMass_ : body->mass();
   const float r = std::max(1e-3f, w->radius);
   const float inertia = std::max(1e-3f, 0.5f * w->mass * r * r);
@@ -1037,7 +1072,9 @@ void PhysicsWorld::Impl::WheelStep(Rigidbody* body, WheelCollider* w, float dt) 
       float torque = w->motorTorque - fx * r;
       const float brake = w->brakeTorque + w->wheelDampingRate;
       const float next = omega + torque / inertia * h;
-      const float braked = std::fabs(next) <= brake / inertia * h ? 0.0f : next - std::copysign(brake / inertia * h, next);
+      const float braked = std::fabs(next) <= brake / inertia * h
+                               ? 0.0f
+                               : next - std::copysign(brake / inertia * h, next);
       omega = braked;
       sum += fx;
     }
@@ -1147,9 +1184,12 @@ void ForEachReceiver(Collider* self, Call&& call) {
 void PhysicsWorld::Impl::DeliverTrigger(int kind, Collider* self, Collider* other) {
   ForEachReceiver(self, [&](Behaviour* b) {
     if (!other->State().registered || Removed(removedDuringDispatch, other)) return;
-    if (kind == kEnter) b->OnTriggerEnter(other);
-    else if (kind == kStay) b->OnTriggerStay(other);
-    else b->OnTriggerExit(other);
+    if (kind == kEnter)
+      b->OnTriggerEnter(other);
+    else if (kind == kStay)
+      b->OnTriggerStay(other);
+    else
+      b->OnTriggerExit(other);
   });
 }
 
@@ -1172,13 +1212,17 @@ void PhysicsWorld::Impl::DeliverCollision(int kind, const PairRecord& pair, bool
   c.impulse = impulse;
   Rigidbody* selfBody = self->attachedRigidbody();
   const Vector3 vSelf = selfBody ? FromBt(selfBody->State().stepStartVelocity) : Vector3::Zero();
-  const Vector3 vOther = c.rigidbody ? FromBt(c.rigidbody->State().stepStartVelocity) : Vector3::Zero();
+  const Vector3 vOther =
+      c.rigidbody ? FromBt(c.rigidbody->State().stepStartVelocity) : Vector3::Zero();
   c.relativeVelocity = vOther - vSelf;
   ForEachReceiver(self, [&](Behaviour* b) {
     if (!other->State().registered || Removed(removedDuringDispatch, other)) return;
-    if (kind == kEnter) b->OnCollisionEnter(c);
-    else if (kind == kStay) b->OnCollisionStay(c);
-    else b->OnCollisionExit(c);
+    if (kind == kEnter)
+      b->OnCollisionEnter(c);
+    else if (kind == kStay)
+      b->OnCollisionStay(c);
+    else
+      b->OnCollisionExit(c);
   });
 }
 
@@ -1219,7 +1263,8 @@ void PhysicsWorld::Impl::Dispatch() {
 // ---------------------------------------------------------------- queries
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                           uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) const {
+                           uint32_t layerMask, QueryTriggerInteraction triggers,
+                           RaycastHit* hit) const {
   const Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero() || !(maxDistance > 0)) return false;
   const float length = CastLength(maxDistance);
@@ -1240,8 +1285,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 
 namespace {
 bool Sweep(btCollisionWorld& world, const btConvexShape& shape, const btQuaternion& rotation,
-           const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
-           RaycastHit* hit) {
+           const Vector3& origin, const Vector3& direction, float maxDistance,
+           const QueryFilter& filter, RaycastHit* hit) {
   const Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero() || !(maxDistance > 0)) return false;
   const float length = CastLength(maxDistance);
@@ -1261,24 +1306,26 @@ bool Sweep(btCollisionWorld& world, const btConvexShape& shape, const btQuaterni
 }
 }  // namespace
 
-bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                              uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) const {
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                              float maxDistance, uint32_t layerMask,
+                              QueryTriggerInteraction triggers, RaycastHit* hit) const {
   btSphereShape sphere(std::max(1e-4f, radius));
   return Sweep(impl_->world, sphere, btQuaternion::getIdentity(), origin, direction, maxDistance,
                MakeFilter(layerMask, triggers, queriesHitTriggers), hit);
 }
 
-bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                           const Quaternion& orientation, float maxDistance, uint32_t layerMask,
-                           QueryTriggerInteraction triggers, RaycastHit* hit) const {
+bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents,
+                           const Vector3& direction, const Quaternion& orientation,
+                           float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
+                           RaycastHit* hit) const {
   btBoxShape box(ToBt(Vector3::Max(halfExtents, Vector3(1e-4f, 1e-4f, 1e-4f))));
   return Sweep(impl_->world, box, ToBt(orientation), center, direction, maxDistance,
                MakeFilter(layerMask, triggers, queriesHitTriggers), hit);
 }
 
 namespace {
-int Overlap(btCollisionWorld& world, btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
-            std::vector<Collider*>& results) {
+int Overlap(btCollisionWorld& world, btCollisionShape& shape, const btTransform& pose,
+            const QueryFilter& filter, std::vector<Collider*>& results) {
   results.clear();
   btCollisionObject query;
   query.setCollisionShape(&shape);
@@ -1295,14 +1342,16 @@ int Overlap(btCollisionWorld& world, btCollisionShape& shape, const btTransform&
 }  // namespace
 
 int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
-                                QueryTriggerInteraction triggers, std::vector<Collider*>& results) const {
+                                QueryTriggerInteraction triggers,
+                                std::vector<Collider*>& results) const {
   btSphereShape sphere(std::max(1e-4f, radius));
   return Overlap(impl_->world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)),
                  MakeFilter(layerMask, triggers, queriesHitTriggers), results);
 }
 
-int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
-                             uint32_t layerMask, QueryTriggerInteraction triggers,
+int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                             const Quaternion& orientation, uint32_t layerMask,
+                             QueryTriggerInteraction triggers,
                              std::vector<Collider*>& results) const {
   btBoxShape box(ToBt(Vector3::Max(halfExtents, Vector3(1e-4f, 1e-4f, 1e-4f))));
   return Overlap(impl_->world, box, btTransform(ToBt(orientation), ToBt(center)),

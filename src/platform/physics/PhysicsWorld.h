@@ -37,8 +37,8 @@ class PhysicsWorld : public EngineSystem {
   bool queriesHitTriggers = true;
 
   // Queries. Objects on the ignore-raycast layer are never reported.
-  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-               QueryTriggerInteraction triggers, RaycastHit* hit) const;
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+               uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) const;
   bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                   uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) const;
   bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,

@@ -19,7 +19,9 @@ Rigidbody::~Rigidbody() {
   if (state_->registered && state_->world) state_->world->RemoveBody(this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().AddBody(this); }
+void Rigidbody::OnEnable() {
+  PhysicsWorld::Current().AddBody(this);
+}
 
 void Rigidbody::OnDisable() {
   if (state_->world) state_->world->RemoveBody(this);
@@ -35,7 +37,9 @@ void Rigidbody::SetMass(float mass) {
   if (state_->world) state_->world->BodyMassPropertiesChanged(this);
 }
 
-Vector3 Rigidbody::velocity() const { return FromBt(state_->body->getLinearVelocity()); }
+Vector3 Rigidbody::velocity() const {
+  return FromBt(state_->body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(const Vector3& v) {
   if (isKinematic_) return;
@@ -43,7 +47,9 @@ void Rigidbody::SetVelocity(const Vector3& v) {
   if (v != Vector3::Zero()) state_->body->activate();
 }
 
-Vector3 Rigidbody::angularVelocity() const { return FromBt(state_->body->getAngularVelocity()); }
+Vector3 Rigidbody::angularVelocity() const {
+  return FromBt(state_->body->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
   if (isKinematic_) return;
@@ -51,7 +57,9 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
   if (w != Vector3::Zero()) state_->body->activate();
 }
 
-Vector3 Rigidbody::centerOfMass() const { return centerOfMassSet_ ? centerOfMass_ : state_->autoCenterOfMass; }
+Vector3 Rigidbody::centerOfMass() const {
+  return centerOfMassSet_ ? centerOfMass_ : state_->autoCenterOfMass;
+}
 
 void Rigidbody::SetCenterOfMass(const Vector3& localPoint) {
   const Vector3 old = centerOfMass();
@@ -175,7 +183,8 @@ void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
   AddForce(rotation() * localForce, mode);
 }
 
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                                   ForceMode mode) {
   if (isKinematic_ || !state_->registered) return;
   btRigidBody& rb = *state_->body;
   const btVector3 f = ToBt(force);
@@ -222,8 +231,8 @@ void Rigidbody::AddRelativeTorque(const Vector3& localTorque, ForceMode mode) {
   AddTorque(rotation() * localTorque, mode);
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
-                                  float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition,
+                                  float explosionRadius, float upwardsModifier, ForceMode mode) {
   const Vector3 center = worldCenterOfMass();
   const Vector3 from = explosionPosition - Vector3::Up() * upwardsModifier;
   Vector3 away = center - from;

@@ -47,6 +47,8 @@ class Rigidbody : public Component {
   void SetInterpolation(RigidbodyInterpolation mode) { interpolation_ = mode; }
   float maxAngularVelocity() const { return maxAngularVelocity_; }
   void SetMaxAngularVelocity(float radiansPerSecond);
+  // Kept for callers that set it; the solver resolves overlaps with split impulses, which
+  // never turn penetration into velocity, so no cap is needed on top.
   float maxDepenetrationVelocity() const { return maxDepenetrationVelocity_; }
   void SetMaxDepenetrationVelocity(float metresPerSecond);
   float drag() const { return drag_; }

@@ -46,7 +46,8 @@ class WheelCollider : public Collider {
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
   // Tyre friction is integrated in sub-steps: `stepsBelowThreshold` below `speedThreshold`
   // (m/s), `stepsAboveThreshold` above it.
-  void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold);
+  void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
+                                int stepsAboveThreshold);
   float substepSpeedThreshold() const { return substepSpeedThreshold_; }
   int substepsBelowThreshold() const { return substepsBelow_; }
   int substepsAboveThreshold() const { return substepsAbove_; }

@@ -16,7 +16,8 @@ inline BoxCollider* MakeGround(const char* name = "Ground") {
   return box;
 }
 
-inline BoxCollider* MakeBox(const char* name, const Vector3& position, const Vector3& size, int layer = 0) {
+inline BoxCollider* MakeBox(const char* name, const Vector3& position, const Vector3& size,
+                            int layer = 0) {
   GameObject* o = GameObject::Create(name);
   o->layer = layer;
   o->transform->SetPosition(position);
@@ -25,8 +26,8 @@ inline BoxCollider* MakeBox(const char* name, const Vector3& position, const Vec
   return box;
 }
 
-inline Rigidbody* MakeBody(const char* name, const Vector3& position, const Vector3& size, float mass,
-                           int layer = 0) {
+inline Rigidbody* MakeBody(const char* name, const Vector3& position, const Vector3& size,
+                           float mass, int layer = 0) {
   BoxCollider* box = MakeBox(name, position, size, layer);
   auto* body = box->gameObject->AddComponent<Rigidbody>();
   body->SetMass(mass);

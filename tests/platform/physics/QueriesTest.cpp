@@ -4,8 +4,8 @@
 
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/physics/PhysicsTestWorld.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace wh {
 namespace {
@@ -52,7 +52,8 @@ TEST_F(QueriesTest, RaycastFindsTheClosestHitWithinMaskAndRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mask " << c.mask << " range " << c.maxDistance);
     hit = RaycastHit{};
-    const bool found = Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, c.maxDistance, c.mask, c.triggers);
+    const bool found = Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, c.maxDistance,
+                                        c.mask, c.triggers);
     EXPECT_EQ(found, c.expected != nullptr);
     EXPECT_EQ(hit.collider, c.expected);
     if (c.expected) {
@@ -75,7 +76,8 @@ TEST_F(QueriesTest, SphereAndBoxCastsStopAtTheFirstSurface) {
   EXPECT_GT(hit.distance, 3.5f);
   EXPECT_LT(hit.distance, 4.5f);
   ASSERT_TRUE(Physics::BoxCast({0.0f, 0.0f, 0.0f}, {0.25f, 0.25f, 0.25f}, {0.0f, 0.0f, 1.0f}, hit,
-                               Quaternion::Identity(), 100.0f, 1u << 9, QueryTriggerInteraction::Ignore));
+                               Quaternion::Identity(), 100.0f, 1u << 9,
+                               QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider, far_);
   EXPECT_NEAR(hit.distance, 9.25f, 0.02f);
   // The ignore-raycast box sits exactly on this sphere's path.
@@ -88,22 +90,26 @@ TEST_F(QueriesTest, OverlapsReportEachColliderOnceByMask) {
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({0.0f, 0.0f, 4.0f}, 1.6f, found), 2);
   EXPECT_EQ(found, (std::vector<Collider*>{near_, trigger_}));
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({0.0f, 0.0f, 4.0f}, 1.6f, found, Physics::kAllLayers,
-                                           QueryTriggerInteraction::Ignore), 1);
+                                           QueryTriggerInteraction::Ignore),
+            1);
   EXPECT_EQ(found.front(), near_);
   EXPECT_EQ(Physics::OverlapBox({0.0f, 0.0f, 7.5f}, {0.5f, 0.5f, 3.0f}).size(), 2u);
-  EXPECT_EQ(Physics::OverlapBox({0.0f, 0.0f, 7.5f}, {0.5f, 0.5f, 3.0f}, Quaternion::Identity(), 1u << 9).size(), 1u);
+  EXPECT_EQ(
+      Physics::OverlapBox({0.0f, 0.0f, 7.5f}, {0.5f, 0.5f, 3.0f}, Quaternion::Identity(), 1u << 9)
+          .size(),
+      1u);
   EXPECT_TRUE(Physics::OverlapSphere({0.0f, 10.0f, 0.0f}, 1.0f).empty());
 }
 
 TEST_F(QueriesTest, DisabledOrMovedCollidersAreFoundWhereTheyAre) {
   RaycastHit hit;
   near_->SetEnabled(false);
-  EXPECT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f, 1u << 8 | 1u << 9,
-                               QueryTriggerInteraction::Ignore));
+  EXPECT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f,
+                               1u << 8 | 1u << 9, QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider, far_);
   far_->gameObject->SetActive(false);
-  EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f, 1u << 8 | 1u << 9,
-                                QueryTriggerInteraction::Ignore));
+  EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f,
+                                1u << 8 | 1u << 9, QueryTriggerInteraction::Ignore));
   near_->SetEnabled(true);
   near_->transform->SetPosition({0.0f, 0.0f, 20.0f});
   engine.RunFrames(2);
@@ -116,7 +122,9 @@ TEST(TriangleMeshTest, RaysHitAStaticTriangleMeshExactly) {
   Engine engine;
   // A 2 km square road of two triangles: large grounds stay exact as meshes.
   auto mesh = std::make_shared<CollisionMesh>();
-  mesh->vertices = {{-1000.0f, 0.0f, -1000.0f}, {1000.0f, 0.0f, -1000.0f}, {1000.0f, 0.0f, 1000.0f},
+  mesh->vertices = {{-1000.0f, 0.0f, -1000.0f},
+                    {1000.0f, 0.0f, -1000.0f},
+                    {1000.0f, 0.0f, 1000.0f},
                     {-1000.0f, 0.0f, 1000.0f}};
   mesh->triangles = {0, 2, 1, 0, 3, 2};
   GameObject* road = GameObject::Create("Road");

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTestWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/PhysicsTestWorld.h"
 
 namespace wh {
 namespace {
@@ -153,7 +153,10 @@ TEST(RigidbodyTest, CollidersOnChildrenFormOneBody) {
   // Both spheres rest on the ground and the body stays level.
   EXPECT_NEAR(body->position().y, 0.5f, 0.02f);
   EXPECT_NEAR(Quaternion::Angle(body->rotation(), Quaternion::Identity()), 0.0f, 0.5f);
-  EXPECT_EQ(root->transform->Find("Part")->gameObject->GetComponent<SphereCollider>()->attachedRigidbody(), body);
+  EXPECT_EQ(root->transform->Find("Part")
+                ->gameObject->GetComponent<SphereCollider>()
+                ->attachedRigidbody(),
+            body);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/physics/Physics.h"
-#include "platform/physics/WheelCollider.h"
 #include "platform/physics/PhysicsTestWorld.h"
+#include "platform/physics/WheelCollider.h"
 
 namespace wh {
 namespace {
@@ -94,7 +94,7 @@ TEST(WheelColliderTest, SprungMassesAddUpAndFollowTheCentreOfMass) {
     Vector3 centerOfMass;
     float front;  // each front wheel; with a sideways shift, both left wheels together
     float rear;
-    float left;   // left front minus right front
+    float left;  // left front minus right front
   };
   const Case cases[] = {
       {{0.0f, -0.3f, 0.0f}, kMass / 4, kMass / 4, 0.0f},
