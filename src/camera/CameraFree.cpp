@@ -19,7 +19,8 @@ void CameraFree::Tick(Transform* self, Transform*, Transform*, const Vector3&, f
   m_yaw += Input::GetAxis("Mouse X") * lookSpeed;
   m_pitch = Mathf::Clamp(m_pitch - Input::GetAxis("Mouse Y") * lookSpeed, -85.0f, 85.0f);
   const Quaternion rotation = Quaternion::Euler(m_pitch, m_yaw, 0.0f);
-  const Vector3 move = rotation * Vector3(Input::GetAxis("Horizontal"), 0.0f, Input::GetAxis("Vertical"));
+  const Vector3 move =
+      rotation * Vector3(Input::GetAxis("Horizontal"), 0.0f, Input::GetAxis("Vertical"));
   self->SetPositionAndRotation(self->Position() + move * (moveSpeed * deltaTime), rotation);
 }
 

@@ -37,8 +37,8 @@ void CameraLookAt::Tick(Transform* self, Transform* target, Transform*, const Ve
   const float distance = Mathf::Max(toTarget.Magnitude(), 1e-3f);
   const float framing = 2.0f * Mathf::Atan(targetRadius / distance) * Mathf::kRad2Deg;
   const float wanted = Mathf::Clamp(framing, minFieldOfView, maxFieldOfView);
-  m_camera->fieldOfView = Mathf::Clamp(Mathf::Lerp(m_camera->fieldOfView, wanted, t),
-                                       minFieldOfView, maxFieldOfView);
+  m_camera->fieldOfView =
+      Mathf::Clamp(Mathf::Lerp(m_camera->fieldOfView, wanted, t), minFieldOfView, maxFieldOfView);
 }
 
 }  // namespace wh

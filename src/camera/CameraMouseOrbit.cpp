@@ -12,7 +12,9 @@ namespace {
 // The orbit's starting pitch above the bus.
 constexpr float kStartPitch = 20.0f;
 
-float YawOf(const Transform* t) { return t->EulerAngles().y; }
+float YawOf(const Transform* t) {
+  return t->EulerAngles().y;
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ void CameraMouseOrbit::Reset(Transform*, Transform* target, const Vector3&) {
   if (target) m_vehicle.SetVehicle(target);
 }
 
-void CameraMouseOrbit::Drag(const PointerEventData& pointerData) { Drag(pointerData.delta); }
+void CameraMouseOrbit::Drag(const PointerEventData& pointerData) {
+  Drag(pointerData.delta);
+}
 
 void CameraMouseOrbit::Drag(const Vector2& delta) {
   m_orbitX += delta.x * horizontalSpeed / 1000.0f;
@@ -63,7 +67,8 @@ void CameraMouseOrbit::Tick(Transform* self, Transform*, Transform*, const Vecto
                                                     controller->collisionMask);
       self->SetPosition(p + b * s);
     } else {
-      self->SetPosition(m_vehicle.RaycastOthers(p, p + b * m_orbitDistance, controller->collisionMask));
+      self->SetPosition(
+          m_vehicle.RaycastOthers(p, p + b * m_orbitDistance, controller->collisionMask));
     }
     return;
   }

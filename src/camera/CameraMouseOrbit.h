@@ -32,7 +32,8 @@ class CameraMouseOrbit : public CameraMode {
   // minDistance = viewMinDistance, minVerticalAngle = viewMinHeight.
 
   void Initialize(Transform* self, Transform* orgTarget) override;
-  // The orbit starts behind the bus, 20 degrees above; the rig calls it whenever it picks this mode.
+  // The orbit starts behind the bus, 20 degrees above; the rig calls it whenever it picks this
+  // mode.
   void ResetMeFirst(Transform* orgTarget);
   void Reset(Transform* self, Transform* target, const Vector3& targetOffset) override;
   void Tick(Transform* self, Transform* target, Transform* targetY, const Vector3& targetOffset,

@@ -9,7 +9,9 @@
 namespace wh {
 namespace {
 
-float YawOf(const Transform* t) { return t->EulerAngles().y; }
+float YawOf(const Transform* t) {
+  return t->EulerAngles().y;
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ Vector3 CameraSmoothFollow::PullIn(const Vector3& wanted, const Vector3& targetO
                                    Transform* orgtarget) {
   if (!m_vehicle.HasVehicle() || !controller || !controller->cameraCollisions) return wanted;
   // Cast from above the bus root rather than the camera target, which may sit inside the body.
-  const Vector3 o = orgtarget->Position() + targetOffset + Vector3::Up() * (height * viewHeightRatio);
+  const Vector3 o =
+      orgtarget->Position() + targetOffset + Vector3::Up() * (height * viewHeightRatio);
   if (m_camera) {
     const Vector3 d = wanted - o;
     const Vector3 u = d.Normalized();

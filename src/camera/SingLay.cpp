@@ -9,7 +9,9 @@ namespace wh {
 
 SingLay::SingLay() : LayerCullInfoArray(kLayerCount) {}
 
-void SingLay::Awake() { OnValidate(); }
+void SingLay::Awake() {
+  OnValidate();
+}
 
 void SingLay::OnDestroy() {
   // Hands every layer back to the far clip plane.
@@ -94,7 +96,8 @@ void SingLay::ValidateAgainstNearClipPlane() {
     smallest = std::min(smallest, entry->CullDistance);
   }
   // A multiplier that would cull a layer inside the near plane is raised just enough.
-  if (smallest > 0.0f && smallest != Mathf::kInfinity && smallest * DistanceMultiplier < nearLimit) {
+  if (smallest > 0.0f && smallest != Mathf::kInfinity &&
+      smallest * DistanceMultiplier < nearLimit) {
     DistanceMultiplier = nearLimit / smallest;
   }
 }

@@ -5,8 +5,12 @@
 namespace wh {
 namespace {
 
-int32_t ToInt(Torv_Camera::Mode m) { return static_cast<int32_t>(m); }
-Torv_Camera::Mode ToMode(int32_t i) { return static_cast<Torv_Camera::Mode>(i); }
+int32_t ToInt(Torv_Camera::Mode m) {
+  return static_cast<int32_t>(m);
+}
+Torv_Camera::Mode ToMode(int32_t i) {
+  return static_cast<Torv_Camera::Mode>(i);
+}
 
 }  // namespace
 
@@ -15,8 +19,12 @@ Torv_Camera::Torv_Camera() {
   m_cameraModes.reserve(kModeCount);
 }
 
-Transform* Torv_Camera::Target() const { return target ? target.Get() : orgTarget.Get(); }
-Transform* Torv_Camera::TargetY() const { return targetY ? targetY.Get() : orgTarget.Get(); }
+Transform* Torv_Camera::Target() const {
+  return target ? target.Get() : orgTarget.Get();
+}
+Transform* Torv_Camera::TargetY() const {
+  return targetY ? targetY.Get() : orgTarget.Get();
+}
 
 CameraMode* Torv_Camera::ModeAt(Mode m) const {
   const int32_t i = ToInt(m);
@@ -48,7 +56,8 @@ void Torv_Camera::OnEnable() {
 }
 
 void Torv_Camera::OnDisable() {
-  if (CameraMode* current = ModeAt(mode)) current->Deactivate(m_transform, Target(), m_targetOffset);
+  if (CameraMode* current = ModeAt(mode))
+    current->Deactivate(m_transform, Target(), m_targetOffset);
 }
 
 // ------------------------------------------------------------------ target
@@ -189,7 +198,8 @@ void Torv_Camera::ResetSmoothFollowCam() {
 }
 
 Vector3 Torv_Camera::GetSmoothFollowCamBehindPlayerPosVector() {
-  return smoothFollow.GetCamExactPositionBehindPlayer(Target(), TargetY(), m_targetOffset, orgTarget);
+  return smoothFollow.GetCamExactPositionBehindPlayer(Target(), TargetY(), m_targetOffset,
+                                                      orgTarget);
 }
 
 Vector3 Torv_Camera::GetSmoothFollowCamLookAtPlayerVector() {

@@ -138,13 +138,14 @@ void GamePlayManager::AddLayerCulling(Torv_Camera& camera) const {
   if (camera.transform->ChildCount() == 0) return;
   auto* culling = camera.transform->GetChild(0)->gameObject->AddComponent<SingLay>();
   if (!drivingObjCamLay) {
-    Log::Warning("The level has no per-layer draw distances; the camera draws every layer to its far clip plane");
+    Log::Warning("The level has no per-layer draw distances; the camera draws every layer to "
+                 "its far clip plane");
     return;
   }
   const auto& table = drivingObjCamLay->LayInfoArray;
   if (table.size() < culling->LayerCullInfoArray.size()) {
-    Log::Error("The per-layer draw distances hold {} layers, not {}; they are not applied", table.size(),
-               culling->LayerCullInfoArray.size());
+    Log::Error("The per-layer draw distances hold {} layers, not {}; they are not applied",
+               table.size(), culling->LayerCullInfoArray.size());
     return;
   }
   for (size_t i = 0; i < culling->LayerCullInfoArray.size(); ++i) {

@@ -1,10 +1,9 @@
 // The orbit view: drags and their pitch limits, an instant drag relative to the bus's heading
 // and the damped swing there, and the pull-in in front of an obstacle.
-#include "camera/CameraMouseOrbit.h"
-
 #include <gtest/gtest.h>
 
 #include "CameraRigFixture.h"
+#include "camera/CameraMouseOrbit.h"
 #include "platform/core/Angles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -63,8 +62,8 @@ TEST_F(CameraMouseOrbitTest, DragInstantAtHeadingNinetySwingsToYaw250Pitch25) {
   engine.RunFrame();
   // One frame covers 4 / 60 of the remaining turn.
   const float remaining = Quaternion::Angle(before, goal);
-  EXPECT_NEAR(Quaternion::Angle(rig->transform->Rotation(), goal), remaining * (1.0f - 4.0f / 60.0f),
-              0.05f);
+  EXPECT_NEAR(Quaternion::Angle(rig->transform->Rotation(), goal),
+              remaining * (1.0f - 4.0f / 60.0f), 0.05f);
   engine.RunFor(4.0);
   EXPECT_LT(Quaternion::Angle(rig->transform->Rotation(), goal), 0.01f);
   const Vector3 expected = bus->Position() + goal * Vector3(0.0f, 0.0f, -10.0f);

@@ -1,10 +1,9 @@
 // The chase view: where it settles behind a bus at rest, the undamped position query, swinging
 // after the direction of travel, and the pull-in in front of a wall.
-#include "camera/CameraSmoothFollow.h"
-
 #include <gtest/gtest.h>
 
 #include "CameraRigFixture.h"
+#include "camera/CameraSmoothFollow.h"
 #include "platform/core/Angles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -46,8 +45,9 @@ TEST_F(CameraSmoothFollowTest, SettlesSixMetresUpAndTenBehindAimedAboveTheTarget
       << fmt::format("{} vs {}", rig->transform->Position(), expected);
   const Vector3 aim = bus->Position() + Vector3(0.0f, 2.5f, 0.0f);
   EXPECT_EQ(rig->GetSmoothFollowCamLookAtPlayerVector(), aim);
-  EXPECT_GT(Vector3::Dot(rig->transform->Forward(), (aim - rig->transform->Position()).Normalized()),
-            0.99999f);
+  EXPECT_GT(
+      Vector3::Dot(rig->transform->Forward(), (aim - rig->transform->Position()).Normalized()),
+      0.99999f);
 }
 
 TEST_F(CameraSmoothFollowTest, TheExactPositionAfterAResetIsTenMetresBehindTheBus) {
@@ -82,7 +82,8 @@ TEST_F(CameraSmoothFollowTest, SwingsAfterTheDirectionOfTravelOnlyAboveWalkingPa
     rig->gameObject->SetActive(false);
     Activate();
     Drive({0.0f, 0.0f, c.speed}, 5.0);
-    EXPECT_NEAR(Mathf::DeltaAngle(rig->smoothFollow.SelfRotationAngle(), c.headingAfter), 0.0f, 1.0f);
+    EXPECT_NEAR(Mathf::DeltaAngle(rig->smoothFollow.SelfRotationAngle(), c.headingAfter), 0.0f,
+                1.0f);
     // The camera stays `distance` from the target horizontally, on the side opposite its heading.
     const Vector3 flat = rig->transform->Position() - bus->Position();
     EXPECT_NEAR(Vector2(flat.x, flat.z).Magnitude(), 10.0f, 0.05f);
@@ -116,8 +117,8 @@ TEST_F(CameraSmoothFollowTest, AWallBetweenBusAndCameraPullsTheCameraInFrontOfIt
   // The casts need the bus body; a bus without one gets no pull-in.
   const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "solid bus " << c.solidBus << ", collisions "
-                                      << c.cameraCollisions);
+    SCOPED_TRACE(::testing::Message()
+                 << "solid bus " << c.solidBus << ", collisions " << c.cameraCollisions);
     if (c.solidBus && !bus->gameObject->GetComponent<Rigidbody>()) MakeBusSolid();
     if (!c.solidBus) {
       if (auto* body = bus->gameObject->GetComponent<Rigidbody>()) wh::Destroy(body);

@@ -1,11 +1,10 @@
 // Per-layer culling: distances kept beyond the near plane, the far plane pulled in to the
 // largest, the multiplier raised when it would cull inside the near plane, the hand-over to the
 // camera and back, and the holder that captures a tuned table.
-#include "camera/SingLay.h"
-
 #include <gtest/gtest.h>
 
 #include "camera/LayValDriving.h"
+#include "camera/SingLay.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 

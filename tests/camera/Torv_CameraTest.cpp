@@ -1,12 +1,11 @@
 // The camera rig: the change-camera cycle, forced modes and the return to the user's mode, hot
 // keys, LookAt viewpoint jumps, target re-acquisition and the centre-of-mass offset.
-#include "camera/Torv_Camera.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "CameraRigFixture.h"
+#include "camera/Torv_Camera.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace wh {
@@ -20,8 +19,9 @@ class Torv_CameraTest : public CameraRigFixture {};
 TEST_F(Torv_CameraTest, EnablingBuildsTheModeTableInOrderAndSnapsTheChaseView) {
   EXPECT_TRUE(rig->CameraModes().empty());
   Activate();
-  const std::vector<CameraMode*> expected = {&rig->attachTo,   &rig->attachTo2nd, &rig->smoothFollow,
-                                             &rig->mouseOrbit, &rig->lookAt,      &rig->free};
+  const std::vector<CameraMode*> expected = {&rig->attachTo,     &rig->attachTo2nd,
+                                             &rig->smoothFollow, &rig->mouseOrbit,
+                                             &rig->lookAt,       &rig->free};
   EXPECT_EQ(rig->CameraModes(), expected);
   for (CameraMode* m : rig->CameraModes()) EXPECT_EQ(m->controller, rig);
   // Re-enabling rebuilds the table instead of growing it.

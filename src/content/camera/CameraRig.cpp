@@ -35,7 +35,8 @@ LayValDriving* BuildDrivingCamLayers(Transform* parent) {
                  error);
     return holder;
   }
-  const nlohmann::json* layers = data->is_object() && data->contains("layers") ? &(*data)["layers"] : nullptr;
+  const nlohmann::json* layers =
+      data->is_object() && data->contains("layers") ? &(*data)["layers"] : nullptr;
   if (!layers || !layers->is_object()) {
     Log::Warning("{}: expected an object \"layers\" of layer names and distances", file);
     return holder;

@@ -1,13 +1,12 @@
 // The camera rig in the gameplay host scene: the level manager points it at the spawned bus,
 // wakes it, gives its camera the driving table of per-layer distances, and switches it off when
 // the level ends.
-#include "content/camera/CameraRig.h"
-
 #include <gtest/gtest.h>
 
 #include "camera/LayValDriving.h"
 #include "camera/SingLay.h"
 #include "camera/Torv_Camera.h"
+#include "content/camera/CameraRig.h"
 #include "content/level/GamePlayHostScene.h"
 #include "game/GamePlayManager.h"
 #include "game/MainMenuManager.h"
@@ -52,8 +51,10 @@ TEST_F(CameraRigTest, TheSpawnedBusWakesTheRigWithTheDrivingCullDistances) {
   auto* camera = cameraObject->GetComponent<Camera>();
   ASSERT_NE(cameraObject->GetComponent<SingLay>(), nullptr);
   const Layers& layers = engine.GetLayers();
-  EXPECT_FLOAT_EQ(camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Human"))], 120.0f);
-  EXPECT_FLOAT_EQ(camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Default"))], 1000.0f);
+  EXPECT_FLOAT_EQ(camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Human"))],
+                  120.0f);
+  EXPECT_FLOAT_EQ(camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Default"))],
+                  1000.0f);
   EXPECT_FLOAT_EQ(camera->farClipPlane, 1000.0f);
 }
 
