@@ -28,6 +28,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       ->type_name("N")->check(CLI::Range(0, 1000));
   app.add_option("--weather", out.weather, "Weather of the level")->check(CLI::IsMember({"Rainy", "Dry"}));
   app.add_option("--time", out.timeOfDay, "Time of day of the level")->check(CLI::IsMember({"Day", "Night"}));
+  app.add_option("--screenshot", out.screenshot, "Window: save a PNG of the frame to FILE, then exit")
+      ->type_name("FILE");
+  app.add_option("--screenshot-after", out.screenshotAfter, "Window: seconds before the screenshot (default 1)")
+      ->type_name("S")->check(CLI::NonNegativeNumber);
+  app.add_option("--width", out.windowWidth, "Window width in pixels (default 1280)")
+      ->type_name("PX")->check(CLI::Range(64, 16384));
+  app.add_option("--height", out.windowHeight, "Window height in pixels (default 720)")
+      ->type_name("PX")->check(CLI::Range(64, 16384));
+  app.add_flag("--fullscreen", out.fullscreen, "Start in full screen (F11 toggles)");
+  app.add_flag("--no-vsync", out.noVsync, "Do not wait for the display's refresh");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -21,6 +21,13 @@ struct CommandLine {
   std::optional<int> level;
   std::string weather;
   std::string timeOfDay;
+  // Window runs: save the frame to this PNG file after `screenshotAfter` seconds, then exit.
+  std::string screenshot;
+  double screenshotAfter = 1.0;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  bool noVsync = false;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/WindowRunner.h"
 #include "content/GameContent.h"
 #include "game/MainMenuManager.h"
 #include "platform/core/Engine.h"
@@ -48,14 +49,20 @@ int main(int argc, char** argv) {
   if (auto exitCode = wh::ParseCommandLine(argc, argv, cli)) return *exitCode;
   ApplySelection(cli);
 
-  if (!cli.headless) {
-    if (!HasDisplay()) {
-      std::cout << "wheelhaven: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
-    } else {
-      std::cout << "wheelhaven: this build has no window front end yet; running headless\n";
+  // Scripts always run headless: they must repeat exactly.
+  if (!cli.script.empty()) cli.headless = true;
+  if (!cli.headless && !HasDisplay()) {
+    if (!cli.screenshot.empty()) {
+      std::cerr << "wheelhaven: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are unset; try xvfb-run)\n";
+      return 1;
     }
+    std::cout << "wheelhaven: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
     cli.headless = true;
-    if (!cli.seconds && cli.script.empty()) cli.seconds = 5.0;
+    if (!cli.seconds) cli.seconds = 5.0;
+  }
+  if (cli.headless && !cli.screenshot.empty()) {
+    std::cerr << "wheelhaven: --screenshot needs a window; it cannot be used with --headless or --script\n";
+    return 2;
   }
 
   wh::EngineOptions options;
@@ -81,6 +88,7 @@ int main(int argc, char** argv) {
   engine.Scenes().LoadSceneAsync(startScene);
 
   if (!cli.script.empty()) return RunScript(engine, cli.script);
+  if (!cli.headless) return wh::WindowRunner::Run(engine, cli);
   if (cli.seconds) {
     engine.RunFor(*cli.seconds);
     std::cout << fmt::format("wheelhaven: ran {:.2f} s headless ({} frames)\n",

@@ -3,18 +3,34 @@
 #include "content/GameContent.h"
 
 #include "content/StartupScene.h"
+#include "content/audio/AudioCheckScene.h"
+#include "content/gallery/WidgetGalleryScene.h"
+#include "content/level/GamePlayHostScene.h"
+#include "content/lookbook/LookBookScene.h"
+#include "content/menu/ProvisionalMainMenu.h"
 #include "content/sandbox/SandboxScene.h"
+#include "game/GameScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/ui/UiScriptCommands.h"
 
 namespace wh {
 
 void RegisterGameContent(Engine& engine) {
+  // Made up front: a system added while the engine walks its systems would upset that walk.
+  RenderWorld::Of(engine);
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
+  scenes.Register(GameScenes::kMainMenu, BuildProvisionalMainMenu);
+  RegisterGamePlayScenes(engine);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
+  scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
+  scenes.Register(kAudioCheckSceneName, BuildAudioCheckScene);
+  scenes.Register(kLookBookSceneName, BuildLookBookScene);
+  scenes.Register(kLookBookNightSceneName, BuildLookBookNightScene);
 }
 
-void RegisterScriptExtensions(ScriptRunner& runner) { (void)runner; }
+void RegisterScriptExtensions(ScriptRunner& runner) { RegisterUiScriptExtensions(runner); }
 
 }  // namespace wh

@@ -1,5 +1,5 @@
-// For now the start-up scene only announces itself; the advertising manager and the hand-over
-// to the main menu join it as those are built.
+// The start-up scene announces the game and hands over to the main menu; the advertising
+// manager and consent join it as those are built.
 #include "content/StartupScene.h"
 
 #include "platform/core/Engine.h"
@@ -7,16 +7,26 @@
 namespace wh {
 namespace {
 
-class StartupAnnouncer : public Behaviour {
+// Announces the game and hands over to the next scene of the build order (the main menu).
+class StartupHandOver : public Behaviour {
  protected:
-  void Start() override { Log::Info("Wheelhaven {} started", WHEELHAVEN_VERSION); }
+  void Start() override {
+    Log::Info("Wheelhaven {} started", WHEELHAVEN_VERSION);
+    StartRoutine(HandOver());
+  }
+
+ private:
+  Routine HandOver() {
+    co_await WaitForSecondsRealtime(0.5);
+    Engine::Current().Scenes().LoadSceneAsync(1);
+  }
 };
 
 }  // namespace
 
 void BuildStartupScene(Scene&) {
   GameObject* root = GameObject::Create("Startup");
-  root->AddComponent<StartupAnnouncer>();
+  root->AddComponent<StartupHandOver>();
 }
 
 }  // namespace wh

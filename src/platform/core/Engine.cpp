@@ -1,6 +1,6 @@
 // The frame loop and the lifecycle of objects and components.
 //
-// Frame order: input -> fixed steps (behaviours, then systems, then contact callbacks) ->
+// Frame order: input (then systems' BeginFrame) -> fixed steps (behaviours, then systems, then contact callbacks) ->
 // per-frame updates -> routines -> late updates -> systems' late frame and drawing ->
 // deferred destruction -> scene loads.
 #include "platform/core/Engine.h"
@@ -74,9 +74,26 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return currentEngine; }
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+  // A system made while the engine walks its systems (lazily, from inside a callback) joins
+  // the walk order once that walk is over.
+  if (walkingSystems_ > 0) {
+    pendingSystems_.push_back(std::move(system));
+    return;
+  }
   systems_.push_back(std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](auto& a, auto& b) { return a->Order() < b->Order(); });
+}
+
+template <typename Fn>
+void Engine::ForEachSystem(Fn&& fn) {
+  ++walkingSystems_;
+  for (auto& system : systems_) fn(*system);
+  if (--walkingSystems_ == 0 && !pendingSystems_.empty()) {
+    auto pending = std::move(pendingSystems_);
+    pendingSystems_.clear();
+    for (auto& system : pending) InsertSystem(std::move(system));
+  }
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -99,13 +116,14 @@ void Engine::ForEachRunning(const char* hookName, Hook&& hook) {
 
 void Engine::RunFrame(double unscaledDelta) {
   input_.BeginFrame();
+  ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
   const int steps = clock_.BeginFrame(unscaledDelta);
   for (int i = 0; i < steps; ++i) {
     clock_.BeginFixedStep();
     RunStarts();
     ForEachRunning("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
-    for (auto& s : systems_) s->FixedStep(clock_.FixedDeltaTime());
-    for (auto& s : systems_) s->AfterFixedStep();
+    ForEachSystem([this](EngineSystem& s) { s.FixedStep(clock_.FixedDeltaTime()); });
+    ForEachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
     clock_.EndFixedStep();
   }
 
@@ -116,12 +134,12 @@ void Engine::RunFrame(double unscaledDelta) {
 
   ForEachRunning("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
 
-  for (auto& s : systems_) s->LateFrame();
+  ForEachSystem([](EngineSystem& s) { s.LateFrame(); });
   if (!options_.headless) {
-    for (auto& s : systems_) s->Draw();
+    ForEachSystem([](EngineSystem& s) { s.Draw(); });
   }
   ApplyStructuralChanges();
-  for (auto& s : systems_) s->EndFrame();
+  ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
 }
 
 void Engine::ApplyStructuralChanges() {
@@ -337,31 +355,26 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 GameObject* Engine::Instantiate(const Prefab& prefab, const Vector3& position,
                                 const Quaternion& rotation, Transform* parent) {
-  GameObject* root = nullptr;
-  {
-    WakeDeferral deferral(*this);
-    root = prefab.Build();
-    if (!root) {
-      Log::Error("Prefab '{}' built nothing", prefab.name);
-      return nullptr;
-    }
-    if (parent) root->transform->SetParent(parent, false);
+  return BuildPrefab(prefab, parent, [&](GameObject* root) {
     root->transform->SetPositionAndRotation(position, rotation);
-  }
-  return root;
+  });
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-  GameObject* root = nullptr;
-  {
-    WakeDeferral deferral(*this);
-    root = prefab.Build();
-    if (!root) {
-      Log::Error("Prefab '{}' built nothing", prefab.name);
-      return nullptr;
-    }
-    if (parent) root->transform->SetParent(parent, false);
+  return BuildPrefab(prefab, parent, [](GameObject*) {});
+}
+
+template <typename Place>
+GameObject* Engine::BuildPrefab(const Prefab& prefab, Transform* parent, Place&& place) {
+  // The copy wakes when the deferral ends, after it has been placed.
+  WakeDeferral deferral(*this);
+  GameObject* root = prefab.Build();
+  if (!root) {
+    Log::Error("Prefab '{}' built nothing", prefab.name);
+    return nullptr;
   }
+  if (parent) root->transform->SetParent(parent, false);
+  place(root);
   return root;
 }
 

@@ -76,6 +76,9 @@ class Engine {
     for (auto& s : systems_) {
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     }
+    for (auto& s : pendingSystems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
     return nullptr;
   }
 
@@ -125,6 +128,8 @@ class Engine {
   friend class SceneManager;
 
   void InsertSystem(std::unique_ptr<EngineSystem> system);
+  template <typename Fn>
+  void ForEachSystem(Fn&& fn);
   void OnComponentAttached(Component* component);
   void OnHierarchyActivityMaybeChanged(GameObject* object, bool wasActive);
   void OnComponentEnabledChanged(Component* component);
@@ -133,6 +138,8 @@ class Engine {
   void RaiseDisable(Component* component);
   void PropagateActivity(GameObject* root, bool active);
   void EndWakeDeferral();
+  template <typename Place>
+  GameObject* BuildPrefab(const Prefab& prefab, Transform* parent, Place&& place);
   void BuildScene(Scene& scene);
   void DestroySceneObjects(Scene& scene);
   void ProcessDestroys();
@@ -158,6 +165,8 @@ class Engine {
   RoutineScheduler routines_;
   SceneManager scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;
+  int walkingSystems_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> running_;

@@ -8,6 +8,8 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual int Order() const { return 0; }
+  // First thing in a frame, right after input is latched: route pointer and device input.
+  virtual void BeginFrame() {}
   // After the behaviours' fixed step: advance the simulation by dt seconds.
   virtual void FixedStep(float dt) { (void)dt; }
   // After every system's FixedStep: deliver contact and trigger callbacks.

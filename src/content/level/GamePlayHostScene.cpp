@@ -1,0 +1,160 @@
+#include "content/level/GamePlayHostScene.h"
+
+#include "content/level/ProvisionalModeManager.h"
+#include "content/ui/UiFactory.h"
+#include "game/CompleteLevelPanelScript.h"
+#include "game/GamePlayManager.h"
+#include "game/GameScenes.h"
+#include "game/LoadingScreen.h"
+#include "game/MainMenuManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace wh {
+namespace {
+
+using ui::Box;
+
+const Color kPanel{0.05f, 0.08f, 0.14f, 0.92f};
+const Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
+const Color kRed{0.95f, 0.3f, 0.25f, 1.0f};
+
+Box At(float ax, float ay, float x, float y, float w, float h) { return {{ax, ay}, {x, y}, {w, h}}; }
+
+GameObject* Hidden(GameObject* o) {
+  o->SetActive(false);
+  return o;
+}
+
+// The bus the level creates, until the vehicle prefabs exist: a plain body of bus size.
+Prefab ProvisionalBus() {
+  return Prefab("CityBus", [] {
+    GameObject* bus = GameObject::Create("CityBus");
+    bus->tag = "Player";
+    bus->layer = 8;  // "PlayerVehicle"
+    GameObject* body = GameObject::Create("Body", bus->transform);
+    body->transform->SetLocalPosition({0.0f, 1.6f, 0.0f});
+    body->transform->SetLocalScale({2.55f, 3.2f, 12.0f});
+    return bus;
+  });
+}
+
+void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
+  GameObject* panel = Hidden(ui::MakeBoxPanel("CompletePanel", canvas, At(0.5f, 0.5f, 0, 0, 1100, 820), kPanel));
+  manager._completePanel = panel;
+  auto* script = panel->AddComponent<CompleteLevelPanelScript>();
+  ui::MakeText("Title", panel, "LEVEL COMPLETE", At(0.5f, 1.0f, 0, -70, 900, 90), 64, kGold);
+  GameObject* stars = ui::MakeBoxPanel("Stars", panel, At(0.5f, 1.0f, 0, -160, 600, 70), Color::Clear());
+  for (int i = 0; i < 5; ++i) {
+    GameObject* star = ui::MakeImage(fmt::format("Star{}", i + 1), stars,
+                                     At(0.5f, 0.5f, (i - 2) * 110.0f, 0, 80, 60), kGold)->gameObject;
+    script->_stars.push_back(star);
+  }
+  for (int i = 0; i < 4; ++i) {
+    GameObject* row = ui::MakeBoxPanel(fmt::format("Row{}", i), panel, At(0.5f, 1.0f, 0, -250.0f - 75.0f * i, 900, 64),
+                                       Color(1, 1, 1, 0.06f));
+    script->_containers.push_back(row);
+    script->_containersLabelTexts.push_back(ui::MakeText("Label", row, "", At(0.0f, 0.5f, 230, 0, 440, 60), 40));
+    script->_containersCountTexts.push_back(ui::MakeText("Count", row, "", At(1.0f, 0.5f, -180, 0, 340, 60), 40));
+  }
+  GameObject* total = ui::MakeBoxPanel("Total", panel, At(0.5f, 1.0f, 0, -560, 900, 70), Color(1, 1, 1, 0.12f));
+  script->_totalRewardLabelText = ui::MakeText("Label", total, "", At(0.0f, 0.5f, 230, 0, 440, 64), 46, kGold);
+  script->_totalRewardCountText = ui::MakeText("Count", total, "", At(1.0f, 0.5f, -180, 0, 340, 64), 46, kGold);
+  GameObject* offer = ui::MakeBoxPanel("DoubleOffer", panel, At(0.5f, 0.0f, 0, 190, 600, 60), Color::Clear());
+  script->_doubleRewardCountText = ui::MakeText("Count", offer, "", At(0.5f, 0.5f, 0, 0, 600, 60), 40, kGold);
+  GamePlayManager* m = &manager;
+  ui::MakeButton("Home", panel, "HOME", At(0.5f, 0.0f, -330, 80, 280, 100), [m] { m->UIClick("Home"); });
+  ui::MakeButton("Retry", panel, "RETRY", At(0.5f, 0.0f, 0, 80, 280, 100), [m] { m->UIClick("Retry"); });
+  ui::MakeButton("Next", panel, "NEXT", At(0.5f, 0.0f, 330, 80, 280, 100), [m] { m->UIClick("Next"); });
+}
+
+void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
+  GameObject* pre = Hidden(ui::MakeBoxPanel("PreLevelFail", canvas, At(0.5f, 0.5f, 0, 120, 1200, 260), kPanel));
+  manager._preLevelFail = pre;
+  manager._preLevelFailLabel = ui::MakeText("Label", pre, "", At(0.5f, 1.0f, 0, -70, 1100, 100), 72, kRed);
+  manager._preLevelFailedDescription = ui::MakeText("Description", pre, "", At(0.5f, 0.0f, 0, 70, 1100, 80), 40);
+
+  GameObject* fail = Hidden(ui::MakeBoxPanel("FailPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 640), kPanel));
+  manager._failPanel = fail;
+  manager._levelFailLabel = ui::MakeText("Label", fail, "", At(0.5f, 1.0f, 0, -90, 900, 100), 72, kRed);
+  ui::MakeText("CashCaption", fail, "CASH COLLECTED", At(0.5f, 0.5f, 0, 60, 900, 60), 40);
+  manager._levelFailCashTxt = ui::MakeText("Cash", fail, "", At(0.5f, 0.5f, 0, -10, 900, 70), 56, kGold);
+  GamePlayManager* m = &manager;
+  ui::MakeButton("Home", fail, "HOME", At(0.5f, 0.0f, -170, 90, 300, 100), [m] { m->UIClick("Home"); });
+  ui::MakeButton("Retry", fail, "RETRY", At(0.5f, 0.0f, 170, 90, 300, 100), [m] { m->UIClick("Retry"); });
+
+  GameObject* crash = Hidden(ui::MakeBoxPanel("CrashPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 480), kPanel));
+  manager.CrashPanel = crash;
+  ui::MakeText("Label", crash, "YOUR BUS CRASHED", At(0.5f, 1.0f, 0, -90, 900, 100), 64, kRed);
+  ui::MakeButton("NoContinueOnCrash", crash, "NO, THANKS", At(0.5f, 0.0f, 0, 90, 360, 100),
+                 [m] { m->UIClick("NoContinueOnCrash"); });
+}
+
+void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
+  GameObject* screen = ui::MakePanel("LoadingScreen", canvas, Color(0.02f, 0.03f, 0.06f, 1.0f));
+  manager._loadingScreen = screen;
+  auto* loading = screen->AddComponent<LoadingScreen>();
+  ui::MakeText("Title", screen, "WHEELHAVEN", At(0.5f, 0.5f, 0, 200, 1200, 140), 110, kGold);
+  ui::MakeImage("BarBack", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), Color(1, 1, 1, 0.15f));
+  Image* bar = ui::MakeImage("Bar", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), kGold);
+  bar->type = Image::Type::Filled;
+  bar->fillMethod = Image::FillMethod::Horizontal;
+  bar->SetFillAmount(0.0f);
+  loading->_bar = bar;
+  loading->_percentageText = ui::MakeText("Percentage", screen, "0%", At(0.5f, 0.0f, 0, 250, 400, 60), 44);
+  const char* labels[] = {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."};
+  for (int i = 0; i < 3; ++i) {
+    loading->_loadingLabels.push_back(
+        Hidden(ui::MakeText(fmt::format("Label{}", i), screen, labels[i], At(0.5f, 0.0f, 0, 110, 1000, 50), 36)->gameObject));
+  }
+}
+
+}  // namespace
+
+void BuildGamePlayHostScene(Scene&) {
+  GameObject* root = GameObject::Create("GamePlayManager");
+  auto* manager = root->AddComponent<GamePlayManager>();
+  manager->_busPlayers.push_back(ProvisionalBus());
+
+  GameObject* canvas = ui::MakeCanvas("LevelCanvas");
+  GameObject* hud = ui::MakePanel("HUD", canvas, Color::Clear());
+  manager->_uiCanvas = hud;
+  manager->_uiToHideOnTerminal.push_back(hud);
+  ui::MakeText("LevelInfo", hud,
+               fmt::format("{} LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
+                           MainMenuManager::LevelNo + 1),
+               At(0.5f, 1.0f, 0, -50, 900, 60), 40);
+
+  manager->_fadePanel = Hidden(ui::MakePanel("FadePanel", canvas, Color(0, 0, 0, 0.85f)));
+  GameObject* pre = Hidden(ui::MakePanel("PreCompleteStuff", canvas, Color::Clear()));
+  manager->_preCompleteStuff = pre;
+  manager->_routeCompletedLabel =
+      Hidden(ui::MakeText("RouteCompletedLabel", pre, "ROUTE COMPLETED", At(0.5f, 0.5f, 0, 0, 1400, 160), 110, kGold)->gameObject);
+  manager->_parkingCompletedLabel =
+      Hidden(ui::MakeText("ParkingCompletedLabel", pre, "PARKING COMPLETED", At(0.5f, 0.5f, 0, 0, 1400, 160), 110, kGold)->gameObject);
+  BuildCompletePanel(*manager, canvas);
+  BuildFailPanels(*manager, canvas);
+  manager->_pausePanel = Hidden(ui::MakeBoxPanel("PausePanel", canvas, At(0.5f, 0.5f, 0, 0, 900, 600), kPanel));
+  ui::MakeText("Label", manager->_pausePanel.Get(), "PAUSED", At(0.5f, 1.0f, 0, -90, 800, 100), 72);
+  // The tutorial lies over the driving view without taking its touches.
+  manager->_tutorial = Hidden(ui::MakePanel("Tutorial", hud, Color::Clear()));
+  ui::MakeText("Step1", manager->_tutorial.Get(), "DRIVE TO THE GLOWING STOP", At(0.5f, 0.5f, 0, 0, 1400, 100), 60);
+  BuildLoadingScreen(*manager, canvas);
+
+  // The player camera rig takes this place when the camera rig is built.
+  Hidden(GameObject::Create("CameraRig"));
+}
+
+void BuildProvisionalModeManagerScene(Scene&) {
+  GameObject::Create("ModeManager")->AddComponent<ProvisionalModeManager>();
+}
+
+void RegisterGamePlayScenes(Engine& engine) {
+  SceneManager& scenes = engine.Scenes();
+  scenes.Register(GameScenes::kGamePlayScenesManager, BuildGamePlayHostScene);
+  scenes.Register(GameScenes::kPickDropEnvScenesManager, BuildProvisionalModeManagerScene);
+  scenes.Register(GameScenes::kOffroadPickDropScenesManager, BuildProvisionalModeManagerScene);
+  scenes.Register(GameScenes::kParkingScenesManager, BuildProvisionalModeManagerScene);
+}
+
+}  // namespace wh

@@ -1,0 +1,16 @@
+// The host scene of every level: the level manager, the level's interface with its panels and
+// loading screen, the camera rig, and the list of bus templates.
+#pragma once
+
+namespace wh {
+
+class Scene;
+class Engine;
+
+void BuildGamePlayHostScene(Scene& scene);
+// Until the driving and parking mode managers exist, their scenes hold a provisional manager
+// that spawns the bus at the start pose and reports the level ready.
+void BuildProvisionalModeManagerScene(Scene& scene);
+void RegisterGamePlayScenes(Engine& engine);
+
+}  // namespace wh

@@ -1,0 +1,47 @@
+#include "content/menu/ProvisionalMainMenu.h"
+
+#include "content/ui/UiFactory.h"
+#include "game/GameScenes.h"
+#include "game/MainMenuManager.h"
+#include "game/ProgressStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Text.h"
+
+namespace wh {
+namespace {
+
+class ProvisionalMenuStart : public Behaviour {
+ public:
+  Ref<Text> cashText;
+
+ protected:
+  void Awake() override {
+    KeyValueStore& store = Engine::Current().Store();
+    ProgressStore::WriteFirstStartDefaults(store);
+    MainMenuManager::IsPlayOnceLevel = false;
+    Time::SetTimeScale(1.0f);
+  }
+  void Update() override {
+    if (cashText) cashText->text = FormatCashMenu(Engine::Current().Store().GetInt(ProgressStore::kTotalCash));
+  }
+};
+
+}  // namespace
+
+void BuildProvisionalMainMenu(Scene&) {
+  GameObject* root = GameObject::Create("MainMenu");
+  root->AddComponent<MainMenuManager>();
+  auto* start = root->AddComponent<ProvisionalMenuStart>();
+  GameObject* canvas = ui::MakeCanvas("MenuCanvas");
+  ui::MakePanel("Background", canvas, Color(0.05f, 0.1f, 0.2f, 1.0f));
+  ui::MakeText("Title", canvas, "WHEELHAVEN", {{0.5f, 0.5f}, {0, 250}, {1400, 160}}, 120,
+               Color(1.0f, 0.82f, 0.25f, 1.0f));
+  start->cashText = ui::MakeText("Cash", canvas, "", {{1.0f, 1.0f}, {-220, -60}, {400, 70}}, 48);
+  ui::MakeButton("Play", canvas, "PLAY", {{0.5f, 0.5f}, {0, -60}, {420, 130}}, [] {
+    Engine::Current().Scenes().LoadSceneAsync(GameScenes::kGamePlayScenesManager);
+  });
+}
+
+}  // namespace wh

@@ -1,0 +1,10 @@
+// The main menu until the real one is built: writes the first-start defaults, shows the cash,
+// and starts the selected level.
+#pragma once
+
+namespace wh {
+
+class Scene;
+void BuildProvisionalMainMenu(Scene& scene);
+
+}  // namespace wh

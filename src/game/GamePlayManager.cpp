@@ -1,0 +1,290 @@
+#include "game/GamePlayManager.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "game/CompleteLevelPanelScript.h"
+#include "game/GameScenes.h"
+#include "game/LoadingScreen.h"
+#include "game/MainMenuManager.h"
+#include "game/ProgressStore.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Text.h"
+#include "services/AnalyticsInitializer.h"
+#include "services/RewardHandler.h"
+
+namespace wh {
+namespace {
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void SetText(const Ref<Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+KeyValueStore& Store() { return Engine::Current().Store(); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ creation and start
+
+void GamePlayManager::Awake() {
+  if (instance_ && instance_ != this) {
+    // A second manager replaces the first; the old one goes with its object.
+    wh::Destroy(instance_->gameObject);
+  }
+  instance_ = this;
+  Time::SetTimeScale(1.0f);
+  if (LoadingScreen* loading = GetLoadingScreen()) {
+    loading->LoadScene(GameScenes::ModeManagerScene(MainMenuManager::SelectedMode),
+                       LoadSceneMode::Additive, false);
+  }
+  RegisterConsoleCommands();
+}
+
+void GamePlayManager::Start() {
+  _activeVehicleNum = Store().GetInt(ProgressStore::kSelectedVehicle);
+  SetActive(_loadingScreen, true);
+}
+
+void GamePlayManager::OnDestroy() {
+  if (instance_ == this) {
+    instance_ = nullptr;
+    Console& console = Engine::Current().GetConsole();
+    console.Unregister("level.complete");
+    console.Unregister("level.fail");
+    console.Unregister("level.click");
+  }
+}
+
+LoadingScreen* GamePlayManager::GetLoadingScreen() const {
+  return _loadingScreen ? _loadingScreen->GetComponent<LoadingScreen>() : nullptr;
+}
+
+void GamePlayManager::RegisterConsoleCommands() {
+  Console& console = Engine::Current().GetConsole();
+  console.Register("level.complete", "ends the running level as completed", [](const auto&) {
+    if (!instance_) return ConsoleResult{false, "no level is running"};
+    instance_->LevelCompleted();
+    return ConsoleResult{true, "level completed"};
+  });
+  console.Register("level.fail", "ends the running level as failed: level.fail fuel|crash",
+                   [](const std::vector<std::string>& args) {
+                     if (!instance_) return ConsoleResult{false, "no level is running"};
+                     if (args.size() != 1 || (args[0] != "fuel" && args[0] != "crash")) {
+                       return ConsoleResult{false, "usage: level.fail fuel|crash"};
+                     }
+                     instance_->LevelFailed(args[0] == "fuel" ? LevelFailedReason::OutOfFuel
+                                                              : LevelFailedReason::GotCrashed);
+                     return ConsoleResult{true, "level failed"};
+                   });
+  console.Register("level.click", "presses a level button by name: level.click Home|Retry|Next|...",
+                   [](const std::vector<std::string>& args) {
+                     if (!instance_) return ConsoleResult{false, "no level is running"};
+                     if (args.size() != 1) return ConsoleResult{false, "usage: level.click NAME"};
+                     instance_->UIClick(args[0]);
+                     return ConsoleResult{true, ""};
+                   });
+}
+
+// ------------------------------------------------------------------ the bus
+
+void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& rotation) {
+  if (_activeVehicleNum < 0 || _activeVehicleNum >= static_cast<int>(_busPlayers.size())) {
+    Log::Error("Selected vehicle {} has no bus template ({} templates); using bus 0",
+               _activeVehicleNum, _busPlayers.size());
+    _activeVehicleNum = 0;
+  }
+  if (_busPlayers.empty()) {
+    Log::Error("The level has no bus templates");
+    return;
+  }
+  GameObject* bus = Engine::Current().Instantiate(_busPlayers[static_cast<size_t>(_activeVehicleNum)],
+                                                  position, rotation);
+  if (!bus) return;
+  _activePlayer = bus;
+  bus->SetActive(false);
+  // The vehicle registry, the camera rig and the per-layer culling take the bus over here as
+  // they are built; without a player camera the bus stays inactive.
+}
+
+void GamePlayManager::GamplayIsReady() {
+  SetActive(_loadingScreen, false);
+  if (MainMenuManager::SelectedMode == UiModeSelection::Modes::CityPickDrop &&
+      Store().GetInt(ProgressStore::kGPTutorialCompleted) != 1) {
+    SetActive(_tutorial, true);
+  }
+}
+
+void GamePlayManager::UpdateUIOnTerminal(bool show) {
+  for (auto& object : _uiToHideOnTerminal) SetActive(object, show);
+}
+
+bool GamePlayManager::GetCompletePanelActiveState() const {
+  return _completePanel && _completePanel->ActiveSelf();
+}
+
+// ------------------------------------------------------------------ failing
+
+const char* GamePlayManager::FailTitle() const {
+  return MainMenuManager::SelectedMode == UiModeSelection::Modes::CityFreeDrive ? "GAME OVER"
+                                                                                : "LEVEL FAILED";
+}
+
+void GamePlayManager::LevelFailed(LevelFailedReason reason) {
+  if (_isLevelFinish) return;
+  _isLevelFinish = true;
+  _levelFailedReason = reason;
+  SetText(_preLevelFailLabel, FailTitle());
+  SetText(_preLevelFailedDescription, reason == LevelFailedReason::GotCrashed
+                                          ? "VEHICLE GOT CRASHED WHILE PARKING!!!"
+                                          : "YOUR VEHICLE RAN OUT OF FUEL!!!");
+  SetActive(_preLevelFail, true);
+  RestartRoutine(_failPanelCo, ShowFailPanelLater());
+}
+
+Routine GamePlayManager::ShowFailPanelLater() {
+  co_await WaitForSeconds(kFailPanelDelay);
+  SetText(_levelFailLabel, FailTitle());
+  SetText(_levelFailCashTxt, FormatCashLevel(_inGPCollectedCash));
+  SetActive(_preLevelFail, false);
+  SetActive(_failPanel, true);
+}
+
+// ------------------------------------------------------------------ completing
+
+void GamePlayManager::LevelCompleted() {
+  if (_isLevelFinish) return;
+  _isLevelFinish = true;
+  LevelCompleteSats();
+  RestartRoutine(_completeLevelCo, CompleteLevelSequence());
+  if (Store().GetInt(ProgressStore::kRated) != 1) {
+    Store().SetInt(ProgressStore::kCountForRate, Store().GetInt(ProgressStore::kCountForRate) + 1);
+  }
+  if (AnalyticsInitializer* analytics = AnalyticsInitializer::Instance();
+      analytics && analytics->analyticsInitialized) {
+    const int played = Store().GetInt(ProgressStore::kAllLevelsPlayedCount) + 1;
+    Store().SetInt(ProgressStore::kAllLevelsPlayedCount, played);
+    AnalyticsInitializer::LogEventIfReady(fmt::format(
+        "Level_{}_Comp_Mode_{}", MainMenuManager::LevelNo, UiModeSelection::Name(MainMenuManager::SelectedMode)));
+    AnalyticsInitializer::LogEventIfReady(fmt::format("Totl_Times_Lvls_Plyd_{}", played));
+  }
+}
+
+GamePlayManager::CompletionTable GamePlayManager::ComputeCompletionTable(
+    UiModeSelection::Modes mode, int levelNo, UiWeatherSelection::Weather weather, float skillBar,
+    int hits) {
+  CompletionTable table;
+  const int weatherBonus = weather == UiWeatherSelection::Weather::Rainy ? 199 : 0;
+  // Rounded up, but a bar at 0.6 is skill 60, not 61: 0.6f * 100 lands a few millionths above
+  // 60 in single precision, which a plain ceiling would turn into a point the player never had.
+  const float skill = skillBar * 100.0f;
+  const int skillRounded = static_cast<int>(std::ceil(skill - 1e-3f));
+  if (UiModeSelection::IsParking(mode)) {
+    table.labels = {"LEVEL BONUS", "HITS DEDUCTION", "PARKING SKILL", "WEATHER BONUS", "PROFIT"};
+    table.counts = {1000 * levelNo + 1099, -10 * hits, skillRounded, weatherBonus, 0};
+  } else if (UiModeSelection::IsPickDrop(mode)) {
+    table.labels = {"ROUTE INCOME", "RUNNING COST", "DRIVING SKILL", "WEATHER BONUS", "PROFIT"};
+    table.counts = {1000 * levelNo + 2999, -10 * levelNo - 49, skillRounded, weatherBonus, 0};
+  } else {
+    return table;
+  }
+  table.hasTable = true;
+  table.counts[4] = table.counts[0] + table.counts[1] + table.counts[2] + table.counts[3];
+  return table;
+}
+
+void GamePlayManager::LevelCompleteSats() {
+  const UiModeSelection::Modes mode = MainMenuManager::SelectedMode;
+  ProgressStore::RecordLevelCompleted(Store(), mode, MainMenuManager::LevelNo,
+                                      MainMenuManager::IsPlayOnceLevel);
+  // Stars and the skill bar come from the pick-and-drop display, the hit count from the bus's
+  // collision checker; until those exist they read 0.
+  const int stars = 0;
+  const float skillBar = 0.0f;
+  const int hits = 0;
+  CompletionTable table = ComputeCompletionTable(mode, MainMenuManager::LevelNo,
+                                                 MainMenuManager::SelectedWeather, skillBar, hits);
+  _statLabels = table.labels;
+  _statCounts = table.counts;
+  ProgressStore::AddCash(Store(), table.Profit());
+  if (table.hasTable && _completePanel) {
+    if (auto* panel = _completePanel->GetComponent<CompleteLevelPanelScript>()) {
+      panel->LevelCompleted(table.counts, table.labels, stars);
+    }
+  }
+}
+
+Routine GamePlayManager::CompleteLevelSequence() {
+  using Modes = UiModeSelection::Modes;
+  SetActive(_fadePanel, true);
+  co_await WaitForSeconds(2.0);
+
+  SetActive(_fadePanel, false);
+  SetActive(_uiCanvas, false);
+  SetActive(_preCompleteStuff, true);
+  const Modes mode = MainMenuManager::SelectedMode;
+  if (UiModeSelection::IsParking(mode)) SetActive(_parkingCompletedLabel, true);
+  if (UiModeSelection::IsPickDrop(mode)) SetActive(_routeCompletedLabel, true);
+  co_await WaitForSeconds(5.0);
+
+  try {
+    SelectPanelAdLayout();
+  } catch (const std::exception& e) {
+    Log::Error("Caught an exception: {}", e.what());
+  }
+  co_await WaitForSeconds(0.5);
+
+  Time::SetTimeScale(0.0f);
+  SetActive(_completePanel, true);
+}
+
+void GamePlayManager::SelectPanelAdLayout() {
+  // The banner placeholders and the interstitial of the panel layout join here with the
+  // advertising manager; until then there is nothing to lay out.
+}
+
+// ------------------------------------------------------------------ buttons
+
+void GamePlayManager::LoadMainMenu() {
+  SetActive(_loadingScreen, true);
+  if (LoadingScreen* loading = GetLoadingScreen()) {
+    loading->LoadScene(GameScenes::kMainMenu, LoadSceneMode::Single, false);
+  } else {
+    Engine::Current().Scenes().LoadSceneAsync(GameScenes::kMainMenu);
+  }
+}
+
+void GamePlayManager::RestartGamePlay() {
+  SetActive(_loadingScreen, true);
+  if (LoadingScreen* loading = GetLoadingScreen()) {
+    loading->RestartGamePlay();
+  } else {
+    Engine::Current().Scenes().LoadSceneAsync(GameScenes::kGamePlayScenesManager);
+  }
+}
+
+void GamePlayManager::UIClick(std::string_view name) {
+  if (RewardHandler* reward = RewardHandler::Instance(); reward && reward->_rewardInProgress) return;
+  if (name == "Home") {
+    LoadMainMenu();
+  } else if (name == "Retry") {
+    RestartGamePlay();
+  } else if (name == "Next") {
+    if (MainMenuManager::LevelNo > 8 || MainMenuManager::IsPlayOnceLevel) {
+      LoadMainMenu();
+    } else {
+      ++MainMenuManager::LevelNo;
+      RestartGamePlay();
+    }
+  } else if (name == "NoContinueOnCrash") {
+    SetActive(CrashPanel, false);
+    LevelFailed(LevelFailedReason::GotCrashed);
+  }
+  // The interface click sound plays here once the sound manager exists.
+}
+
+}  // namespace wh

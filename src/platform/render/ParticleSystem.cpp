@@ -1,0 +1,202 @@
+// Particle emission and motion. Particles live in a vector reserved to maxParticles, so a
+// running system does not allocate; dead ones are swapped out.
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/MathUtil.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderWorld.h"
+
+namespace wh {
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kDegToRad = 0.017453292f;
+
+}  // namespace
+
+void ParticleSystem::EnsureSeeded() {
+  // Seeded at the first emission, so a seed set after the component woke still applies.
+  if (seeded_ && (randomSeed == 0 || randomSeed == seededWith_)) return;
+  seededWith_ = randomSeed != 0 ? randomSeed : Random::Generator().NextUInt();
+  rng_.Seed(seededWith_);
+  seeded_ = true;
+  particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+}
+
+void ParticleSystem::Play() {
+  if (paused_) {
+    paused_ = false;
+    return;
+  }
+  if (!playing_) {
+    time_ = 0.0f;
+    emitDebt_ = 0.0f;
+  }
+  playing_ = true;
+  emitting_ = true;
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  emitting_ = false;
+  paused_ = false;
+  if (clear) particles_.clear();
+}
+
+void ParticleSystem::Pause() {
+  if (playing_ || !particles_.empty()) paused_ = true;
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) EmitOne(nullptr);
+}
+
+void ParticleSystem::Emit(const EmitParams& params, int count) {
+  for (int i = 0; i < count; ++i) EmitOne(&params);
+}
+
+void ParticleSystem::EmitOne(const EmitParams* params) {
+  EnsureSeeded();
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  Particle p;
+  // Shape: a local position and direction.
+  Vector3 localPos = Vector3::Zero(), localDir = Vector3::Forward();
+  switch (shape) {
+    case Shape::Point:
+      break;
+    case Shape::Sphere:
+      localPos = rng_.InsideUnitSphere() * shapeRadius;
+      localDir = localPos.SqrMagnitude() > 1e-12f ? localPos.Normalized() : rng_.OnUnitSphere();
+      break;
+    case Shape::Cone: {
+      const Vector2 disc = rng_.InsideUnitCircle();
+      localPos = Vector3(disc.x, disc.y, 0.0f) * shapeRadius;
+      const float spread = std::tan(Mathf::Clamp(shapeAngle, 0.0f, 89.0f) * kDegToRad);
+      localDir = Vector3(disc.x * spread, disc.y * spread, 1.0f).Normalized();
+      break;
+    }
+    case Shape::Box:
+      localPos =
+          Vector3((rng_.Value() - 0.5f) * shapeBoxSize.x, (rng_.Value() - 0.5f) * shapeBoxSize.y,
+                  (rng_.Value() - 0.5f) * shapeBoxSize.z);
+      break;
+  }
+  const float speed = rng_.Range(startSpeed.min, startSpeed.max);
+  Vector3 position = localPos, velocity = localDir * speed;
+  if (simulationSpace == SimulationSpace::World) {
+    position = transform->TransformPoint(localPos);
+    velocity = transform->TransformDirection(localDir) * speed;
+  }
+  p.position = params && params->position ? *params->position : position;
+  p.velocity = params && params->velocity ? *params->velocity : velocity;
+  p.startSize =
+      params && params->startSize ? *params->startSize : rng_.Range(startSize.min, startSize.max);
+  p.startLifetime = params && params->startLifetime
+                        ? *params->startLifetime
+                        : rng_.Range(startLifetime.min, startLifetime.max);
+  if (p.startLifetime <= 0.0f) return;
+  p.remainingLifetime = p.startLifetime;
+  p.startColor = params && params->startColor ? *params->startColor : startColor;
+  p.rotation = params && params->rotation ? *params->rotation
+                                          : rng_.Range(startRotation.min, startRotation.max);
+  p.angularVelocity = params && params->angularVelocity ? *params->angularVelocity : 0.0f;
+  p.randomSeed = params && params->randomSeed ? *params->randomSeed : rng_.NextUInt();
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (paused_ || dt <= 0.0f) return;
+  if (playing_ && emitting_) {
+    // Emit over only the part of the step that lies within the cycle.
+    float emitTime = dt;
+    time_ += dt;
+    if (time_ >= duration) {
+      if (looping && duration > 0.0f) {
+        time_ = std::fmod(time_, duration);
+      } else {
+        emitTime = std::max(0.0f, dt - (time_ - duration));
+        time_ = duration;
+        emitting_ = false;
+        playing_ = false;
+      }
+    }
+    emitDebt_ += std::max(0.0f, rateOverTime) * emitTime;
+    const int n = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(n);
+    for (int i = 0; i < n; ++i) EmitOne(nullptr);
+  }
+  const Vector3 gravity = Vector3::Down() * (kGravity * gravityModifier * dt);
+  for (size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.remainingLifetime -= dt;
+    if (p.remainingLifetime <= 0.0f) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity += gravity;
+    p.position += p.velocity * dt;
+    p.rotation += p.angularVelocity * dt;
+    ++i;
+  }
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
+  return simulationSpace == SimulationSpace::World ? p.position
+                                                   : transform->TransformPoint(p.position);
+}
+
+float ParticleSystem::CurrentSize(const Particle& p) const {
+  return p.startSize * Mathf::LerpUnclamped(1.0f, endSizeMultiplier, p.NormalizedAge());
+}
+
+Color ParticleSystem::CurrentColor(const Particle& p) const {
+  Color c = p.startColor;
+  c.a *= Mathf::LerpUnclamped(1.0f, endAlphaMultiplier, p.NormalizedAge());
+  return c;
+}
+
+std::unique_ptr<Component> ParticleSystem::Clone() const {
+  auto copy = std::make_unique<ParticleSystem>();
+  copy->duration = duration;
+  copy->looping = looping;
+  copy->playOnAwake = playOnAwake;
+  copy->startLifetime = startLifetime;
+  copy->startSpeed = startSpeed;
+  copy->startSize = startSize;
+  copy->startRotation = startRotation;
+  copy->startColor = startColor;
+  copy->gravityModifier = gravityModifier;
+  copy->maxParticles = maxParticles;
+  copy->simulationSpace = simulationSpace;
+  copy->useUnscaledTime = useUnscaledTime;
+  copy->rateOverTime = rateOverTime;
+  copy->shape = shape;
+  copy->shapeRadius = shapeRadius;
+  copy->shapeAngle = shapeAngle;
+  copy->shapeBoxSize = shapeBoxSize;
+  copy->endSizeMultiplier = endSizeMultiplier;
+  copy->endAlphaMultiplier = endAlphaMultiplier;
+  copy->randomSeed = randomSeed;
+  copy->material = material;
+  copy->SetEnabled(IsEnabled());
+  return copy;
+}
+
+void ParticleSystem::OnEnable() {
+  RenderWorld::Current().Add(this);
+  if (playOnAwake && !autoPlayed_) {
+    autoPlayed_ = true;
+    Play();
+  }
+}
+
+void ParticleSystem::OnDisable() {
+  if (auto* world = RenderWorld::Find()) world->Remove(this);
+}
+
+}  // namespace wh

@@ -1,0 +1,42 @@
+// Draws the render world with OpenGL 3.3 core: for each camera (texture targets first, then
+// by depth) the sky or clear colour, opaque meshes, then see-through meshes back to front,
+// lines, particles and flares. Needs a current GL context; only a window creates one.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/EngineSystem.h"
+
+namespace wh {
+
+class GlRenderer : public EngineSystem {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int cameras = 0;
+    int meshesDrawn = 0;
+    int particles = 0;
+  };
+
+  // Compiles the shaders in the current GL context.
+  GlRenderer();
+  ~GlRenderer() override;
+
+  // Late in the frame; the window draws the interface (ImGui) over the scene after all Draw()s.
+  int Order() const override { return 1000; }
+  void Draw() override;
+
+  // Frees the GL objects while the context still exists; afterwards Draw() does nothing.
+  // The window calls it before it destroys the context.
+  void Shutdown();
+
+  // The size of the default framebuffer in pixels.
+  void SetDrawableSize(int width, int height);
+  const Stats& LastFrame() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace wh

@@ -1,0 +1,25 @@
+// Runs rewarded-advertisement offers and applies their outcomes. Other screens read whether an
+// offer is in progress to ignore their own buttons meanwhile.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace wh {
+
+class RewardHandler : public Behaviour {
+ public:
+  // Registered 1.5 s after creation, so early callers find nothing and skip their call.
+  static constexpr double kRegistrationDelay = 1.5;
+  static RewardHandler* Instance() { return instance_; }
+
+  bool _rewardInProgress = false;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static inline RewardHandler* instance_ = nullptr;
+};
+
+}  // namespace wh
