@@ -12,6 +12,7 @@
 #include "game/GameScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
+#include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/UiScriptCommands.h"
 
@@ -31,6 +32,9 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kLookBookNightSceneName, BuildLookBookNightScene);
 }
 
-void RegisterScriptExtensions(ScriptRunner& runner) { RegisterUiScriptExtensions(runner); }
+void RegisterScriptExtensions(ScriptRunner& runner) {
+  RegisterUiScriptExtensions(runner);
+  RegisterPhysicsScriptProbes(runner);
+}
 
 }  // namespace wh

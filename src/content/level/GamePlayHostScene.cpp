@@ -7,6 +7,8 @@
 #include "game/GameScenes.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenuManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -26,15 +28,16 @@ GameObject* Hidden(GameObject* o) {
   return o;
 }
 
-// The bus the level creates, until the vehicle prefabs exist: a plain body of bus size.
+// The bus the level creates, until the vehicle prefabs exist: a 12 t box of bus size.
 Prefab ProvisionalBus() {
   return Prefab("CityBus", [] {
     GameObject* bus = GameObject::Create("CityBus");
     bus->tag = "Player";
     bus->layer = 8;  // "PlayerVehicle"
-    GameObject* body = GameObject::Create("Body", bus->transform);
-    body->transform->SetLocalPosition({0.0f, 1.6f, 0.0f});
-    body->transform->SetLocalScale({2.55f, 3.2f, 12.0f});
+    bus->AddComponent<Rigidbody>()->SetMass(12000.0f);
+    auto* body = bus->AddComponent<BoxCollider>();
+    body->SetCenter({0.0f, 1.6f, 0.0f});
+    body->SetSize({2.55f, 3.2f, 12.0f});
     return bus;
   });
 }

@@ -199,6 +199,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 void Transform::MarkChanged() {
   hasChanged = true;
+  ++changeCount_;
   for (Transform* child : children_) child->MarkChanged();
 }
 

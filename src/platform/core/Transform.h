@@ -1,6 +1,7 @@
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,9 @@ class Transform : public Component {
 
   // Set whenever this transform or an ancestor moves; whoever consumes it clears it.
   bool hasChanged = true;
+  // Counts the same moves as hasChanged but is never cleared, so several systems (physics,
+  // drawing) can each tell whether the transform moved since they last looked.
+  uint32_t ChangeCount() const { return changeCount_; }
 
  private:
   friend class GameObject;
@@ -83,6 +87,7 @@ class Transform : public Component {
   Vector3 localScale_ = Vector3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint32_t changeCount_ = 0;
 };
 
 }  // namespace wh
