@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "services/AnalyticsInitializer.h"
 #include "services/RewardHandler.h"
+#include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
 namespace {
@@ -107,8 +108,9 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   if (!bus) return;
   _activePlayer = bus;
   bus->SetActive(false);
-  // The vehicle registry, the camera rig and the per-layer culling take the bus over here as
-  // they are built; without a player camera the bus stays inactive.
+  Torv_SceneManager::Instance()->RegisterPlayer(bus->transform);
+  // The camera rig and the per-layer culling take the bus over here as they are built; without
+  // a player camera the bus stays inactive.
 }
 
 void GamePlayManager::GamplayIsReady() {

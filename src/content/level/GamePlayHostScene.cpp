@@ -2,13 +2,12 @@
 
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
+#include "content/vehicles/BusPrefabs.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
 #include "game/GameScenes.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenuManager.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -26,20 +25,6 @@ Box At(float ax, float ay, float x, float y, float w, float h) { return {{ax, ay
 GameObject* Hidden(GameObject* o) {
   o->SetActive(false);
   return o;
-}
-
-// The bus the level creates, until the vehicle prefabs exist: a 12 t box of bus size.
-Prefab ProvisionalBus() {
-  return Prefab("CityBus", [] {
-    GameObject* bus = GameObject::Create("CityBus");
-    bus->tag = "Player";
-    bus->layer = 8;  // "PlayerVehicle"
-    bus->AddComponent<Rigidbody>()->SetMass(12000.0f);
-    auto* body = bus->AddComponent<BoxCollider>();
-    body->SetCenter({0.0f, 1.6f, 0.0f});
-    body->SetSize({2.55f, 3.2f, 12.0f});
-    return bus;
-  });
 }
 
 void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
@@ -117,7 +102,7 @@ void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
 void BuildGamePlayHostScene(Scene&) {
   GameObject* root = GameObject::Create("GamePlayManager");
   auto* manager = root->AddComponent<GamePlayManager>();
-  manager->_busPlayers.push_back(ProvisionalBus());
+  for (const std::string& bus : BusPrefabNames()) manager->_busPlayers.push_back(BusPrefab(bus));
 
   GameObject* canvas = ui::MakeCanvas("LevelCanvas");
   GameObject* hud = ui::MakePanel("HUD", canvas, Color::Clear());
