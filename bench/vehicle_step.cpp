@@ -3,7 +3,8 @@
 // on the same road and buildings, in one run. The vehicle-only pieces are the controller's step
 // plus its wheel colliders against btRaycastVehicle::updateVehicle.
 // With `--steps=N` it runs N steps of each piece outside Google Benchmark, for callgrind
-// (--toggle-collect on the *Step functions below), and counts heap allocations in our pieces.
+// (--toggle-collect on the *Step functions below; `--steps=N BUS` for one bus), and counts heap
+// allocations in our pieces.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -200,7 +201,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--steps=", 8) == 0) {
       const int steps = std::stoi(argv[i] + 8);
-      for (const char* name : {"CityBus", "Coach"}) {
+      // An optional bus name after the step count measures that bus alone.
+      std::vector<std::string> buses = {"CityBus", "Coach"};
+      if (i + 1 < argc) buses = {argv[i + 1]};
+      for (const std::string& bus : buses) {
+        const char* name = bus.c_str();
         OurBus ours(name);
         const long before = gAllocations.load();
         for (int s = 0; s < steps; ++s) OurVehicleStep(ours);

@@ -160,9 +160,26 @@ void Torv_CarControllerV3::AdjustSpring(WheelCollider& col) const {
   if (spring.spring < minRate) spring.spring = minRate;
 }
 
+Torv_CarControllerV3::NodeFrame Torv_CarControllerV3::MakeNodeFrame(const Transform& node) {
+  NodeFrame frame;
+  frame.rotation = node.Rotation();
+  frame.position = node.Position();
+  frame.up = frame.rotation * Vector3::Up();
+  frame.forward = frame.rotation * Vector3::Forward();
+  return frame;
+}
+
+Torv_CarControllerV3::NodeFrame Torv_CarControllerV3::FrameOf(const WheelData& wd) const {
+  return m_stepFrame ? *m_stepFrame : MakeNodeFrame(*wd.collider->transform);
+}
+
 float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col) const {
+  return GetWheelForceDistance(col, col.transform->Position());
+}
+
+float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col, const Vector3& nodeWorldPosition) const {
   const float comHeight = m_rigidbody ? m_rigidbody->centerOfMass().y : 0.0f;
-  const float nodeHeight = BusPoint(col.transform->Position()).y;
+  const float nodeHeight = BusPoint(nodeWorldPosition).y;
   return col.radius + (comHeight - nodeHeight) +
          col.suspensionDistance * (1.0f - col.suspensionSpring.targetPosition);
 }
@@ -384,6 +401,8 @@ void Torv_CarControllerV3::FixedUpdate() {
     if (!col) continue;
     if (!disallowRuntimeChanges) AdjustSpring(*col);
     if (stepWheels) UpdateSteering(wd);
+    m_currentFrame = MakeNodeFrame(*col->transform);
+    m_stepFrame = &m_currentFrame;
     UpdateSuspension(wd);
     UpdateLocalFrame(wd);
     UpdateGroundMaterial(wd);
@@ -392,6 +411,7 @@ void Torv_CarControllerV3::FixedUpdate() {
     UpdateWheelSleep(wd);
     if (stepWheels) UpdateTransform(wd, dt);
     if (computeExtendedTireData) ComputeExtendedTireData(wd, referenceDownforce);
+    m_stepFrame = nullptr;
     if (wd.grounded) ++grounded;
   }
 
@@ -410,11 +430,13 @@ void Torv_CarControllerV3::ComputeSpeed() {
 
 void Torv_CarControllerV3::UpdateSuspension(WheelData& wd) {
   WheelCollider& col = *wd.collider;
+  const NodeFrame frame = FrameOf(wd);
   wd.grounded = col.GetGroundHit(wd.hit);
-  wd.origin = col.transform->TransformPoint(col.center);
+  // Wheel collider nodes are not scaled, so their pose alone maps points in and out.
+  wd.origin = frame.position + frame.rotation * col.center;
   if (wd.grounded) {
     wd.hit.point += m_rigidbody->velocity() * Time::DeltaTime();
-    const float h = col.transform->InverseTransformPoint(wd.hit.point).y;
+    const float h = Vector3::Dot(wd.hit.point - frame.position, frame.up);
     wd.suspensionCompression =
         col.suspensionDistance > 0.0f ? 1.0f - (-h - col.radius) / col.suspensionDistance : 1.0f;
     if (wd.hit.force < 0.0f) wd.hit.force = 0.0f;
@@ -428,9 +450,9 @@ void Torv_CarControllerV3::UpdateSuspension(WheelData& wd) {
 void Torv_CarControllerV3::UpdateLocalFrame(WheelData& wd) {
   WheelCollider& col = *wd.collider;
   if (!wd.grounded) {
-    const Transform& node = *col.transform;
-    const Vector3 up = node.Up();
-    const Vector3 forward = Quaternion::AngleAxis(col.steerAngle, up) * node.Forward();
+    const NodeFrame frame = FrameOf(wd);
+    const Vector3 up = frame.up;
+    const Vector3 forward = Quaternion::AngleAxis(col.steerAngle, up) * frame.forward;
     wd.hit.point = wd.origin - up * (col.suspensionDistance + col.radius);
     wd.hit.normal = up;
     wd.hit.forwardDir = forward;
@@ -625,7 +647,7 @@ float Torv_CarControllerV3::ComputeDriveForce(float demandedForce, float maxForc
 void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
   if (!wd.grounded) return;
   WheelCollider& col = *wd.collider;
-  if (!disallowRuntimeChanges) wd.forceDistance = GetWheelForceDistance(col);
+  if (!disallowRuntimeChanges) wd.forceDistance = GetWheelForceDistance(col, FrameOf(wd).position);
   const Vector3 point = wd.hit.point;
   const Vector3 longitudinal = wd.hit.forwardDir * (wd.tireForce.y + wd.dragForce.y);
   const Vector3 sidewaysPoint = GetSidewaysForceAppPoint(wd, point);
@@ -642,10 +664,10 @@ void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
 }
 
 Vector3 Torv_CarControllerV3::GetSidewaysForceAppPoint(const WheelData& wd, const Vector3& contactPoint) const {
-  const Transform& node = *wd.collider->transform;
-  Vector3 point = contactPoint + node.Up() * (antiRoll * wd.forceDistance);
+  const NodeFrame frame = FrameOf(wd);
+  Vector3 point = contactPoint + frame.up * (antiRoll * wd.forceDistance);
   if (wd.wheel.steer && wd.steerAngle != 0.0f && Mathf::Sign(wd.steerAngle) != Mathf::Sign(wd.tireSlip.x)) {
-    point += node.Forward() *
+    point += frame.forward *
              ((m_vehicleFrame.frontPosition - m_vehicleFrame.rearPosition) * (handlingBias - 0.5f));
   }
   return point;

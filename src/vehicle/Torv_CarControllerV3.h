@@ -234,6 +234,8 @@ class Torv_CarControllerV3 : public Behaviour {
   void HandleImpacts();
   void AdjustSpring(WheelCollider& col) const;
   float GetWheelForceDistance(const WheelCollider& col) const;
+  // The same for a node at `nodeWorldPosition` (avoids reading the node's pose again).
+  float GetWheelForceDistance(const WheelCollider& col, const Vector3& nodeWorldPosition) const;
   void ConfigureCenterOfMass();
   void DisableCollidersRaycast();
   void EnableCollidersRaycast();
@@ -257,8 +259,22 @@ class Torv_CarControllerV3 : public Behaviour {
   // Bus-coordinate position of a node (the controller's own node is the bus).
   Vector3 BusPoint(const Vector3& world) const;
 
+  // World pose of a wheel collider's node, taken once per wheel and step: the node sits a few
+  // levels down the bus, and every pose read would walk up to the root.
+  struct NodeFrame {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 up;
+    Vector3 forward;
+  };
+  static NodeFrame MakeNodeFrame(const Transform& node);
+  NodeFrame FrameOf(const WheelData& wd) const;
+
   // A fresh material that no collider holds, so the first contact always resolves its ground.
   std::shared_ptr<PhysicMaterial> m_unresolvedMaterial;
+  // The frame of the wheel the physics step is working on; null outside it.
+  const NodeFrame* m_stepFrame = nullptr;
+  NodeFrame m_currentFrame;
 };
 
 }  // namespace wh
