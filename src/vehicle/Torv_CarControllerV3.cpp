@@ -11,6 +11,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "vehicle/GroundMaterialManager.h"
 
 namespace wh {
@@ -189,6 +191,42 @@ void Torv_CarControllerV3::ConfigureWheelCollider(WheelCollider& col) {
   col.sidewaysFriction = m_colliderFriction;
   col.forwardFriction = m_colliderFriction;
   col.motorTorque = kIdleMotorTorque;
+}
+
+Bounds Torv_CarControllerV3::GetScaledBounds(const MeshFilter& meshFilter) {
+  if (!meshFilter.mesh) return {};
+  const Bounds& local = meshFilter.mesh->GetBounds();
+  const Vector3 scale = meshFilter.transform->LossyScale();
+  return Bounds::FromMinMax(Vector3::Scale(local.Min(), scale), Vector3::Scale(local.Max(), scale));
+}
+
+void Torv_CarControllerV3::FitWheelColliders() {
+  for (Wheel& wheel : wheels) {
+    WheelCollider* collider = wheel.wheelCollider.Get();
+    if (!collider) continue;
+    Transform* node = wheel.wheelTransform.Get();
+    if (!node) {
+      Log::Error("{}: A Wheel transform is required", collider->gameObject->name);
+      return;
+    }
+    collider->transform->SetPosition(node->Position() + node->Up() * (collider->suspensionDistance * 0.5f));
+    collider->transform->SetRotation(node->Rotation());
+    std::vector<MeshFilter*> meshes;
+    node->gameObject->GetComponentsInChildren<MeshFilter>(meshes, true);
+    if (meshes.empty()) {
+      Log::Warning("{}: Couldn't calculate radius. There are no meshes in the Wheel transform or its children",
+                   node->gameObject->name);
+      return;
+    }
+    Bounds united = GetScaledBounds(*meshes.front());
+    for (size_t i = 1; i < meshes.size(); ++i) united.Encapsulate(GetScaledBounds(*meshes[i]));
+    if (std::fabs(united.extents.y - united.extents.z) > 0.01f) {
+      Log::Warning("{}: The Wheel mesh might not be a correct wheel. The calculated radius is different along "
+                   "forward and vertical axis.",
+                   node->gameObject->name);
+    }
+    collider->radius = united.extents.y;
+  }
 }
 
 void Torv_CarControllerV3::FromTransformToParametricCoM() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/physics/RaycastHit.h"
@@ -18,6 +19,8 @@
 #include "vehicle/VehicleFrame.h"
 
 namespace wh {
+
+class MeshFilter;
 
 class Collider;
 class GroundMaterialManager;
@@ -207,6 +210,11 @@ class Torv_CarControllerV3 : public Behaviour {
                             float maxDistance, uint32_t layerMask);
 
   // Set-up utilities for building a bus.
+  // Puts each wheel collider on its wheel node (half a travel up) and sizes its radius from the
+  // wheel's meshes; problems are logged per wheel.
+  void FitWheelColliders();
+  // The mesh's bounds with minimum and maximum scaled by the mesh node's overall scale.
+  static Bounds GetScaledBounds(const MeshFilter& meshFilter);
   void FromTransformToParametricCoM();
   // Raises the slips, forces and speeds to their lower bounds.
   void ValidateSettings();
