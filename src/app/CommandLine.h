@@ -10,6 +10,7 @@ namespace wh {
 struct CommandLine {
   bool headless = false;
   std::string script;        // "" none, "-" standard input
+  bool demo = false;         // drive the headless demo on the proving ground
   std::string dataDir;       // "" = the user's data directory
   std::string contentDir;    // "" = the content folder of the source tree
   uint64_t seed = 0;

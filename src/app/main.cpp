@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DemoRunner.h"
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
 #include "game/MainMenuManager.h"
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
   if (auto exitCode = wh::ParseCommandLine(argc, argv, cli)) return *exitCode;
   ApplySelection(cli);
 
-  // Scripts always run headless: they must repeat exactly.
-  if (!cli.script.empty()) cli.headless = true;
+  // Scripts and the demo always run headless: they must repeat exactly.
+  if (!cli.script.empty() || cli.demo) cli.headless = true;
   if (!cli.headless && !HasDisplay()) {
     if (!cli.screenshot.empty()) {
       std::cerr << "wheelhaven: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are unset; try xvfb-run)\n";
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     std::cerr << fmt::format("wheelhaven: --scene: unknown scene '{}' (scenes: {})\n", startScene, names);
     return 2;
   }
+  if (cli.demo) return wh::DemoRunner::Run(engine, std::cout, std::cerr);
   engine.Scenes().LoadSceneAsync(startScene);
 
   if (!cli.script.empty()) return RunScript(engine, cli.script);
