@@ -267,7 +267,7 @@ void BuildGroundSets(Transform* root, const Surfaces& s, bool rainy) {
     go->SetActive(active);
   };
   makeSet("DryGroundSet", 1.0f, 0.9f, 0.7f, 0.6f, !rainy);
-  makeSet("RainyGroundSet", 0.65f, 0.45f, 0.55f, 0.4f, rainy);
+  makeSet("RainyGroundSet", 0.5f, 0.4f, 0.5f, 0.35f, rainy);
 }
 
 void BuildRamp(Transform* course, const Look& look, const Surfaces& s) {
