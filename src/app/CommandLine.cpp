@@ -34,6 +34,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       ->type_name("FILE");
   app.add_option("--screenshot-after", out.screenshotAfter, "Window: seconds before the screenshot (default 1)")
       ->type_name("S")->check(CLI::NonNegativeNumber);
+  app.add_option("--view", out.view, "Camera view the proving ground starts in")
+      ->check(CLI::IsMember({"chase", "interior"}));
   app.add_option("--width", out.windowWidth, "Window width in pixels (default 1280)")
       ->type_name("PX")->check(CLI::Range(64, 16384));
   app.add_option("--height", out.windowHeight, "Window height in pixels (default 720)")

@@ -25,6 +25,7 @@ struct CommandLine {
   // Window runs: save the frame to this PNG file after `screenshotAfter` seconds, then exit.
   std::string screenshot;
   double screenshotAfter = 1.0;
+  std::string view;  // the proving ground's first camera view: "chase" or "interior" ("" = chase)
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;

@@ -63,19 +63,40 @@ GameObject* BuildBus() {
   glass->SetColor("_SpecColor", Color(0.7f, 0.7f, 0.7f));
   auto trim = std::make_shared<Material>(Color(0.2f, 0.2f, 0.22f), "Bus Trim");
   auto tyre = std::make_shared<Material>(Color(0.08f, 0.08f, 0.08f), "Tyre");
-  Part("Body", t, MeshBuilder::RoundedBox({kWidth, 2.7f, kLength}, 0.3f), paint,
+  // The shell is what the chase view sees; the cab is what the driver sees from inside it.
+  Transform* shell = GameObject::Create("Exterior", t)->transform;
+  Part("Body", shell, MeshBuilder::RoundedBox({kWidth, 2.7f, kLength}, 0.3f), paint,
        {0.0f, 1.9f, 0.0f});
-  Part("Windows", t, MeshBuilder::Box({kWidth + 0.04f, 1.0f, kLength - 1.6f}), glass,
+  Part("Windows", shell, MeshBuilder::Box({kWidth + 0.04f, 1.0f, kLength - 1.6f}), glass,
        {0.0f, 2.45f, -0.4f});
-  Part("Windscreen", t, MeshBuilder::Box({kWidth - 0.3f, 1.5f, 0.06f}), glass,
+  Part("Windscreen", shell, MeshBuilder::Box({kWidth - 0.3f, 1.5f, 0.06f}), glass,
        {0.0f, 2.2f, kLength / 2 + 0.01f});
-  Part("Bumper", t, MeshBuilder::Box({kWidth, 0.35f, 0.2f}), trim,
+  Part("RearWindow", shell, MeshBuilder::Box({kWidth - 0.4f, 1.0f, 0.06f}), glass,
+       {0.0f, 2.45f, -kLength / 2 - 0.01f});
+  Part("Destination", shell, MeshBuilder::Box({kWidth - 0.6f, 0.35f, 0.06f}), trim,
+       {0.0f, 3.0f, kLength / 2 + 0.01f});
+  Part("Bumper", shell, MeshBuilder::Box({kWidth, 0.35f, 0.2f}), trim,
        {0.0f, 0.7f, kLength / 2 + 0.02f});
-  Part("RearBumper", t, MeshBuilder::Box({kWidth, 0.35f, 0.2f}), trim,
+  Part("RearBumper", shell, MeshBuilder::Box({kWidth, 0.35f, 0.2f}), trim,
        {0.0f, 0.7f, -kLength / 2 - 0.02f});
-  // The driver's dashboard, seen from the cab.
-  Part("Dashboard", t, MeshBuilder::Box({kWidth - 0.3f, 0.5f, 0.6f}), trim,
-       {0.0f, 1.55f, kLength / 2 - 0.45f});
+  GameObject* cabObject = GameObject::Create("Cab", t);
+  Transform* cab = cabObject->transform;
+  auto panel = std::make_shared<Material>(Color(0.32f, 0.33f, 0.36f), "Cab Panel");
+  const float front = kLength / 2;
+  Part("Dashboard", cab, MeshBuilder::Box({kWidth - 0.1f, 0.7f, 0.7f}), trim,
+       {0.0f, 1.35f, front - 0.4f});
+  Part("Roof", cab, MeshBuilder::Box({kWidth, 0.12f, kLength}), panel, {0.0f, 3.2f, 0.0f});
+  Part("Header", cab, MeshBuilder::Box({kWidth, 0.35f, 0.1f}), paint, {0.0f, 3.05f, front - 0.02f});
+  for (float x : {-1.0f, 1.0f}) {
+    Part("Pillar", cab, MeshBuilder::Box({0.08f, 1.4f, 0.08f}), trim,
+         {x * (kWidth / 2 - 0.05f), 2.55f, front - 0.05f});
+    Part("Wall", cab, MeshBuilder::Box({0.06f, 1.4f, kLength}), panel,
+         {x * (kWidth / 2 - 0.03f), 1.1f, 0.0f});
+  }
+  GameObject* wheel = Part("SteeringWheel", cab, MeshBuilder::Cylinder(0.22f, 0.03f, 20), tyre,
+                           {-0.6f, 1.62f, front - 0.85f});
+  wheel->transform->SetLocalEulerAngles({-35.0f, 0.0f, 0.0f});
+  cabObject->SetActive(false);
 
   auto* driver = bus->AddComponent<ProvingBusDriver>();
   GameObject* wheelsRoot = GameObject::Create("Wheels", t);

@@ -7,6 +7,12 @@
 namespace wh {
 
 void ProvingCamera::Snap() {
+  // From the cab the shell would hide the road; from outside the cab is not seen.
+  if (target) {
+    if (Transform* shell = target->Find("Exterior"))
+      shell->gameObject->SetActive(view == View::Chase);
+    if (Transform* cab = target->Find("Cab")) cab->gameObject->SetActive(view == View::Interior);
+  }
   Place(1.0f);
 }
 
@@ -24,7 +30,7 @@ void ProvingCamera::Place(float t) {
   if (!target) return;
   if (view == View::Interior) {
     transform->SetPosition(target->TransformPoint(driverEye));
-    transform->SetRotation(target->Rotation() * Quaternion::Euler(6.0f, 0.0f, 0.0f));
+    transform->SetRotation(target->Rotation() * Quaternion::Euler(5.0f, 0.0f, 0.0f));
     return;
   }
   // Behind the bus along its heading on the ground plane, so a pitch on the ramp does not

@@ -9,6 +9,8 @@ namespace wh {
 class ProvingCamera : public Behaviour {
  public:
   enum class View { Chase, Interior };
+  // The view a new proving ground starts in (the command line's --view).
+  static inline View StartView = View::Chase;
 
   // Set in the scene (the target is set when the bus is spawned).
   Transform* target = nullptr;
@@ -18,7 +20,7 @@ class ProvingCamera : public Behaviour {
   // Seconds for the chase view to close most of the gap to where it should be.
   float lag = 0.25f;
   // The driver's eye in the bus's own space.
-  Vector3 driverEye{-0.7f, 2.45f, 4.9f};
+  Vector3 driverEye{-0.6f, 2.2f, 4.3f};
 
   // Jumps to the view's place at once (after a spawn or a switch).
   void Snap();

@@ -357,8 +357,8 @@ void BuildRain(Transform* root, bool rainy) {
   drops->maxParticles = 2500;
   drops->startLifetime = {0.8f, 1.0f};
   drops->startSpeed = {16.0f, 20.0f};
-  drops->startSize = {0.05f, 0.08f};
-  drops->startColor = {0.7f, 0.75f, 0.85f, 0.55f};
+  drops->startSize = {0.07f, 0.11f};
+  drops->startColor = {0.78f, 0.82f, 0.9f, 0.7f};
   drops->randomSeed = 7;
   rain->SetActive(rainy);
 }
@@ -440,6 +440,7 @@ void BuildProvingGroundScene(Scene&) {
   camera->farClipPlane = 700.0f;
   cameraObject->AddComponent<AudioListener>();
   auto* playerCamera = cameraObject->AddComponent<ProvingCamera>();
+  playerCamera->view = ProvingCamera::StartView;
 
   GameObject* canvas = BuildInterface();
   auto* controller = root->AddComponent<ProvingGroundController>();
