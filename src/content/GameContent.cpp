@@ -3,6 +3,7 @@
 #include "content/GameContent.h"
 
 #include "content/StartupScene.h"
+#include "content/camera/CameraScriptProbes.h"
 #include "content/audio/AudioCheckScene.h"
 #include "content/gallery/WidgetGalleryScene.h"
 #include "content/level/GamePlayHostScene.h"
@@ -37,6 +38,7 @@ void RegisterGameContent(Engine& engine) {
 void RegisterScriptExtensions(ScriptRunner& runner) {
   RegisterUiScriptExtensions(runner);
   RegisterPhysicsScriptProbes(runner);
+  RegisterCameraScriptProbes(runner);
 }
 
 }  // namespace wh

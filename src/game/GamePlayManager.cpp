@@ -3,6 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "camera/LayValDriving.h"
+#include "camera/SingLay.h"
+#include "camera/Torv_Camera.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GameScenes.h"
 #include "game/LoadingScreen.h"
@@ -107,8 +110,51 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   if (!bus) return;
   _activePlayer = bus;
   bus->SetActive(false);
-  // The vehicle registry, the camera rig and the per-layer culling take the bus over here as
-  // they are built; without a player camera the bus stays inactive.
+  // Registering the bus as the player vehicle with the vehicle registry joins here.
+  Torv_Camera* camera = PlayerCamera();
+  if (!camera) return;  // without a player camera the bus stays inactive
+  camera->orgTarget = bus->transform;
+  // With the bus's VehicleProperties the camera's target and targetY become its _camTarget and
+  // _camTargetY here; until then the rig aims at the bus root.
+  camera->gameObject->SetActive(true);
+  AddLayerCulling(*camera);
+  bus->SetActive(true);
+  // The sound manager's own audio listener is switched off here once it exists; the camera's
+  // listener takes over.
+}
+
+Torv_Camera* GamePlayManager::PlayerCamera() const {
+  // The vehicle registry's activeCamera replaces this look-up once the registry exists; until
+  // then the host scene's rig is found by its object's name.
+  GameObject* rig = GameObject::Find("CameraRig");
+  return rig ? rig->GetComponent<Torv_Camera>() : nullptr;
+}
+
+void GamePlayManager::SetPlayerCameraActive(bool active) const {
+  if (Torv_Camera* camera = PlayerCamera()) camera->gameObject->SetActive(active);
+}
+
+void GamePlayManager::AddLayerCulling(Torv_Camera& camera) const {
+  if (camera.transform->ChildCount() == 0) return;
+  auto* culling = camera.transform->GetChild(0)->gameObject->AddComponent<SingLay>();
+  if (!drivingObjCamLay) {
+    Log::Warning("The level has no per-layer draw distances; the camera draws every layer to "
+                 "its far clip plane");
+    return;
+  }
+  const auto& table = drivingObjCamLay->LayInfoArray;
+  if (table.size() < culling->LayerCullInfoArray.size()) {
+    Log::Error("The per-layer draw distances hold {} layers, not {}; they are not applied",
+               table.size(), culling->LayerCullInfoArray.size());
+    return;
+  }
+  for (size_t i = 0; i < culling->LayerCullInfoArray.size(); ++i) {
+    auto& entry = culling->LayerCullInfoArray[i];
+    if (!entry) entry.emplace();
+    entry->UseDefaultCullDistance = table[i].UseDefaultCullDistance;
+    entry->CullDistance = table[i].CullDistance;
+  }
+  culling->OnValidate();
 }
 
 void GamePlayManager::GamplayIsReady() {
@@ -152,6 +198,7 @@ Routine GamePlayManager::ShowFailPanelLater() {
   SetText(_levelFailCashTxt, FormatCashLevel(_inGPCollectedCash));
   SetActive(_preLevelFail, false);
   SetActive(_failPanel, true);
+  SetPlayerCameraActive(false);
 }
 
 // ------------------------------------------------------------------ completing
@@ -225,6 +272,7 @@ Routine GamePlayManager::CompleteLevelSequence() {
 
   SetActive(_fadePanel, false);
   SetActive(_uiCanvas, false);
+  SetPlayerCameraActive(false);
   SetActive(_preCompleteStuff, true);
   const Modes mode = MainMenuManager::SelectedMode;
   if (UiModeSelection::IsParking(mode)) SetActive(_parkingCompletedLabel, true);

@@ -17,6 +17,8 @@ namespace wh {
 
 class Text;
 class LoadingScreen;
+class LayValDriving;
+class Torv_Camera;
 
 class GamePlayManager : public Behaviour {
  public:
@@ -46,6 +48,8 @@ class GamePlayManager : public Behaviour {
   Ref<Text> _levelFailCashTxt;
   Ref<Text> _preLevelFailLabel;
   Ref<Text> _preLevelFailedDescription;
+  // Per-layer draw distances copied onto the player camera when the bus spawns.
+  Ref<LayValDriving> drivingObjCamLay;
 
   void SpawnBusPlayer(const Vector3& position, const Quaternion& rotation);
   void GamplayIsReady();
@@ -90,6 +94,9 @@ class GamePlayManager : public Behaviour {
   void RestartGamePlay();
   void RegisterConsoleCommands();
   const char* FailTitle() const;
+  Torv_Camera* PlayerCamera() const;
+  void SetPlayerCameraActive(bool active) const;
+  void AddLayerCulling(Torv_Camera& camera) const;
 
   static inline GamePlayManager* instance_ = nullptr;
 

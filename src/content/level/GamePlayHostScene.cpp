@@ -1,5 +1,7 @@
 #include "content/level/GamePlayHostScene.h"
 
+#include "camera/LayValDriving.h"
+#include "content/camera/CameraRig.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "game/CompleteLevelPanelScript.h"
@@ -9,6 +11,13 @@
 #include "game/MainMenuManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -28,6 +37,15 @@ GameObject* Hidden(GameObject* o) {
   return o;
 }
 
+GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, Color color,
+                  const Vector3& localPosition) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->transform->SetLocalPosition(localPosition);
+  o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+  o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(color, name));
+  return o;
+}
+
 // The bus the level creates, until the vehicle prefabs exist: a 12 t box of bus size.
 Prefab ProvisionalBus() {
   return Prefab("CityBus", [] {
@@ -38,6 +56,14 @@ Prefab ProvisionalBus() {
     auto* body = bus->AddComponent<BoxCollider>();
     body->SetCenter({0.0f, 1.6f, 0.0f});
     body->SetSize({2.55f, 3.2f, 12.0f});
+    Solid("Body", bus->transform, MeshBuilder::RoundedBox({2.55f, 3.2f, 12.0f}, 0.3f),
+          {0.95f, 0.72f, 0.12f}, {0.0f, 1.6f, 0.0f});
+    Solid("Windscreen", bus->transform, MeshBuilder::Box({2.3f, 1.4f, 0.1f}),
+          {0.12f, 0.16f, 0.22f}, {0.0f, 2.3f, 6.0f});
+    // The LookAt view's viewpoints: front right, rear left, high behind.
+    Transform* lookAt = GameObject::Create("LookAtPositions", bus->transform)->transform;
+    const Vector3 points[] = {{7.0f, 2.5f, 10.0f}, {-8.0f, 4.0f, -11.0f}, {2.0f, 14.0f, -16.0f}};
+    for (const Vector3& p : points) GameObject::Create("Point", lookAt)->transform->SetLocalPosition(p);
     return bus;
   });
 }
@@ -144,12 +170,37 @@ void BuildGamePlayHostScene(Scene&) {
   ui::MakeText("Step1", manager->_tutorial.Get(), "DRIVE TO THE GLOWING STOP", At(0.5f, 0.5f, 0, 0, 1400, 100), 60);
   BuildLoadingScreen(*manager, canvas);
 
-  // The player camera rig takes this place when the camera rig is built.
-  Hidden(GameObject::Create("CameraRig"));
+  manager->drivingObjCamLay = BuildDrivingCamLayers(root->transform);
+  BuildCameraRig();
 }
 
 void BuildProvisionalModeManagerScene(Scene&) {
   GameObject::Create("ModeManager")->AddComponent<ProvisionalModeManager>();
+  // Until the environment scenes exist: daylight, ground for the bus to stand on, and a few
+  // blocks along the road to see the camera views against.
+  RenderWorld::Current().Settings() = RenderSettings::DayLook();
+  GameObject* environment = GameObject::Create("ProvisionalEnvironment");
+  GameObject* sun = GameObject::Create("Sun", environment->transform);
+  sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
+  auto* light = sun->AddComponent<Light>();
+  light->type = Light::Type::Directional;
+  light->intensity = 0.9f;
+  RenderWorld::Current().Settings().sun = light;
+  GameObject* ground = Solid("Ground", environment->transform, MeshBuilder::Plane(400.0f, 400.0f, 1, 40.0f),
+                             {0.32f, 0.56f, 0.24f}, Vector3::Zero());
+  ground->layer = 12;  // "Ground"
+  auto* groundBox = ground->AddComponent<BoxCollider>();
+  groundBox->SetCenter({0.0f, -0.5f, 0.0f});
+  groundBox->SetSize({400.0f, 1.0f, 400.0f});
+  Solid("Road", environment->transform, MeshBuilder::Box({8.0f, 0.02f, 400.0f}), {0.22f, 0.22f, 0.24f},
+        {0.0f, 0.01f, 0.0f});
+  for (int i = 0; i < 10; ++i) {
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    GameObject* block = Solid("Block", environment->transform, MeshBuilder::Box({6.0f, 4.0f + 2.0f * (i % 3), 6.0f}),
+                              {0.55f, 0.5f, 0.6f}, {side * 12.0f, 2.0f + (i % 3), -40.0f + i * 12.0f});
+    block->layer = 17;  // "Building"
+    block->AddComponent<BoxCollider>()->SetSize({6.0f, 4.0f + 2.0f * (i % 3), 6.0f});
+  }
 }
 
 void RegisterGamePlayScenes(Engine& engine) {

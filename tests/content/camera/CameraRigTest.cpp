@@ -1,0 +1,94 @@
+// The camera rig in the gameplay host scene: the level manager points it at the spawned bus,
+// wakes it, gives its camera the driving table of per-layer distances, and switches it off when
+// the level ends.
+#include <gtest/gtest.h>
+
+#include "camera/LayValDriving.h"
+#include "camera/SingLay.h"
+#include "camera/Torv_Camera.h"
+#include "content/camera/CameraRig.h"
+#include "content/level/GamePlayHostScene.h"
+#include "game/GamePlayManager.h"
+#include "game/MainMenuManager.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "support/TempDir.h"
+
+namespace wh {
+namespace {
+
+class CameraRigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainMenuManager::ResetSelection();
+    RegisterGamePlayScenes(engine);
+    engine.Scenes().LoadSceneNow("GamePlayScenesManager");
+    engine.RunFor(2.0);
+    GameObject* rigObject = GameObject::Find("CameraRig");
+    ASSERT_NE(rigObject, nullptr);
+    rig = rigObject->GetComponent<Torv_Camera>();
+    ASSERT_NE(rig, nullptr);
+  }
+  void TearDown() override { MainMenuManager::ResetSelection(); }
+
+  Engine engine;
+  Torv_Camera* rig = nullptr;
+};
+
+TEST_F(CameraRigTest, TheSpawnedBusWakesTheRigWithTheDrivingCullDistances) {
+  GamePlayManager* manager = GamePlayManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  GameObject* bus = manager->GetActivePlayer();
+  ASSERT_NE(bus, nullptr);
+  EXPECT_TRUE(bus->ActiveSelf());
+  EXPECT_TRUE(rig->gameObject->ActiveSelf());
+  EXPECT_EQ(rig->orgTarget.Get(), bus->transform);
+  EXPECT_EQ(rig->mode, Torv_Camera::Mode::SmoothFollow);
+  // Behind the bus, looking its way.
+  EXPECT_LT(rig->transform->Position().z, bus->transform->Position().z - 8.0f);
+
+  GameObject* cameraObject = rig->transform->GetChild(0)->gameObject;
+  auto* camera = cameraObject->GetComponent<Camera>();
+  ASSERT_NE(cameraObject->GetComponent<SingLay>(), nullptr);
+  const Layers& layers = engine.GetLayers();
+  EXPECT_FLOAT_EQ(camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Human"))],
+                  120.0f);
+  EXPECT_FLOAT_EQ(camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Default"))],
+                  1000.0f);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, 1000.0f);
+}
+
+TEST_F(CameraRigTest, FailingTheLevelSwitchesTheCameraOffWithTheFailPanel) {
+  GamePlayManager::Instance()->LevelFailed(GamePlayManager::LevelFailedReason::OutOfFuel);
+  engine.RunFor(4.0);
+  EXPECT_TRUE(rig->gameObject->ActiveSelf());
+  engine.RunFor(1.5);
+  EXPECT_FALSE(rig->gameObject->ActiveSelf());
+}
+
+TEST(DrivingCamLayers, BadEntriesAreNamedAndSkippedAndAMissingFileLeavesTheDefaults) {
+  test::TempDir content;
+  test::WriteFile(content / "camera/driving-layers.json",
+                  R"({"layers": {"Human": 90, "Tree": 50, "Prop": -3, "Traffic": "far"}})");
+  EngineOptions options;
+  options.contentDir = content.Path();
+  Engine engine(options);
+  LogCapture log;
+  LayValDriving* holder = BuildDrivingCamLayers();
+  ASSERT_EQ(holder->LayInfoArray.size(), 32u);
+  EXPECT_FALSE(holder->LayInfoArray[9].UseDefaultCullDistance);
+  EXPECT_FLOAT_EQ(holder->LayInfoArray[9].CullDistance, 90.0f);
+  EXPECT_TRUE(log.Contains("no layer named 'Tree'"));
+  EXPECT_TRUE(log.Contains("'Prop' must be a number above 0, not -3"));
+  EXPECT_TRUE(log.Contains("'Traffic' must be a number above 0, not \"far\""));
+  EXPECT_TRUE(holder->LayInfoArray[18].UseDefaultCullDistance);
+  EXPECT_TRUE(holder->LayInfoArray[10].UseDefaultCullDistance);
+
+  std::filesystem::remove(content / "camera/driving-layers.json");
+  LayValDriving* fallback = BuildDrivingCamLayers();
+  EXPECT_TRUE(log.Contains("Per-layer draw distances not loaded"));
+  for (const auto& info : fallback->LayInfoArray) EXPECT_TRUE(info.UseDefaultCullDistance);
+}
+
+}  // namespace
+}  // namespace wh
