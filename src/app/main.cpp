@@ -10,7 +10,7 @@
 #include "app/DemoRunner.h"
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
-#include "content/proving/ProvingCamera.h"
+#include "content/proving/ProvingGroundController.h"
 #include "game/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
@@ -24,7 +24,7 @@ void ApplySelection(const wh::CommandLine& cli) {
   if (cli.level) MainMenuManager::LevelNo = *cli.level;
   if (!cli.weather.empty()) MainMenuManager::SelectedWeather = *wh::UiWeatherSelection::WeatherFromName(cli.weather);
   if (!cli.timeOfDay.empty()) MainMenuManager::SelectedDayNightCycle = *wh::UiWeatherSelection::CycleFromName(cli.timeOfDay);
-  if (cli.view == "interior") wh::ProvingCamera::StartView = wh::ProvingCamera::View::Interior;
+  if (cli.view == "interior") wh::ProvingGroundController::StartInInterior = true;
 }
 
 bool HasDisplay() {

@@ -97,6 +97,10 @@ GameObject* BuildBus() {
                            {-0.6f, 1.62f, front - 0.85f});
   wheel->transform->SetLocalEulerAngles({-35.0f, 0.0f, 0.0f});
   cabObject->SetActive(false);
+  // Where the camera rig's interior view sits: the driver's eye, looking a little down the road.
+  GameObject* driverView = GameObject::Create("DriverView", t);
+  driverView->transform->SetLocalPosition({-0.6f, 2.2f, 4.3f});
+  driverView->transform->SetLocalEulerAngles({5.0f, 0.0f, 0.0f});
 
   auto* driver = bus->AddComponent<ProvingBusDriver>();
   GameObject* wheelsRoot = GameObject::Create("Wheels", t);

@@ -1,5 +1,6 @@
-// Runs the proving ground: spawns the bus through the level manager at the start, hands it to
-// the camera and the interface, keeps the rain above the camera, and reports what happens.
+// Runs the proving ground: spawns the bus through the level manager (which hands it to the
+// camera rig), points the rig's interior view at the driver's seat, shows the cab or the shell
+// to suit the view, keeps the rain above the camera and the speed and gear on screen.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -7,14 +8,17 @@
 
 namespace wh {
 
-class ProvingCamera;
+class Torv_Camera;
 class ProvingBusDriver;
 class Text;
 
 class ProvingGroundController : public Behaviour {
  public:
+  // The view a new proving ground starts in (the command line's --view).
+  static inline bool StartInInterior = false;
+
   // Set in the scene.
-  ProvingCamera* playerCamera = nullptr;
+  Torv_Camera* rig = nullptr;
   Ref<Text> speedText;
   Ref<Text> gearText;
   Transform* rain = nullptr;
@@ -33,6 +37,7 @@ class ProvingGroundController : public Behaviour {
  private:
   static inline ProvingGroundController* instance_ = nullptr;
   Ref<GameObject> bus_;
+  int shownInside_ = -1;  // whether the cab (1) or the shell (0) is shown; -1 not yet
 };
 
 }  // namespace wh

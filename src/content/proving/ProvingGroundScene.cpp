@@ -10,15 +10,15 @@
 #include <memory>
 #include <vector>
 
+#include "camera/Torv_Camera.h"
+#include "content/camera/CameraRig.h"
 #include "content/proving/ProvingBusPrefab.h"
-#include "content/proving/ProvingCamera.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingGroundController.h"
 #include "content/proving/SurfaceGripSet.h"
 #include "content/ui/UiFactory.h"
 #include "game/GamePlayManager.h"
 #include "game/MainMenuManager.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
@@ -431,20 +431,15 @@ void BuildProvingGroundScene(Scene&) {
   BuildLighting(r, look, night);
   BuildRain(r, rainy);
 
-  GameObject* cameraObject = GameObject::Create("Main Camera", r);
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform->SetPosition({0.0f, 6.0f, -10.0f});
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->fieldOfView = 60.0f;
-  camera->nearClipPlane = 0.2f;
-  camera->farClipPlane = 700.0f;
-  cameraObject->AddComponent<AudioListener>();
-  auto* playerCamera = cameraObject->AddComponent<ProvingCamera>();
-  playerCamera->view = ProvingCamera::StartView;
+  // The level manager finds the rig by its name and points it at the bus it spawns.
+  GameObject* rigObject = BuildCameraRig();
 
   GameObject* canvas = BuildInterface();
   auto* controller = root->AddComponent<ProvingGroundController>();
-  controller->playerCamera = playerCamera;
+  controller->rig = rigObject->GetComponent<Torv_Camera>();
+  // The chase view stands far enough back to see the 12 m bus whole and the road past it.
+  controller->rig->smoothFollow.distance = 17.0f;
+  controller->rig->smoothFollow.height = 6.0f;
   controller->night = night;
   controller->rain = r->Find("Weather/Rain");
   controller->speedText =
