@@ -11,12 +11,14 @@
 #include "content/menu/ProvisionalMainMenu.h"
 #include "content/proving/ProvingGroundScene.h"
 #include "content/sandbox/SandboxScene.h"
+#include "content/vehicles/VehicleTestTrackScene.h"
 #include "game/GameScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/UiScriptCommands.h"
+#include "vehicle/VehicleConsoleCommands.h"
 
 namespace wh {
 
@@ -33,12 +35,15 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kAudioCheckSceneName, BuildAudioCheckScene);
   scenes.Register(kLookBookSceneName, BuildLookBookScene);
   scenes.Register(kLookBookNightSceneName, BuildLookBookNightScene);
+  scenes.Register(kVehicleTestTrackSceneName, BuildVehicleTestTrackScene);
+  RegisterVehicleConsoleCommands(engine);
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) {
   RegisterUiScriptExtensions(runner);
   RegisterPhysicsScriptProbes(runner);
   RegisterCameraScriptProbes(runner);
+  RegisterVehicleScriptCommands(runner);
 }
 
 }  // namespace wh

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "services/AnalyticsInitializer.h"
 #include "services/RewardHandler.h"
+#include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
 namespace {
@@ -110,7 +111,7 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   if (!bus) return;
   _activePlayer = bus;
   bus->SetActive(false);
-  // Registering the bus as the player vehicle with the vehicle registry joins here.
+  Torv_SceneManager::Instance()->RegisterPlayer(bus->transform);
   Torv_Camera* camera = PlayerCamera();
   if (!camera) return;  // without a player camera the bus stays inactive
   camera->orgTarget = bus->transform;
@@ -124,10 +125,8 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
 }
 
 Torv_Camera* GamePlayManager::PlayerCamera() const {
-  // The vehicle registry's activeCamera replaces this look-up once the registry exists; until
-  // then the host scene's rig is found by its object's name.
-  GameObject* rig = GameObject::Find("CameraRig");
-  return rig ? rig->GetComponent<Torv_Camera>() : nullptr;
+  Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+  return registry ? registry->activeCamera.Get() : nullptr;
 }
 
 void GamePlayManager::SetPlayerCameraActive(bool active) const {

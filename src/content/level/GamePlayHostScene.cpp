@@ -1,9 +1,13 @@
 #include "content/level/GamePlayHostScene.h"
 
 #include "camera/LayValDriving.h"
+#include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
+#include "content/vehicles/VehicleTestTrackScene.h"
+#include "vehicle/Torv_SceneManager.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
+#include "content/vehicles/BusPrefabs.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
 #include "game/GameScenes.h"
@@ -44,28 +48,6 @@ GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mes
   o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
   o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(color, name));
   return o;
-}
-
-// The bus the level creates, until the vehicle prefabs exist: a 12 t box of bus size.
-Prefab ProvisionalBus() {
-  return Prefab("CityBus", [] {
-    GameObject* bus = GameObject::Create("CityBus");
-    bus->tag = "Player";
-    bus->layer = 8;  // "PlayerVehicle"
-    bus->AddComponent<Rigidbody>()->SetMass(12000.0f);
-    auto* body = bus->AddComponent<BoxCollider>();
-    body->SetCenter({0.0f, 1.6f, 0.0f});
-    body->SetSize({2.55f, 3.2f, 12.0f});
-    Solid("Body", bus->transform, MeshBuilder::RoundedBox({2.55f, 3.2f, 12.0f}, 0.3f),
-          {0.95f, 0.72f, 0.12f}, {0.0f, 1.6f, 0.0f});
-    Solid("Windscreen", bus->transform, MeshBuilder::Box({2.3f, 1.4f, 0.1f}),
-          {0.12f, 0.16f, 0.22f}, {0.0f, 2.3f, 6.0f});
-    // The LookAt view's viewpoints: front right, rear left, high behind.
-    Transform* lookAt = GameObject::Create("LookAtPositions", bus->transform)->transform;
-    const Vector3 points[] = {{7.0f, 2.5f, 10.0f}, {-8.0f, 4.0f, -11.0f}, {2.0f, 14.0f, -16.0f}};
-    for (const Vector3& p : points) GameObject::Create("Point", lookAt)->transform->SetLocalPosition(p);
-    return bus;
-  });
 }
 
 void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
@@ -143,7 +125,7 @@ void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
 void BuildGamePlayHostScene(Scene&) {
   GameObject* root = GameObject::Create("GamePlayManager");
   auto* manager = root->AddComponent<GamePlayManager>();
-  manager->_busPlayers.push_back(ProvisionalBus());
+  for (const std::string& bus : BusPrefabNames()) manager->_busPlayers.push_back(BusPrefab(bus));
 
   GameObject* canvas = ui::MakeCanvas("LevelCanvas");
   GameObject* hud = ui::MakePanel("HUD", canvas, Color::Clear());
@@ -171,7 +153,8 @@ void BuildGamePlayHostScene(Scene&) {
   BuildLoadingScreen(*manager, canvas);
 
   manager->drivingObjCamLay = BuildDrivingCamLayers(root->transform);
-  BuildCameraRig();
+  GameObject* rig = BuildCameraRig();
+  Torv_SceneManager::Instance()->activeCamera = rig->GetComponent<Torv_Camera>();
 }
 
 void BuildProvisionalModeManagerScene(Scene&) {
@@ -186,12 +169,10 @@ void BuildProvisionalModeManagerScene(Scene&) {
   light->type = Light::Type::Directional;
   light->intensity = 0.9f;
   RenderWorld::Current().Settings().sun = light;
-  GameObject* ground = Solid("Ground", environment->transform, MeshBuilder::Plane(400.0f, 400.0f, 1, 40.0f),
-                             {0.32f, 0.56f, 0.24f}, Vector3::Zero());
-  ground->layer = 12;  // "Ground"
-  auto* groundBox = ground->AddComponent<BoxCollider>();
-  groundBox->SetCenter({0.0f, -0.5f, 0.0f});
-  groundBox->SetSize({400.0f, 1.0f, 400.0f});
+  Solid("Grass", environment->transform, MeshBuilder::Plane(400.0f, 400.0f, 1, 40.0f), {0.32f, 0.56f, 0.24f},
+        Vector3::Zero());
+  // Colliders of 100 m tiles: wheel rays against one box hundreds of metres wide miss now and then.
+  BuildFlatGround(-200.0f, 200.0f, -200.0f, 200.0f)->transform->SetParent(environment->transform);
   Solid("Road", environment->transform, MeshBuilder::Box({8.0f, 0.02f, 400.0f}), {0.22f, 0.22f, 0.24f},
         {0.0f, 0.01f, 0.0f});
   for (int i = 0; i < 10; ++i) {

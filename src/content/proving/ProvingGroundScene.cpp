@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "camera/LayValDriving.h"
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
 #include "content/proving/ProvingBusPrefab.h"
@@ -39,6 +40,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Text.h"
+#include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
 namespace {
@@ -437,6 +439,7 @@ void BuildProvingGroundScene(Scene&) {
   GameObject* canvas = BuildInterface();
   auto* controller = root->AddComponent<ProvingGroundController>();
   controller->rig = rigObject->GetComponent<Torv_Camera>();
+  Torv_SceneManager::Instance()->activeCamera = controller->rig;
   // The chase view stands far enough back to see the 12 m bus whole and the road past it.
   controller->rig->smoothFollow.distance = 17.0f;
   controller->rig->smoothFollow.height = 6.0f;
@@ -450,6 +453,7 @@ void BuildProvingGroundScene(Scene&) {
   GameObject* levelObject = GameObject::Create("GamePlayManager");
   auto* manager = levelObject->AddComponent<GamePlayManager>();
   manager->_busPlayers.push_back(MakeProvingBusPrefab());
+  manager->drivingObjCamLay = BuildDrivingCamLayers(levelObject->transform);
 }
 
 }  // namespace wh

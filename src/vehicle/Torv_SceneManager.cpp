@@ -1,0 +1,67 @@
+// Vehicle registry: find-or-create, player registration, indicator dispatch, vehicle change.
+#include "vehicle/Torv_SceneManager.h"
+
+namespace wh {
+
+Torv_SceneManager* Torv_SceneManager::InstanceOrNull() { return instance_.Get(); }
+
+Torv_SceneManager* Torv_SceneManager::Instance() {
+  if (Torv_SceneManager* registered = instance_.Get()) return registered;
+  for (const auto& object : Engine::Current().Objects()) {
+    if (!object || object->IsDestroyRequested() || !object->ActiveInHierarchy()) continue;
+    if (auto* found = object->GetComponent<Torv_SceneManager>()) {
+      instance_ = found;
+      return found;
+    }
+  }
+  GameObject* holder = GameObject::Create("_TorvSceneManager");
+  auto* created = holder->AddComponent<Torv_SceneManager>();
+  instance_ = created;
+  return created;
+}
+
+void Torv_SceneManager::Awake() {
+  if (!instance_) instance_ = this;
+  // A bus set in the scene brings its lamps: vParticle = its VParticleEffects once the
+  // vehicle effects exist.
+}
+
+void Torv_SceneManager::OnDestroy() {
+  if (instance_.Get() == this) instance_.Reset();
+}
+
+void Torv_SceneManager::RegisterPlayer(Transform* playerVehicle) { activePlayerVehicle = playerVehicle; }
+
+Torv_SceneManager::LampCommand Torv_SceneManager::ResolveIndicator(Indicator& stored, Indicator ind) {
+  if (ind == stored) return LampCommand::SwitchOff;
+  stored = ind;
+  switch (ind) {
+    case Indicator::left:
+      return LampCommand::PlayLeft;
+    case Indicator::right:
+      return LampCommand::PlayRight;
+    case Indicator::all:
+      return LampCommand::PlayAll;
+    case Indicator::off:
+      return LampCommand::OffAll;
+  }
+  return LampCommand::None;
+}
+
+void Torv_SceneManager::GetIndicatorInput(Indicator ind) {
+  // The pick-and-drop HUD blinks its arrow here (BlinkArrow(ind)) once the driving display exists.
+  const LampCommand command = ResolveIndicator(indicator, ind);
+  (void)command;
+  // The lamps of vParticle (left, right, all, off, or all off for a repeated command) are
+  // switched here once the vehicle effects exist.
+}
+
+void Torv_SceneManager::Update() {
+  Transform* active = activePlayerVehicle.Get();
+  if (active && active != lastActivePlayerVehicle.Get()) {
+    if (OnVehicleChanged.HasListeners()) OnVehicleChanged.Invoke();
+    lastActivePlayerVehicle = active;
+  }
+}
+
+}  // namespace wh

@@ -1,0 +1,49 @@
+// The scene's vehicle registry: which bus the player drives, which camera rig follows it, and
+// the dispatch of turn-indicator commands to the bus's lamps.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "vehicle/ParameterlessEvent.h"
+
+namespace wh {
+
+class Torv_Camera;
+class VParticleEffects;
+
+class Torv_SceneManager : public Behaviour {
+ public:
+  enum class Indicator { left = 0, right = 1, all = 2, off = 3 };
+  // What an indicator command does to the bus's lamps.
+  enum class LampCommand { None, SwitchOff, PlayLeft, PlayRight, PlayAll, OffAll };
+
+  // The registered registry; without one, the first one found among the scene's objects, and
+  // without any, a new object "_TorvSceneManager" carrying a fresh registry.
+  static Torv_SceneManager* Instance();
+  // The registered registry or null, without finding or creating one.
+  static Torv_SceneManager* InstanceOrNull();
+
+  Ref<Transform> activePlayerVehicle;
+  // The player camera rig, assigned in the scene.
+  Ref<Torv_Camera> activeCamera;
+  Ref<Transform> lastActivePlayerVehicle;
+  VParticleEffects* vParticle = nullptr;
+  Indicator indicator = Indicator::off;
+
+  static inline ParameterlessEvent OnVehicleChanged;
+
+  void RegisterPlayer(Transform* playerVehicle);
+  void GetIndicatorInput(Indicator ind);
+  // The lamp command of `ind` given the stored indicator, which it updates.
+  static LampCommand ResolveIndicator(Indicator& stored, Indicator ind);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  static inline Ref<Torv_SceneManager> instance_;
+};
+
+}  // namespace wh

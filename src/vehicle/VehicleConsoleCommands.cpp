@@ -1,0 +1,45 @@
+// vehicle.input: writes one input of the registry's player bus.
+#include "vehicle/VehicleConsoleCommands.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/Torv_SceneManager.h"
+
+namespace wh {
+
+void RegisterVehicleConsoleCommands(Engine& engine) {
+  engine.GetConsole().Register(
+      "vehicle.input", "sets an input of the player bus: vehicle.input throttle|brake|steer|handbrake VALUE",
+      [](const std::vector<std::string>& args) {
+        constexpr const char* kUsage = "usage: vehicle.input throttle|brake|steer|handbrake VALUE";
+        if (args.size() != 2) return ConsoleResult{false, kUsage};
+        float value = 0.0f;
+        const std::string& text = args[1];
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+          return ConsoleResult{false, fmt::format("vehicle.input: \"{}\" is not a number; {}", text, kUsage)};
+        }
+        Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+        Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
+        auto* controller = bus ? bus->GetComponent<Torv_CarControllerV3>() : nullptr;
+        if (!controller) return ConsoleResult{false, "vehicle.input: there is no player bus with a controller"};
+        const std::string& name = args[0];
+        if (name == "throttle") {
+          controller->throttleInput = value;
+        } else if (name == "brake") {
+          controller->brakeInput = value;
+        } else if (name == "steer") {
+          controller->steerInput = value;
+        } else if (name == "handbrake") {
+          controller->handbrakeInput = value;
+        } else {
+          return ConsoleResult{false, fmt::format("vehicle.input: unknown input \"{}\"; {}", name, kUsage)};
+        }
+        return ConsoleResult{true, fmt::format("{} {} = {}", bus->gameObject->name, name, value)};
+      });
+}
+
+}  // namespace wh

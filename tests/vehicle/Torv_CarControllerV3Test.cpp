@@ -1,0 +1,638 @@
+// The bus controller: set-up and its log texts, frame and position ratios, springs, steering,
+// the tyre model's branches on hand-made wheel records, and whole-vehicle behaviour on the
+// physics world (moving platform, impacts, pause).
+#include "vehicle/Torv_CarControllerV3.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/Physics.h"
+#include "vehicle/GroundMaterialManager.h"
+#include "vehicle/VehicleTestBus.h"
+
+namespace wh {
+namespace {
+
+using Controller = Torv_CarControllerV3;
+using vehicle_test::MakeGround;
+using vehicle_test::TestBus;
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetConsoleEnabled(false); }
+  void TearDown() override { Log::SetConsoleEnabled(true); }
+  // A controller off any physics: it disables itself at set-up (no body, no wheels), which
+  // leaves its formulas to be driven by hand.
+  Controller* Bare() {
+    GameObject* o = GameObject::Create("Bare");
+    return o->AddComponent<Controller>();
+  }
+  Engine engine_;
+};
+
+// ------------------------------------------------------------------ set-up
+
+TEST_F(ControllerTest, SetUpRefusesEmptyWheelListsAndMissingColliders) {
+  LogCapture log;
+  Controller* noWheels = nullptr;
+  Controller* holey = nullptr;
+  {
+    Engine::WakeDeferral together(engine_);
+    GameObject* a = GameObject::Create("NoWheels");
+    a->AddComponent<Rigidbody>();
+    noWheels = a->AddComponent<Controller>();
+    GameObject* b = GameObject::Create("Holey");
+    b->AddComponent<Rigidbody>();
+    holey = b->AddComponent<Controller>();
+    holey->wheels.resize(2);  // no wheel collider in either
+  }
+  EXPECT_FALSE(noWheels->IsEnabled());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "NoWheels: the wheel list is empty. The component is disabled."));
+  EXPECT_FALSE(holey->IsEnabled());
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Holey: a wheel collider is missing from the wheel list. The component is disabled."));
+}
+
+TEST_F(ControllerTest, CaliperUnderTheWheelIsWarnedAndWheelUnderCaliperIsNoted) {
+  MakeGround();
+  LogCapture log;
+  std::unique_ptr<TestBus> bus;
+  {
+    Engine::WakeDeferral outer(engine_);
+    bus = std::make_unique<TestBus>();
+    GameObject* wheelMesh = GameObject::Create("Tyre", bus->root->transform);
+    GameObject* caliper = GameObject::Create("Caliper", wheelMesh->transform);
+    bus->controller->wheels[0].wheelTransform = wheelMesh->transform;
+    bus->controller->wheels[0].caliperTransform = caliper->transform;
+    GameObject* caliper2 = GameObject::Create("Caliper2", bus->root->transform);
+    GameObject* wheelMesh2 = GameObject::Create("Tyre2", caliper2->transform);
+    bus->controller->wheels[1].wheelTransform = wheelMesh2->transform;
+    bus->controller->wheels[1].caliperTransform = caliper2->transform;
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "TestBus (Torv_CarControllerV3): caliper (Caliper) should not be child of wheel (Tyre).\n"
+                           "Visual issues will surely appear. Either make wheel child of caliper, or put both "
+                           "at the same level (siblings)."));
+  EXPECT_EQ(log.Count("should not be child of wheel"), 1);
+  EXPECT_FALSE(bus->controller->m_wheelData[0].isWheelChildOfCaliper);
+  EXPECT_TRUE(bus->controller->m_wheelData[1].isWheelChildOfCaliper);
+  EXPECT_TRUE(bus->controller->IsEnabled());
+}
+
+TEST_F(ControllerTest, SetUpConfiguresBodyCollidersAndWheelColliders) {
+  MakeGround();
+  TestBus bus;
+  GameObject* trigger = GameObject::Create("Trigger", bus.root->transform);
+  trigger->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  bus.controller->SetEnabled(false);
+  bus.controller->SetEnabled(true);
+  Controller& c = *bus.controller;
+  EXPECT_FLOAT_EQ(bus.body->maxAngularVelocity(), 14.0f);
+  EXPECT_FLOAT_EQ(bus.body->maxDepenetrationVelocity(), 8.0f);
+  ASSERT_EQ(c.m_colliders.size(), 1u);  // the chassis: no trigger, no wheel collider
+  EXPECT_EQ(c.m_colLayers.size(), 1u);
+  for (WheelCollider* w : bus.wheels) {
+    EXPECT_EQ(w->forwardFriction.stiffness, 0.0f);
+    EXPECT_EQ(w->sidewaysFriction.stiffness, 0.0f);
+    EXPECT_FLOAT_EQ(w->motorTorque, 0.00001f);
+    EXPECT_FLOAT_EQ(w->substepSpeedThreshold(), 1000.0f);
+    EXPECT_EQ(w->substepsBelowThreshold(), 1);
+    EXPECT_EQ(w->substepsAboveThreshold(), 1);
+  }
+  // Parametric centre of mass: halfway between the axles at the wheel-centre height.
+  EXPECT_NEAR(bus.body->centerOfMass().z, 0.0f, 1e-5f);
+  EXPECT_NEAR(bus.body->centerOfMass().y, 0.5f, 1e-5f);
+  c.centerOfMassPosition = 1.0f;
+  c.centerOfMassHeightOffset = 0.3f;
+  c.ConfigureCenterOfMass();
+  EXPECT_NEAR(bus.body->centerOfMass().z, 1.5f, 1e-5f);
+  EXPECT_NEAR(bus.body->centerOfMass().y, 0.8f, 1e-5f);
+}
+
+// ------------------------------------------------------------------ frame
+
+TEST_F(ControllerTest, PositionRatiosAndBalancesOfWheelsOnOneLine) {
+  MakeGround();
+  TestBus twoAxles;
+  EXPECT_EQ(twoAxles.controller->m_wheelData[0].positionRatio, 1.0f);
+  EXPECT_EQ(twoAxles.controller->m_wheelData[3].positionRatio, 0.0f);
+
+  // Three "axles" at one forward coordinate that is not exact in binary.
+  TestBus line({20.0f, 0.0f, 0.0f}, {2.9f, 2.9f, 2.9f});
+  const Controller& c = *line.controller;
+  EXPECT_EQ(c.m_vehicleFrame.rearPosition, c.m_vehicleFrame.frontPosition);
+  for (const auto& wd : c.m_wheelData) {
+    EXPECT_EQ(wd.positionRatio, 1.0f);
+    // With biases of 1 every wheel gets the front share (a rear wheel would get 0).
+    EXPECT_FLOAT_EQ(Controller::Ramp(1.0f, wd.positionRatio), 1.0f);
+    EXPECT_FLOAT_EQ(Controller::Balance(1.0f, wd.positionRatio), 2.0f);
+  }
+  EXPECT_FLOAT_EQ(Controller::Ramp(1.0f, 0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(Controller::Balance(1.0f, 0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(Controller::Ramp(0.5f, 0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(Controller::Balance(0.5f, 1.0f), 1.0f);
+}
+
+TEST_F(ControllerTest, SoftSpringsAreStiffenedButAimAtTheirSofterRate) {
+  MakeGround();
+  TestBus bus;
+  engine_.RunFrames(3);  // the world shares the mass among the wheels
+  WheelCollider& w = *bus.wheels[0];
+  const float weight = w.sprungMass() * -Physics::gravity().y;
+  ASSERT_GT(weight, 1000.0f);
+  struct Case {
+    float rate;
+    float expectedTarget;
+    float expectedRate;
+  };
+  const float travel = w.suspensionDistance;
+  const Case cases[] = {
+      {weight / travel * 4.0f, 0.25f, weight / travel * 4.0f},  // stiff: only the target moves
+      {weight / travel * 0.5f, 1.0f, weight / travel},          // soft: raised; target from the soft rate
+  };
+  for (const Case& c : cases) {
+    w.suspensionSpring.spring = c.rate;
+    w.suspensionSpring.damper = 777.0f;
+    bus.controller->AdjustSpring(w);
+    EXPECT_NEAR(w.suspensionSpring.targetPosition, c.expectedTarget, 1e-4f);
+    EXPECT_NEAR(w.suspensionSpring.spring, c.expectedRate, c.expectedRate * 1e-5f);
+    EXPECT_EQ(w.suspensionSpring.damper, 777.0f);
+  }
+  // The force distance: radius + (centre-of-mass height - node height) + unused travel.
+  EXPECT_NEAR(bus.controller->GetWheelForceDistance(w),
+              w.radius + (bus.body->centerOfMass().y - 0.5f) + travel * (1.0f - w.suspensionSpring.targetPosition),
+              1e-5f);
+}
+
+// ------------------------------------------------------------------ steering
+
+TEST_F(ControllerTest, SteerAngleLimitAssistAndCabWheel) {
+  struct Case {
+    const char* name;
+    bool limit;
+    float speed, speedAngle, steer;
+    float expectedSteer, expectedCab;
+    bool assist = true;
+  };
+  const float lockAt20 = std::asin(0.3f) * Mathf::kRad2Deg;  // 3 / (20 × 0.5)
+  const Case cases[] = {
+      {"standing, full lock", false, 0.0f, 0.0f, 1.0f, 35.0f, 35.0f},
+      {"limit below its reach", true, 10.0f, 0.0f, 1.0f, 35.0f, 35.0f},
+      {"limit at 20 m/s; the cab wheel shows the full angle", true, 20.0f, 0.0f, -1.0f, -lockAt20, -35.0f},
+      {"limit widened by the slide angle", true, 20.0f, 25.0f, 1.0f, 25.0f, 35.0f, false},
+      {"limit while reversing: lock 90, only the maximum holds", true, -5.0f, 0.0f, 1.0f, 35.0f, 35.0f},
+      {"assist counter-steers into the slide", false, 10.0f, 10.0f, 0.0f, 5.0f, 5.0f},
+      {"assist fades in between 2 and 3 degrees and with speed", false, 1.55f, 2.5f, 0.0f, 0.3125f, 0.3125f},
+      {"assist does not pass the lock", false, 10.0f, 10.0f, 1.0f, 35.0f, 35.0f},
+  };
+  Controller* c = Bare();
+  for (const Case& k : cases) {
+    c->steeringLimit = k.limit;
+    c->steeringAssist = k.assist;
+    c->m_speed = k.speed;
+    c->m_speedAngle = k.speedAngle;
+    c->steerInput = k.steer;
+    c->ComputeSteerAngle();
+    EXPECT_NEAR(c->m_steerAngle, k.expectedSteer, 1e-3f) << k.name;
+    EXPECT_NEAR(c->steerAngle(), k.expectedCab, 1e-3f) << k.name;
+  }
+}
+
+TEST_F(ControllerTest, PerWheelSteeringAndTheTiltedMountCorrection) {
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  c.m_steerAngle = 20.0f;
+  c.UpdateSteering(c.m_wheelData[0]);
+  EXPECT_NEAR(bus.wheels[0]->steerAngle, 20.0f, 1e-3f);
+  // A steered rear wheel turns the other way; an unsteered one not at all.
+  c.m_wheelData[2].wheel.steer = true;
+  c.UpdateSteering(c.m_wheelData[2]);
+  EXPECT_NEAR(bus.wheels[2]->steerAngle, -20.0f, 1e-3f);
+  c.UpdateSteering(c.m_wheelData[3]);
+  EXPECT_EQ(bus.wheels[3]->steerAngle, 0.0f);
+
+  // A mount rolled by 30 degrees: the turn about its tilted axis, seen in the bus's plane,
+  // is atan(tan 20 × cos 30).
+  bus.wheels[1]->transform->SetLocalRotation(Quaternion::AngleAxis(30.0f, Vector3::Forward()));
+  c.UpdateSteering(c.m_wheelData[1]);
+  const float expected = std::atan(std::tan(20.0f * Mathf::kDeg2Rad) * std::cos(30.0f * Mathf::kDeg2Rad));
+  EXPECT_NEAR(bus.wheels[1]->steerAngle, expected * Mathf::kRad2Deg, 0.01f);
+  EXPECT_EQ(c.m_wheelData[1].steerAngle, 20.0f);
+  c.disableSteerAngleCorrection = true;
+  c.UpdateSteering(c.m_wheelData[1]);
+  EXPECT_EQ(bus.wheels[1]->steerAngle, 20.0f);
+}
+
+// ------------------------------------------------------------------ tyre model
+
+Controller::WheelData Wheel(bool drive, float u, float downforce, float radius = 0.5f) {
+  Controller::WheelData wd;
+  wd.wheel.drive = drive;
+  wd.grounded = true;
+  wd.downforce = downforce;
+  wd.localVelocity = {0.0f, u};
+  wd.localRigForce = {0.0f, -1e6f * Mathf::Sign(u)};  // holding the point would take a lot
+  wd.positionRatio = 1.0f;
+  wd.angularVelocity = (u + 0.05f) / radius;  // last step's spin: a small slip
+  return wd;
+}
+
+TEST_F(ControllerTest, DriveForceCurveAtAndBeyondTopSpeed) {
+  Controller* c = Bare();
+  c->maxSpeedForward = 20.0f;
+  c->maxSpeedReverse = 10.0f;
+  struct Case {
+    float speed, demand, expected;
+    float shape = 0.5f;
+  };
+  const Case cases[] = {
+      {0.0f, 1000.0f, 1000.0f},     // full force at rest
+      {10.0f, 1000.0f, 500.0f},     // falls linearly with the default shape
+      {10.0f, 1000.0f, 250.0f, 0.25f},
+      {10.0f, 1000.0f, 750.0f, 0.75f},
+      {10.0f, -1000.0f, -1000.0f},  // against the motion: the full force
+      {20.0f, 1000.0f, 0.0f},       // at top speed nothing
+      {30.0f, 1000.0f, -500.0f},    // beyond it a force against the motion...
+      {40.0f, 0.0f, -1000.0f},      // ...reaching the full force at twice the top speed
+      {60.0f, 1000.0f, -1000.0f},
+      {30.0f, -400.0f, -900.0f},    // braking by drive adds to it, up to the full force
+      {30.0f, -800.0f, -1000.0f},
+      {-5.0f, -1000.0f, -500.0f},   // reverse
+      {-15.0f, -1000.0f, 500.0f},   // beyond the reverse top speed: against the motion
+      {-20.0f, -1000.0f, 1000.0f},
+      {-15.0f, 1000.0f, 1000.0f},   // forward throttle while too fast backwards adds to it
+      {-15.0f, 300.0f, 800.0f},
+  };
+  for (const Case& k : cases) {
+    c->m_speed = k.speed;
+    c->forceCurveShape = k.shape;
+    EXPECT_NEAR(c->ComputeDriveForce(k.demand, 1000.0f), k.expected, 0.5f)
+        << "speed " << k.speed << " demand " << k.demand << " shape " << k.shape;
+  }
+}
+
+TEST_F(ControllerTest, CoastingBrakesEveryWheelWithTheRollingResistanceWithinGrip) {
+  Controller* c = Bare();
+  c->maxBrakeForce = 3000.0f;
+  c->brakeBalance = 1.0f;  // all of the brake force on the front wheels
+  struct Case {
+    bool drive;
+    float positionRatio, downforce, expectedForce;
+  };
+  const Case cases[] = {
+      {false, 1.0f, 10000.0f, -150.0f},  // 0.05 × 3000 × ramp(1, front) = 150, against u
+      {true, 1.0f, 10000.0f, -150.0f},   // a driven wheel without throttle too
+      {false, 0.0f, 10000.0f, 0.0f},     // ramp(1, rear) = 0
+      {false, 1.0f, 100.0f, -100.0f},    // limited by grip 1 × 1 × balance(0.5) × 100
+  };
+  for (const Case& k : cases) {
+    Controller::WheelData wd = Wheel(k.drive, 10.0f, k.downforce);
+    wd.positionRatio = k.positionRatio;
+    c->ComputeTireForces(wd);
+    EXPECT_TRUE(wd.isBraking);
+    EXPECT_NEAR(wd.finalInput, 0.05f, 1e-6f);
+    EXPECT_NEAR(wd.tireForce.y, k.expectedForce, 0.01f) << k.positionRatio << " " << k.downforce;
+  }
+}
+
+TEST_F(ControllerTest, FullThrottleWithFullBrakeStillDrivesWithFivePercent) {
+  Controller* c = Bare();
+  c->maxDriveForce = 2000.0f;
+  c->throttleInput = 1.0f;
+  c->brakeInput = 1.0f;
+  Controller::WheelData driven = Wheel(true, 0.0f, 20000.0f);
+  c->ComputeTireForces(driven);
+  EXPECT_FALSE(driven.isBraking);
+  EXPECT_NEAR(driven.finalInput, 0.05f, 1e-6f);
+  EXPECT_NEAR(driven.tireForce.y, 100.0f, 0.01f);
+  // The wheels that only brake brake fully.
+  Controller::WheelData free = Wheel(false, 5.0f, 20000.0f);
+  c->ComputeTireForces(free);
+  EXPECT_TRUE(free.isBraking);
+  EXPECT_NEAR(free.finalInput, 1.0f, 1e-6f);
+  EXPECT_NEAR(free.tireForce.y, -3000.0f, 0.01f);
+}
+
+TEST_F(ControllerTest, ZeroGripWheelsTakeTheirSlipLimitAndGiveNoForce) {
+  Controller* c = Bare();
+  c->maxDriveForce = 500.0f;
+  c->throttleInput = 1.0f;
+  // Driving: the slip goes to the drive slip limit, the spin to the share beyond the grip.
+  Controller::WheelData driving = Wheel(true, 0.0f, 0.0f);
+  driving.angularVelocity = 0.0f;
+  c->ComputeTireForces(driving);
+  EXPECT_FLOAT_EQ(driving.tireSlip.y, 4.0f);
+  EXPECT_EQ(driving.rawTireForce.x, 0.0f);
+  EXPECT_EQ(driving.rawTireForce.y, 0.0f);
+  EXPECT_EQ(driving.tireForce.y, 0.0f);
+  EXPECT_EQ(driving.dragForce.y, 0.0f);
+  EXPECT_NEAR(driving.angularVelocity, 4.0f * 0.5f / 0.5f, 1e-5f);
+
+  c->throttleInput = 0.0f;
+  c->brakeInput = 1.0f;
+  // Braking straight (no sideways speed): the slip is left as it was.
+  Controller::WheelData straight = Wheel(false, 6.0f, 0.0f);
+  straight.angularVelocity = 5.0f / 0.5f;
+  c->ComputeTireForces(straight);
+  EXPECT_FLOAT_EQ(straight.tireSlip.y, 1.0f);
+  EXPECT_EQ(straight.tireForce.y, 0.0f);
+  // Braking while sliding sideways: the slip goes to max(|ratio × u|, slip limit) = 6.
+  Controller::WheelData sliding = Wheel(false, 6.0f, 0.0f);
+  sliding.localVelocity.x = 1.0f;
+  sliding.angularVelocity = 5.0f / 0.5f;
+  c->ComputeTireForces(sliding);
+  EXPECT_FLOAT_EQ(sliding.tireSlip.y, 6.0f);
+  EXPECT_EQ(sliding.tireForce.x, 0.0f);
+  // Locked: the full brake force is beyond the grip, so w = clamp(-u, ±2).
+  EXPECT_NEAR(sliding.angularVelocity, (6.0f - 2.0f) / 0.5f, 1e-5f);
+}
+
+TEST_F(ControllerTest, WheelInTheAirSpinsUpToItsDriveSlip) {
+  Controller* c = Bare();
+  c->throttleInput = 1.0f;
+  struct Case {
+    float maxDriveForce, u, expected;
+  };
+  // (u + maxDriveSlip × clamp01(|F| / driveForceToMaxSlip)) / r with r = 0.5.
+  const Case cases[] = {{500.0f, 0.0f, 4.0f}, {2000.0f, 0.0f, 8.0f}, {500.0f, 3.0f, 10.0f}};
+  for (const Case& k : cases) {
+    c->maxDriveForce = k.maxDriveForce;
+    c->m_speed = 0.0f;
+    Controller::WheelData wd = Wheel(true, k.u, 0.0f);
+    wd.grounded = false;
+    c->ComputeTireForces(wd);
+    EXPECT_EQ(wd.tireSlip.y, 0.0f);
+    EXPECT_EQ(wd.tireForce.y, 0.0f);
+    EXPECT_NEAR(wd.angularVelocity, k.expected, 1e-4f) << k.maxDriveForce << " " << k.u;
+  }
+}
+
+TEST_F(ControllerTest, TractionControlAndBrakeAssistNarrowTheSlip) {
+  Controller* c = Bare();
+  c->maxDriveForce = 100000.0f;  // far beyond the grip
+  c->throttleInput = 1.0f;
+  Controller::WheelData plain = Wheel(true, 0.0f, 1000.0f);
+  c->ComputeTireForces(plain);
+  c->tractionControl = true;
+  Controller::WheelData controlled = Wheel(true, 0.0f, 1000.0f);
+  c->ComputeTireForces(controlled);
+  // The spin beyond the grip is the drive slip: 4 without, 0.1 with traction control.
+  EXPECT_NEAR(plain.angularVelocity * 0.5f, 4.0f, 1e-4f);
+  EXPECT_NEAR(controlled.angularVelocity * 0.5f, 0.1f, 1e-4f);
+
+  c->throttleInput = 0.0f;
+  c->brakeInput = 1.0f;
+  c->maxBrakeForce = 100000.0f;
+  Controller::WheelData locked = Wheel(false, 10.0f, 1000.0f);
+  c->ComputeTireForces(locked);
+  c->brakeAssist = true;
+  Controller::WheelData assisted = Wheel(false, 10.0f, 1000.0f);
+  c->ComputeTireForces(assisted);
+  EXPECT_NEAR(locked.angularVelocity * 0.5f, 10.0f - 2.0f, 1e-4f);
+  EXPECT_NEAR(assisted.angularVelocity * 0.5f, 10.0f - 0.1f, 1e-4f);
+}
+
+TEST_F(ControllerTest, CombinedSlipAndSidewaysForcePoint) {
+  EXPECT_NEAR(Controller::ComputeCombinedSlip({3.0f, 4.0f}, {2.0f, 1.0f}), std::sqrt(1.2f * 1.2f + 1.0f), 1e-5f);
+  EXPECT_NEAR(Controller::ComputeCombinedSlip({0.0f, 0.0f}, {3.0f, 4.0f}), 5.0f, 1e-5f);
+
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  Controller::WheelData& wd = c.m_wheelData[0];
+  wd.forceDistance = 1.0f;
+  c.antiRoll = 0.5f;
+  const Vector3 contact = wd.transform->Position() - Vector3(0, 0.6f, 0);
+  EXPECT_NEAR(Vector3::Distance(c.GetSidewaysForceAppPoint(wd, contact), contact + Vector3::Up() * 0.5f), 0.0f, 1e-5f);
+  // Steered against the slide: moved along the wheel's forward axis by wheelbase × (bias − 0.5).
+  c.handlingBias = 1.0f;
+  wd.steerAngle = 10.0f;
+  wd.tireSlip.x = -1.0f;
+  const Vector3 moved = c.GetSidewaysForceAppPoint(wd, contact);
+  EXPECT_NEAR(moved.z - contact.z, 3.0f * 0.5f, 1e-4f);
+  wd.tireSlip.x = 1.0f;
+  EXPECT_NEAR(c.GetSidewaysForceAppPoint(wd, contact).z, contact.z, 1e-5f);
+}
+
+// ------------------------------------------------------------------ on the physics world
+
+// Moves a kinematic body along +z, speeding up over the first second.
+class Conveyor : public Behaviour {
+ public:
+  Rigidbody* body = nullptr;
+  float speed = 0.0f;
+  void FixedUpdate() override {
+    speed = Mathf::Min(speed + 1.5f * Time::DeltaTime(), 1.5f);
+    body->MovePosition(body->position() + Vector3::Forward() * (speed * Time::DeltaTime()));
+  }
+};
+
+TEST_F(ControllerTest, BusOnAMovingPlatformFollowsItWithoutSliding) {
+  MakeGround({0.0f, -2.5f, 0.0f}, {200, 1, 200});
+  GameObject* deck = GameObject::Create("Deck");
+  deck->transform->SetPosition({0.0f, -0.5f, 0.0f});
+  deck->AddComponent<BoxCollider>()->SetSize({20, 1, 40});
+  auto* deckBody = deck->AddComponent<Rigidbody>();
+  deckBody->SetIsKinematic(true);
+  TestBus bus;
+  bus.controller->brakeInput = 1.0f;
+  engine_.RunFor(1.0);
+  auto* conveyor = deck->AddComponent<Conveyor>();
+  conveyor->body = deckBody;
+  const float busStart = bus.body->position().z;
+  const float deckStart = deckBody->position().z;
+  engine_.RunFor(5.0);
+  EXPECT_EQ(bus.controller->m_referenceBody.Get(), deckBody);
+  EXPECT_NEAR(bus.controller->speed(), 0.0f, 0.05f);
+  EXPECT_NEAR(bus.body->position().z - busStart, deckBody->position().z - deckStart, 0.25f);
+  EXPECT_GT(deckBody->position().z - deckStart, 5.0f);
+}
+
+TEST_F(ControllerTest, LeavingThePlatformClearsTheReference) {
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  engine_.RunFor(0.5);
+  GameObject* other = GameObject::Create("Other");
+  auto* otherBody = other->AddComponent<Rigidbody>();
+  otherBody->SetIsKinematic(true);
+  c.m_referenceBody = otherBody;  // as if it had stood on it
+  engine_.RunFor(0.2);
+  EXPECT_EQ(c.m_referenceBody.Get(), nullptr);
+}
+
+Collision Hit(Collider* other, const Vector3& point, const Vector3& normal, const Vector3& relativeVelocity) {
+  Collision collision;
+  collision.collider = other;
+  collision.gameObject = other->gameObject;
+  collision.transform = other->transform;
+  collision.relativeVelocity = relativeVelocity;
+  ContactPoint contact;
+  contact.point = point;
+  contact.normal = normal;
+  contact.otherCollider = other;
+  collision.contacts.push_back(contact);
+  return collision;
+}
+
+TEST_F(ControllerTest, ImpactsAreReportedAfterTheIntervalWithTheHardnessSummed) {
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  c.processContacts = true;
+  auto hard = PhysicMaterial::Create("concrete");
+  auto soft = PhysicMaterial::Create("hedge");
+  GameObject* table = GameObject::Create("GroundMaterials");
+  auto* manager = table->AddComponent<GroundMaterialManager>();
+  manager->groundMaterials.push_back({hard, 1.0f, 0.1f, nullptr, nullptr, GroundMaterial::SurfaceType::Hard});
+  manager->groundMaterials.push_back({soft, 1.0f, 0.1f, nullptr, nullptr, GroundMaterial::SurfaceType::Soft});
+  c.SetEnabled(false);
+  c.SetEnabled(true);  // finds the table
+  engine_.RunFor(1.0);
+
+  BoxCollider* wall = vehicle_test::MakeGround({5.0f, 1.0f, 0.0f}, {1, 2, 1});
+  wall->SetSharedMaterial(hard);
+  BoxCollider* hedge = vehicle_test::MakeGround({-5.0f, 1.0f, 0.0f}, {1, 2, 1});
+  hedge->SetSharedMaterial(soft);
+
+  struct Report {
+    double time;
+    Vector3 position, velocity;
+    bool hard;
+    bool current;
+  };
+  std::vector<Report> reports;
+  const int id = c.onImpact.AddListener([&] {
+    reports.push_back({Time::SinceStart(), Controller::current->localImpactPosition(),
+                       Controller::current->localImpactVelocity(), Controller::current->isHardImpact(),
+                       Controller::current == &c});
+  });
+  const Vector3 origin = bus.root->transform->Position();
+  // One hard and one soft first contact in the same report: hardness 0, a hard impact.
+  c.OnCollisionEnter(Hit(wall, origin + Vector3(1, 1, 0), Vector3::Left(), {4, 0, 0}));
+  c.OnCollisionEnter(Hit(hedge, origin + Vector3(-1, 1, 0), Vector3::Right(), {-2.5f, 0, 0}));
+  EXPECT_EQ(c.m_sumImpactCount, 2);
+  EXPECT_EQ(c.m_sumImpactHardness, 0);
+  engine_.RunFor(0.05);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].hard);
+  EXPECT_TRUE(reports[0].current);
+  EXPECT_EQ(Controller::current, nullptr);
+  EXPECT_NEAR(reports[0].position.x, 0.0f, 1e-3f);  // the mean of the two points
+  EXPECT_NEAR(reports[0].position.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(reports[0].velocity.x, 0.75f, 1e-3f);
+  EXPECT_EQ(c.m_sumImpactCount, 0);
+
+  // A soft impact alone is not hard; the next report waits 0.2 s × (1 ± 0.4).
+  for (int i = 0; i < 40; ++i) {
+    c.OnCollisionEnter(Hit(hedge, origin, Vector3::Right(), {-3, 0, 0}));
+    engine_.RunFrame();
+  }
+  ASSERT_GE(reports.size(), 3u);
+  EXPECT_FALSE(reports[1].hard);
+  for (size_t i = 1; i < reports.size(); ++i) {
+    const double gap = reports[i].time - reports[i - 1].time;
+    EXPECT_GE(gap, 0.12 - 1e-6) << i;
+    EXPECT_LE(gap, 0.28 + 0.021) << i;  // plus at most one step of waiting
+  }
+  c.onImpact.RemoveListener(id);
+}
+
+TEST_F(ControllerTest, SlowContactsAreDragsThatFadeOut) {
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  c.processContacts = true;
+  engine_.RunFor(0.5);
+  BoxCollider* rail = vehicle_test::MakeGround({3.0f, 1.0f, 0.0f}, {1, 2, 1});
+  bus.body->SetVelocity({0.0f, 0.0f, 2.0f});  // scraping along it
+  const Vector3 point = bus.root->transform->Position() + Vector3(1, 1, 0);
+  for (int i = 0; i < 10; ++i) c.ProcessContacts(Hit(rail, point, Vector3::Left(), {0, 0, -2}), false);
+  EXPECT_EQ(c.m_sumImpactCount, 0);
+  EXPECT_GT(c.localDragVelocity().z, 1.0f);
+  EXPECT_TRUE(c.isHardDrag());  // no ground material: neither hard nor soft counts as hard
+  bus.body->SetVelocity(Vector3::Zero());
+  engine_.RunFor(0.6);
+  EXPECT_LT(c.localDragVelocity().Magnitude(), 0.05f);
+}
+
+TEST_F(ControllerTest, PauseRunsOneStepAndOneFramePerSingleStep) {
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  engine_.RunFrames(2);
+  c.SetPaused(true);
+  c.throttleInput = 5.0f;  // the physics step clamps it: a visible sign that it ran
+  engine_.RunFrames(3);
+  EXPECT_EQ(c.throttleInput, 5.0f);
+  c.SingleStep();
+  c.SetPaused(true);  // the same value again keeps the pending step
+  EXPECT_TRUE(c.m_singleFixedStep);
+  engine_.RunFrames(3);
+  EXPECT_EQ(c.throttleInput, 1.0f);
+  EXPECT_FALSE(c.m_singleFixedStep);
+  EXPECT_FALSE(c.m_singleUpdateStep);
+  c.throttleInput = 5.0f;
+  engine_.RunFrames(3);
+  EXPECT_EQ(c.throttleInput, 5.0f);
+  c.SingleStep();
+  c.SetPaused(false);  // a change clears it
+  EXPECT_FALSE(c.m_singleFixedStep);
+}
+
+TEST_F(ControllerTest, ResetPutsTheBusUprightAboveItsPlace) {
+  MakeGround();
+  TestBus bus({0.0f, 0.0f, 0.0f});
+  engine_.RunFor(0.5);
+  bus.body->MoveRotation(Quaternion::Euler(0.0f, 40.0f, 80.0f));
+  bus.body->SetVelocity({3, 0, 0});
+  engine_.RunFor(0.05);
+  const Vector3 before = bus.body->position();
+  bus.controller->ResetVehicle();
+  engine_.RunFor(0.03);
+  EXPECT_NEAR(bus.root->transform->EulerAngles().y, 40.0f, 1.0f);
+  EXPECT_NEAR((bus.body->rotation() * Vector3::Up()).y, 1.0f, 1e-3f);
+  EXPECT_GT(bus.body->position().y, before.y + 1.3f);
+}
+
+TEST_F(ControllerTest, CastsIgnoreTheBusItself) {
+  MakeGround();
+  TestBus bus;
+  engine_.RunFor(0.5);
+  Controller& c = *bus.controller;
+  const Vector3 above = bus.root->transform->Position() + Vector3(0, 5, 0);
+  const Vector3 below = bus.root->transform->Position() + Vector3(0, -3, 0);
+  // Down through the chassis: the first thing hit is the ground.
+  EXPECT_NEAR(c.RaycastOthers(above, below, Physics::kDefaultRaycastLayers).y, 0.0f, 1e-3f);
+  EXPECT_NEAR(c.SphereRaycastOthers(above, Vector3::Down(), 0.2f, 20.0f, Physics::kDefaultRaycastLayers), above.y - 0.2f, 1e-2f);
+  EXPECT_EQ(c.SphereRaycastOthers(above, Vector3::Up(), 0.2f, 20.0f, Physics::kDefaultRaycastLayers), 20.0f);
+  EXPECT_EQ(c.RaycastOthers(above, above + Vector3(0, 3, 0), Physics::kDefaultRaycastLayers).y, above.y + 3);
+  EXPECT_EQ(bus.root->GetComponentInChildren<BoxCollider>()->gameObject->layer, 0);  // restored
+}
+
+TEST_F(ControllerTest, SettingsValidationRaisesTheLowerBounds) {
+  Controller* c = Bare();
+  c->maxDriveSlip = -1;
+  c->maxBrakeForce = -5;
+  c->maxSpeedReverse = -2;
+  c->aeroDrag = -0.1f;
+  c->driveForceToMaxSlip = 0.2f;
+  c->brakeForceToMaxSlip = -3;
+  c->rollingResistance = -1;  // not one of the bounded settings
+  c->ValidateSettings();
+  EXPECT_EQ(c->maxDriveSlip, 0.0f);
+  EXPECT_EQ(c->maxBrakeForce, 0.0f);
+  EXPECT_EQ(c->maxSpeedReverse, 0.0f);
+  EXPECT_EQ(c->aeroDrag, 0.0f);
+  EXPECT_EQ(c->driveForceToMaxSlip, 1.0f);
+  EXPECT_EQ(c->brakeForceToMaxSlip, 1.0f);
+  EXPECT_EQ(c->rollingResistance, -1.0f);
+}
+
+}  // namespace
+}  // namespace wh
