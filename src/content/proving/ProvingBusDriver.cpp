@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "content/proving/SurfaceGripSet.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,6 +11,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "vehicle/GroundMaterialManager.h"
 
 namespace wh {
 namespace {
@@ -24,7 +24,7 @@ constexpr float kDownshiftMargin = 4.0f;
 constexpr float kIdleRpm = 650.0f;
 constexpr float kMaxRpm = 2300.0f;
 constexpr float kAirDensity = 1.2f;
-constexpr float kGravity = 9.81f;
+constexpr float kRollingResistance = 0.012f;
 
 float Larger(float a, float b) {
   return std::fabs(a) >= std::fabs(b) ? a : b;
@@ -40,6 +40,18 @@ std::string ProvingBusDriver::GearName() const {
 
 void ProvingBusDriver::Awake() {
   body_ = GetComponent<Rigidbody>();
+}
+
+void ProvingBusDriver::Start() {
+  // The scene's active ground table (the first one found active, as the vehicle controller
+  // looks it up).
+  for (const auto& object : Engine::Current().Objects()) {
+    if (!object || object->IsDestroyRequested() || !object->ActiveInHierarchy()) continue;
+    if (auto* found = object->GetComponent<GroundMaterialManager>()) {
+      ground_ = found;
+      break;
+    }
+  }
 }
 
 void ProvingBusDriver::ReadDevices() {
@@ -102,20 +114,28 @@ void ProvingBusDriver::FixedUpdate() {
 
   const float steerLimit =
       Mathf::Lerp(maxSteerAngle, fastSteerAngle, std::fabs(speedKmh) / topSpeedKmh);
-  const SurfaceGripSet* ground = SurfaceGripSet::Active();
+  const GroundMaterialManager* ground = ground_.Get();
+  const float speed = velocity.Magnitude();
   float rollingDrag = 0.0f;
   for (Wheel& w : wheels) {
     WheelCollider* wc = w.collider;
     if (!wc) continue;
     WheelHit hit;
     const bool grounded = wc->GetGroundHit(hit);
-    if (ground) {
-      const SurfaceGripSet::Surface& s =
-          ground->For(grounded && hit.collider ? hit.collider->sharedMaterial().get() : nullptr);
-      wc->forwardFriction.stiffness = s.grip;
-      wc->sidewaysFriction.stiffness = s.grip;
-      if (grounded) rollingDrag += s.drag * wc->sprungMass() * kGravity;
+    float grip = 1.0f, drag = 0.0f;
+    if (ground && grounded) {
+      if (const GroundMaterial* g = ground->GetGroundMaterial(
+              hit.collider ? hit.collider->sharedMaterial().get() : nullptr)) {
+        grip = g->grip;
+        drag = g->drag;
+      }
     }
+    wc->forwardFriction.stiffness = grip;
+    wc->sidewaysFriction.stiffness = grip;
+    // Rolling resistance, plus the ground's own drag growing with the square of the speed
+    // (soft ground holds the tyres back).
+    if (grounded)
+      rollingDrag += hit.force * (kRollingResistance + 0.001f * drag * grip * speed * speed);
     if (w.steered) wc->steerAngle = controls_.steer * steerLimit;
     wc->motorTorque = w.driven ? drive * gearTorque * driveTorque : 0.0f;
     float b = brake * brakeTorque;
@@ -125,7 +145,6 @@ void ProvingBusDriver::FixedUpdate() {
     wc->brakeTorque = b;
   }
   // Air and rolling drag, against the motion.
-  const float speed = velocity.Magnitude();
   if (speed > 0.3f) {
     const float air = 0.5f * kAirDensity * dragArea * speed * speed;
     body_->AddForce(velocity * (-(air + rollingDrag) / speed));

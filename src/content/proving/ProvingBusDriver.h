@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace wh {
 
 class Rigidbody;
 class WheelCollider;
 class AudioSource;
+class GroundMaterialManager;
 
 class ProvingBusDriver : public Behaviour {
  public:
@@ -65,6 +67,7 @@ class ProvingBusDriver : public Behaviour {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const Collision& collision) override;
@@ -74,6 +77,7 @@ class ProvingBusDriver : public Behaviour {
   void ShiftGears(float speedKmh);
 
   Rigidbody* body_ = nullptr;
+  Ref<GroundMaterialManager> ground_;
   Controls controls_;
   float forwardSpeed_ = 0.0f;
   int gear_ = 0;

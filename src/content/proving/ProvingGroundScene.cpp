@@ -16,7 +16,6 @@
 #include "content/proving/ProvingBusPrefab.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingGroundController.h"
-#include "content/proving/SurfaceGripSet.h"
 #include "content/ui/UiFactory.h"
 #include "game/GamePlayManager.h"
 #include "game/MainMenuManager.h"
@@ -40,6 +39,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Text.h"
+#include "vehicle/GroundMaterialManager.h"
 #include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
@@ -255,17 +255,26 @@ void BuildField(Transform* root, const Look& look, const Surfaces& s) {
   }
 }
 
+// One ground material table per weather; the bus reads whichever set is active.
 void BuildGroundSets(Transform* root, const Surfaces& s, bool rainy) {
   Transform* ground = root->Find("Ground");
+  using Type = GroundMaterial::SurfaceType;
   auto makeSet = [&](const char* name, float asphalt, float kerb, float gravel, float grass,
                      bool active) {
     GameObject* go = GameObject::Create(name, ground);
-    auto* set = go->AddComponent<SurfaceGripSet>();
-    set->surfaces = {{s.asphalt, asphalt, 0.012f},
-                     {s.kerb, kerb, 0.015f},
-                     {s.gravel, gravel, 0.06f},
-                     {s.grass, grass, 0.08f}};
-    set->fallback = {nullptr, asphalt, 0.012f};
+    auto* set = go->AddComponent<GroundMaterialManager>();
+    auto entry = [](std::shared_ptr<PhysicMaterial> m, float grip, float drag, Type type) {
+      GroundMaterial g;
+      g.physicMaterial = std::move(m);
+      g.grip = grip;
+      g.drag = drag;
+      g.surfaceType = type;
+      return g;
+    };
+    set->groundMaterials = {
+        entry(s.asphalt, asphalt, 0.0f, Type::Hard), entry(s.kerb, kerb, 0.2f, Type::Hard),
+        entry(s.gravel, gravel, 0.8f, Type::Soft), entry(s.grass, grass, 1.0f, Type::Soft),
+        entry(nullptr, asphalt, 0.0f, Type::Hard)};
     go->SetActive(active);
   };
   makeSet("DryGroundSet", 1.0f, 0.9f, 0.7f, 0.6f, !rainy);
