@@ -11,6 +11,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--headless", out.headless, "Run without a window or audio device, with a fixed frame time");
   app.add_option("--script", out.script, "Run a scripted session from FILE ('-' for standard input) and exit with its result")
       ->type_name("FILE");
+  app.add_flag("--demo", out.demo, "Headless: drive the demo lap on the proving ground, print its transcript and exit")
+      ->excludes("--script");
   app.add_option("--data-dir", out.dataDir, "Keep progress in DIR instead of the user's data directory")
       ->type_name("DIR");
   app.add_option("--content-dir", out.contentDir, "Read tunable data from DIR")->type_name("DIR")
@@ -32,6 +34,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       ->type_name("FILE");
   app.add_option("--screenshot-after", out.screenshotAfter, "Window: seconds before the screenshot (default 1)")
       ->type_name("S")->check(CLI::NonNegativeNumber);
+  app.add_option("--view", out.view, "Camera view the proving ground starts in")
+      ->check(CLI::IsMember({"chase", "interior"}));
   app.add_option("--width", out.windowWidth, "Window width in pixels (default 1280)")
       ->type_name("PX")->check(CLI::Range(64, 16384));
   app.add_option("--height", out.windowHeight, "Window height in pixels (default 720)")

@@ -10,6 +10,7 @@ namespace wh {
 struct CommandLine {
   bool headless = false;
   std::string script;        // "" none, "-" standard input
+  bool demo = false;         // drive the headless demo on the proving ground
   std::string dataDir;       // "" = the user's data directory
   std::string contentDir;    // "" = the content folder of the source tree
   uint64_t seed = 0;
@@ -24,6 +25,7 @@ struct CommandLine {
   // Window runs: save the frame to this PNG file after `screenshotAfter` seconds, then exit.
   std::string screenshot;
   double screenshotAfter = 1.0;
+  std::string view;  // the proving ground's first camera view: "chase" or "interior" ("" = chase)
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;

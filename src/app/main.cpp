@@ -7,8 +7,10 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DemoRunner.h"
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
+#include "content/proving/ProvingGroundController.h"
 #include "game/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
@@ -22,6 +24,7 @@ void ApplySelection(const wh::CommandLine& cli) {
   if (cli.level) MainMenuManager::LevelNo = *cli.level;
   if (!cli.weather.empty()) MainMenuManager::SelectedWeather = *wh::UiWeatherSelection::WeatherFromName(cli.weather);
   if (!cli.timeOfDay.empty()) MainMenuManager::SelectedDayNightCycle = *wh::UiWeatherSelection::CycleFromName(cli.timeOfDay);
+  if (cli.view == "interior") wh::ProvingGroundController::StartInInterior = true;
 }
 
 bool HasDisplay() {
@@ -49,8 +52,8 @@ int main(int argc, char** argv) {
   if (auto exitCode = wh::ParseCommandLine(argc, argv, cli)) return *exitCode;
   ApplySelection(cli);
 
-  // Scripts always run headless: they must repeat exactly.
-  if (!cli.script.empty()) cli.headless = true;
+  // Scripts and the demo always run headless: they must repeat exactly.
+  if (!cli.script.empty() || cli.demo) cli.headless = true;
   if (!cli.headless && !HasDisplay()) {
     if (!cli.screenshot.empty()) {
       std::cerr << "wheelhaven: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are unset; try xvfb-run)\n";
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     std::cerr << fmt::format("wheelhaven: --scene: unknown scene '{}' (scenes: {})\n", startScene, names);
     return 2;
   }
+  if (cli.demo) return wh::DemoRunner::Run(engine, std::cout, std::cerr);
   engine.Scenes().LoadSceneAsync(startScene);
 
   if (!cli.script.empty()) return RunScript(engine, cli.script);

@@ -9,6 +9,7 @@
 #include "content/level/GamePlayHostScene.h"
 #include "content/lookbook/LookBookScene.h"
 #include "content/menu/ProvisionalMainMenu.h"
+#include "content/proving/ProvingGroundScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
 #include "game/GameScenes.h"
@@ -28,6 +29,7 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kStartupSceneName, BuildStartupScene);
   scenes.Register(GameScenes::kMainMenu, BuildProvisionalMainMenu);
   RegisterGamePlayScenes(engine);
+  scenes.Register(kProvingGroundSceneName, BuildProvingGroundScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
   scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
   scenes.Register(kAudioCheckSceneName, BuildAudioCheckScene);

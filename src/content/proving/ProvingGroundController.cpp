@@ -1,0 +1,68 @@
+#include "content/proving/ProvingGroundController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "camera/Torv_Camera.h"
+#include "content/proving/ProvingBusDriver.h"
+#include "content/proving/ProvingCourse.h"
+#include "game/GamePlayManager.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+
+namespace wh {
+
+void ProvingGroundController::Awake() {
+  instance_ = this;
+}
+
+void ProvingGroundController::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+ProvingBusDriver* ProvingGroundController::Bus() const {
+  return bus_ ? bus_->GetComponent<ProvingBusDriver>() : nullptr;
+}
+
+void ProvingGroundController::Start() {
+  GamePlayManager* manager = GamePlayManager::Instance();
+  if (!manager) {
+    Log::Error("The proving ground has no level manager; no bus is spawned");
+    return;
+  }
+  manager->SpawnBusPlayer(ProvingCourse::StartPosition(), Quaternion::Identity());
+  GameObject* bus = manager->GetActivePlayer();
+  if (!bus) return;
+  bus_ = bus;
+  if (Transform* head = bus->transform->Find("Lights/Headlights"))
+    head->gameObject->SetActive(night);
+  if (rig) {
+    rig->attachTo.attachTarget = bus->transform->Find("DriverView");
+    if (StartInInterior) rig->SetCameraToMode(Torv_Camera::Mode::AttachTo);
+  }
+}
+
+void ProvingGroundController::LateUpdate() {
+  if (rain) {
+    if (Camera* camera = Camera::Main())
+      rain->SetPosition(camera->transform->Position() + Vector3(0.0f, 14.0f, 0.0f));
+  }
+  ProvingBusDriver* bus = Bus();
+  if (!bus) return;
+  // From the cab the shell would hide the road; from outside the cab is not seen.
+  const int inside = rig && (rig->mode == Torv_Camera::Mode::AttachTo ||
+                             rig->mode == Torv_Camera::Mode::AttachTo2nd)
+                         ? 1
+                         : 0;
+  if (inside != shownInside_) {
+    shownInside_ = inside;
+    if (Transform* shell = bus->transform->Find("Exterior")) shell->gameObject->SetActive(!inside);
+    if (Transform* cab = bus->transform->Find("Cab")) cab->gameObject->SetActive(inside);
+  }
+  if (speedText) speedText->text = fmt::format("{:.0f} km/h", std::fabs(bus->SpeedKmh()));
+  if (gearText) gearText->text = bus->GearName();
+}
+
+}  // namespace wh
