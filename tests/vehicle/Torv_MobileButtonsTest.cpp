@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "camera/Torv_Camera.h"
+#include "content/camera/CameraRig.h"
 #include "content/vehicles/DrivingPanel.h"
 #include "game/MainMenuManager.h"
 #include "game/ProgressStore.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/AnalyticsInitializer.h"
 #include "vehicle/Torv_MobileButtons.h"
+#include "vehicle/Torv_MobileUIDrag.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_UIController.h"
 #include "vehicle/Torv_UISteeringWheelController.h"
@@ -184,6 +187,46 @@ TEST_F(MobileButtonsTest, IndicatorButtonsLightLeftThenRightAndTheLitOneSwitches
   EXPECT_EQ(p.previouslyPlayingInd, 0);
   p.IndicatorPress(3);
   EXPECT_EQ(registry->indicator, Indicator::all);
+}
+
+TEST_F(MobileButtonsTest, CameraButtonsStepAndResetTheRigAndTheDragAreaTurnsTheOrbit) {
+  GameObject* bus = RegisterBus();
+  GameObject* rigObject = BuildCameraRig();
+  auto* rig = rigObject->GetComponent<Torv_Camera>();
+  rig->orgTarget = bus->transform;
+  rigObject->SetActive(true);
+  Torv_SceneManager::Instance()->activeCamera = rig;
+  Torv_MobileButtons& p = Panel();
+
+  p.ChangeCam();
+  EXPECT_EQ(p._activeCamCoutnTxt->text, "2");
+  EXPECT_EQ(rig->mode, Torv_Camera::Mode::MouseOrbit);
+  EXPECT_TRUE(p._360Label->ActiveSelf()) << "the hint shows for the orbit view only";
+  p.ChangeCam();
+  EXPECT_EQ(p._activeCamCoutnTxt->text, "3");
+  EXPECT_FALSE(p._360Label->ActiveSelf());
+  p.ResetCamera();
+  EXPECT_EQ(p._activeCamCoutnTxt->text, "1");
+  EXPECT_EQ(rig->mode, Torv_Camera::Mode::SmoothFollow);
+  EXPECT_EQ(rig->CamCountForUI(), 1);
+
+  // A drag across the open screen: 400 pixels at 5 degrees per thousand.
+  auto* drag = p.GetComponentInChildren<Torv_MobileUIDrag>();
+  const Vector2 at = drag->GetComponent<RectTransform>()->ScreenPosition() + Vector2{0, 150};
+  const float before = rig->mouseOrbit.OrbitX();
+  engine.GetInput().PushPointer({4, PointerEvent::Phase::Down, at});
+  engine.GetInput().PushPointer({4, PointerEvent::Phase::Move, at + Vector2{400, 0}});
+  engine.RunFrame();
+  EXPECT_TRUE(drag->isPressing);
+  EXPECT_NEAR(rig->mouseOrbit.OrbitX() - before, 2.0f, 1e-3f);
+  engine.GetInput().PushPointer({4, PointerEvent::Phase::Up, at + Vector2{400, 0}});
+  engine.RunFrame();
+  EXPECT_FALSE(drag->isPressing);
+
+  // Without a rig the buttons leave the number alone.
+  Torv_SceneManager::Instance()->activeCamera = nullptr;
+  p.ChangeCam();
+  EXPECT_EQ(p._activeCamCoutnTxt->text, "1");
 }
 
 TEST_F(MobileButtonsTest, ResetSetsTheBusUprightAndHoldsItForTwoSeconds) {

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "camera/Torv_Camera.h"
+#include "content/camera/CameraRig.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicle/Torv_CarControllerV3.h"
@@ -71,6 +73,25 @@ TEST_F(VehicleInputTest, TheGearDecidesWhatThrottleAndBrakeReachTheController) {
     EXPECT_FLOAT_EQ(controller->brakeInput, c.wantBrake);
     EXPECT_FLOAT_EQ(controller->steerInput, 0.1f);
   }
+}
+
+TEST_F(VehicleInputTest, ReverseMakesTheChaseCameraFollowTheTravelAndDriveTheHeading) {
+  GameObject* rigObject = BuildCameraRig();
+  auto* rig = rigObject->GetComponent<Torv_Camera>();
+  Torv_SceneManager::Instance()->activeCamera = rig;
+  struct Case {
+    float gear;
+    bool followVelocity;
+  } cases[] = {{-1, true}, {0, true}, {1, false}, {0, false}, {-1, true}};
+  for (const Case& c : cases) {
+    Driver(0, 0, 0, c.gear);
+    Step();
+    EXPECT_EQ(rig->smoothFollow.followVelocity, c.followVelocity) << "gear " << c.gear;
+  }
+  // Only a change of gear touches the flag.
+  rig->smoothFollow.followVelocity = false;
+  Step(3);
+  EXPECT_FALSE(rig->smoothFollow.followVelocity);
 }
 
 TEST_F(VehicleInputTest, AnInfiniteExternalBrakeTakesTheBusOverAndZeroGivesItBack) {
