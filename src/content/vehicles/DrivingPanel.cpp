@@ -5,9 +5,11 @@
 #include "content/vehicles/DrivingPanel.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "content/vehicles/ButtonKeyShortcut.h"
+#include "content/vehicles/SteeringWheelLook.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -41,51 +43,21 @@ T* At(T* element, Vector2 anchor, Vector2 centre, Vector2 size) {
   return element;
 }
 
-using Pixels = std::vector<std::uint8_t>;
-
-void Put(Pixels& rgba, int size, int x, int y, std::uint8_t value) {
-  std::uint8_t* p = &rgba[static_cast<size_t>((y * size + x) * 4)];
-  p[0] = p[1] = p[2] = value;
-  p[3] = 255;
-}
-
-// A wheel seen from the driver: rim, three spokes, hub and a mark at the top that shows the turn.
-std::shared_ptr<const Sprite> WheelSprite() {
-  constexpr int kSize = 128;
-  Pixels rgba(kSize * kSize * 4, 0);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float dx = (x + 0.5f) / kSize * 2.0f - 1.0f, dy = 1.0f - (y + 0.5f) / kSize * 2.0f;
-      const float r = std::sqrt(dx * dx + dy * dy);
-      const bool rim = r > 0.78f && r < 0.98f;
-      const bool hub = r < 0.24f;
-      const bool spoke =
-          r < 0.8f && ((std::fabs(dy) < 0.07f) || (dy < 0.0f && std::fabs(dx) < 0.07f));
-      if (rim && dy > 0.0f && std::fabs(dx) < 0.09f) {
-        std::uint8_t* p = &rgba[static_cast<size_t>((y * kSize + x) * 4)];
-        p[0] = 230, p[1] = 60, p[2] = 50, p[3] = 255;
-      } else if (rim || hub || spoke) {
-        Put(rgba, kSize, x, y, hub ? 90 : 200);
-      }
-    }
+// A chevron of two bars pointing left (-1) or right (+1), filling `parent`.
+void Chevron(RectTransform* parent, int direction, const Color& color) {
+  const Vector2 size = parent->Size();
+  const float w = size.x, h = size.y, thickness = size.y * 0.2f;
+  const float length = std::sqrt(w * w + h * h * 0.25f);
+  const float tilt = std::atan2(h * 0.5f, w) * Mathf::kRad2Deg;
+  for (int half = -1; half <= 1; half += 2) {
+    Image* bar = UiBuilder::CreateImage(half > 0 ? "Upper" : "Lower", parent->transform, color);
+    bar->raycastTarget = false;
+    RectTransform* rect = UiBuilder::RectOf(bar->gameObject);
+    rect->anchoredPosition = {0.0f, half * h * 0.25f};
+    rect->sizeDelta = {length, thickness};
+    // Pointing left, the upper bar rises to the right (anticlockwise, positive).
+    bar->transform->SetLocalEulerAngles({0.0f, 0.0f, half * tilt * -static_cast<float>(direction)});
   }
-  return Sprite::FromPixels(kSize, kSize, std::move(rgba), "SteeringWheel");
-}
-
-// A filled triangle pointing left (-1) or right (+1).
-std::shared_ptr<const Sprite> ArrowSprite(int direction) {
-  constexpr int kSize = 64;
-  Pixels rgba(kSize * kSize * 4, 0);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float u = (x + 0.5f) / kSize, v = std::fabs((y + 0.5f) / kSize - 0.5f) * 2.0f;
-      const float along = direction > 0 ? u : 1.0f - u;  // 0 at the base, 1 at the tip
-      if (along > 0.15f && along < 0.9f && v < (0.9f - along) / 0.75f * 0.8f)
-        Put(rgba, kSize, x, y, 255);
-    }
-  }
-  return Sprite::FromPixels(kSize, kSize, std::move(rgba),
-                            direction > 0 ? "ArrowRight" : "ArrowLeft");
 }
 
 Text* Label(GameObject* parent, const char* name, const char* text, float fontSize,
@@ -135,9 +107,15 @@ Button* PanelButton(const char* name, const char* text, GameObject* parent, Vect
 }
 
 void BuildGearSelector(Torv_MobileButtons& panel, GameObject* root) {
-  Image* selector = Pad("GearSelector", root, {1.0f, 0.0f}, {-110.0f, 510.0f}, {150.0f, 270.0f},
-                        Color::White(), Sprite::RoundedRectangle(0.25f));
-  selector->color = Color(0.85f, 0.87f, 0.9f, 0.35f);
+  const Vector2 centre{-110.0f, 510.0f}, size{150.0f, 270.0f};
+  Pad("GearBack", root, {1.0f, 0.0f}, centre, size, kControl, Sprite::RoundedRectangle(0.25f))
+      ->raycastTarget = false;
+  // The selector's own image is a strip down its left edge: white, or red while an automatic
+  // driver has put the bus in reverse.
+  Image* selector = Pad("GearSelector", root, {1.0f, 0.0f}, centre, size, Color::White(), nullptr);
+  selector->type = Image::Type::Filled;
+  selector->fillMethod = Image::FillMethod::Horizontal;
+  selector->SetFillAmount(0.06f);
   ButtonOn(selector);
   auto* gear = selector->gameObject->AddComponent<Torv_UIController>();
   gear->isGear = true;
@@ -176,9 +154,22 @@ void BuildSteering(Torv_MobileButtons& panel, GameObject* root) {
   const DesktopBinding left{{Key::A, Key::LeftArrow}, "Horizontal", -1.0f};
   const DesktopBinding right{{Key::D, Key::RightArrow}, "Horizontal", 1.0f};
 
+  // A ring looks the same at any turn; the look turns the bar and moves the mark with it.
+  const Color rim(0.9f, 0.91f, 0.94f, 0.9f);
   Image* wheelImage = Pad("SteeringWheel", root, {0.0f, 0.0f}, {270.0f, 260.0f}, {400.0f, 400.0f},
-                          Color(0.92f, 0.93f, 0.96f, 0.92f), WheelSprite());
+                          rim, Sprite::Ring(0.2f));
   GameObject* wheelObject = wheelImage->gameObject;
+  auto part = [&](const char* name, Vector2 partSize, const Color& color,
+                  std::shared_ptr<const Sprite> sprite) {
+    Image* image = UiBuilder::CreateImage(name, wheelObject->transform, color, std::move(sprite));
+    image->raycastTarget = false;
+    RectTransform* rect = UiBuilder::RectOf(image->gameObject);
+    rect->sizeDelta = partSize;
+    return rect;
+  };
+  RectTransform* bar = part("Bar", {340.0f, 36.0f}, rim, nullptr);
+  part("Hub", {120.0f, 120.0f}, Color(0.3f, 0.32f, 0.37f, 0.95f), Sprite::Ellipse());
+  RectTransform* mark = part("Mark", {28.0f, 40.0f}, Color(0.9f, 0.25f, 0.2f, 1.0f), nullptr);
   wheelObject->AddComponent<CanvasGroup>();
   wheelObject->AddComponent<EventTrigger>();
   auto* wheel = wheelObject->AddComponent<Torv_UISteeringWheelController>();
@@ -187,14 +178,17 @@ void BuildSteering(Torv_MobileButtons& panel, GameObject* root) {
   wheel->desktopRight = right;
   wheel->desktopHold = {{Key::W, Key::UpArrow}, "Throttle", 1.0f};
   panel.steeringWheel = wheel;
+  auto* look = wheelObject->AddComponent<SteeringWheelLook>();
+  look->wheel = wheel;
+  look->bar = bar;
+  look->mark = mark;
+  look->markRadius = 180.0f;
+  mark->anchoredPosition = {0.0f, look->markRadius};
 
   auto side = [&](const char* name, float x, int direction, const DesktopBinding& binding) {
     Image* image = Pad(name, root, {0.0f, 0.0f}, {x, 190.0f}, {210.0f, 210.0f}, kControl);
     ButtonOn(image);
-    Image* arrow =
-        UiBuilder::CreateImage("Arrow", image->transform, kLabel, ArrowSprite(direction));
-    UiBuilder::RectOf(arrow->gameObject)->Stretch(45.0f);
-    arrow->raycastTarget = false;
+    Chevron(UiBuilder::CreateRect("Arrow", image->transform, {70.0f, 110.0f}), direction, kLabel);
     auto* control = image->gameObject->AddComponent<Torv_UIController>();
     control->isLeftRight = true;
     control->desktop = binding;
@@ -220,19 +214,16 @@ void BuildIndicators(Torv_MobileButtons& panel, GameObject* root) {
     const int ind = i.ind;
     Button* button = PanelButton(i.name, nullptr, root, {0.5f, 0.0f}, {i.x, 80.0f},
                                  {120.0f, 100.0f}, [p, ind] { p->IndicatorPress(ind); });
-    auto arrow = [&](const char* name, int direction, Vector2 min, Vector2 max) {
-      Image* image =
-          UiBuilder::CreateImage(name, button->transform, kAmber, ArrowSprite(direction));
-      RectTransform* rect = UiBuilder::RectOf(image->gameObject);
-      rect->SetAnchors(min, max);
-      rect->sizeDelta = {0.0f, 0.0f};
-      image->raycastTarget = false;
+    auto arrow = [&](const char* name, int direction, float x) {
+      RectTransform* rect = UiBuilder::CreateRect(name, button->transform, {30.0f, 50.0f});
+      rect->anchoredPosition = {x, 0.0f};
+      Chevron(rect, direction, kAmber);
     };
     if (i.arrow == 0) {
-      arrow("ArrowLeft", -1, {0.1f, 0.25f}, {0.5f, 0.75f});
-      arrow("ArrowRight", 1, {0.5f, 0.25f}, {0.9f, 0.75f});
+      arrow("ArrowLeft", -1, -24.0f);
+      arrow("ArrowRight", 1, 24.0f);
     } else {
-      arrow("Arrow", i.arrow, {0.25f, 0.2f}, {0.75f, 0.8f});
+      arrow("Arrow", i.arrow, 0.0f);
     }
     Shortcut(button->gameObject, {i.key});
   }
@@ -258,8 +249,9 @@ GameObject* BuildPanel(Transform* parent) {
   BuildIndicators(*panel, root);
 
   Torv_MobileButtons* p = panel;
-  panel->speedText = At(UiBuilder::CreateText("Speed", root->transform, "0 KM/H", 52.0f),
-                        {0.5f, 0.0f}, {0.0f, 190.0f}, {400.0f, 70.0f});
+  // Driven by the driving display once it exists.
+  panel->speedText = At(UiBuilder::CreateText("Speed", root->transform, "", 52.0f), {0.5f, 0.0f},
+                        {0.0f, 190.0f}, {400.0f, 70.0f});
 
   Button* door =
       ButtonOn(Pad("DoorButton", root, {0.5f, 0.0f}, {0.0f, 330.0f}, {320.0f, 130.0f}, kAmber));

@@ -126,6 +126,10 @@ TEST_F(DrivingPanelTest, KeysTurnTheOnScreenWheel) {
   EXPECT_GT(panel->steeringWheel->steeringWheelAngle, 90.0f);
   EXPECT_FLOAT_EQ(panel->steeringWheelInput, panel->steeringWheel->input);
   EXPECT_GT(panel->steeringWheelInput, 0.3f);
+  // The wheel's look follows the turn clockwise: the mark leaves the top towards the right.
+  auto* mark = Control("SteeringWheel/Mark")->GetComponent<RectTransform>();
+  EXPECT_GT(mark->anchoredPosition.x, 100.0f);
+  EXPECT_LT(mark->anchoredPosition.y, 0.0f);
 }
 
 }  // namespace
