@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,37 @@ struct ObjectTag {
   Collider* collider = nullptr;  // set on a lone static collider or a trigger
 };
 
+// What a wheel's suspension ray may hit: the objects whose broadphase boxes overlap a box around
+// the ray, gathered now and then instead of walking the whole broadphase every step, and the
+// triangles of the static meshes among them. Valid while the world's object generation is
+// unchanged, the ray stays inside the box and the wheel is looked at every step (so objects
+// that move into the box are picked up while they are still in the broadphase's moving set).
+struct WheelCastCache {
+  static constexpr int kMaxObjects = 24;
+  static constexpr int kMaxTriangles = 32;
+  struct Triangle {
+    btVector3 v[3];  // in the mesh's local (scaled) space
+    int part;
+    int index;
+  };
+  struct Candidate {
+    btCollisionObject* object;
+    // Static triangle meshes with few triangles near the wheel keep them here.
+    int firstTriangle;
+    int triangleCount;  // -1: cast against the object's shape
+    btTransform toLocal;
+  };
+  btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+  uint64_t generation = 0;
+  uint64_t step = 0;
+  bool valid = false;
+  bool overflow = false;  // too much around the wheel: cast through the whole broadphase
+  int candidateCount = 0;
+  int triangleCount = 0;
+  Candidate candidates[kMaxObjects];
+  Triangle triangles[kMaxTriangles];
+};
+
 struct ColliderState {
   PhysicsWorld* world = nullptr;  // set while registered
   bool registered = false;
@@ -54,6 +86,7 @@ struct ColliderState {
   Rigidbody* home = nullptr;                           // the body it moves with
   btTransform localPose = btTransform::getIdentity();  // shape frame in the home object's frame
   uint32_t seenChange = 0;
+  std::unique_ptr<WheelCastCache> wheelCast;  // wheels only
 };
 
 struct BodyState {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsTestWorld.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -175,6 +177,101 @@ TEST(WheelColliderTest, GroundHitFrameFollowsSteerAngleAndSleepFollowsMotorTorqu
   // A disabled wheel neither reports nor pushes.
   bus.wheels[1]->SetEnabled(false);
   EXPECT_EQ(bus.wheels[1]->sprungMass(), 0.0f);
+}
+
+}  // namespace
+}  // namespace wh
+
+namespace wh {
+namespace {
+
+using namespace testing_physics;
+
+// A wheel whose ray (from y = 1 down to y = 0.2) only reports what it finds: no gravity and no
+// spring, so it pushes nothing, and a tiny motor torque keeps its body awake.
+struct Probe {
+  Rigidbody* body = nullptr;
+  WheelCollider* wheel = nullptr;
+  Probe() {
+    GameObject* root = GameObject::Create("Probe");
+    root->transform->SetPosition({0.0f, 1.0f, 0.0f});
+    root->AddComponent<BoxCollider>()->SetCenter({0.0f, 1.0f, 0.0f});
+    wheel = root->AddComponent<WheelCollider>();
+    wheel->radius = 0.5f;
+    wheel->suspensionDistance = 0.3f;
+    wheel->suspensionSpring.spring = 0.0f;
+    wheel->suspensionSpring.damper = 0.0f;
+    wheel->forwardFriction.stiffness = 0.0f;
+    wheel->sidewaysFriction.stiffness = 0.0f;
+    wheel->motorTorque = 1e-5f;
+    body = root->AddComponent<Rigidbody>();
+    body->SetMass(1000.0f);
+    body->SetUseGravity(false);
+  }
+  std::string Ground() const {
+    WheelHit hit;
+    return wheel->GetGroundHit(hit) ? hit.collider->gameObject->name : "";
+  }
+};
+
+// The wheel keeps what lies around it from step to step; whatever changes there (objects
+// created, moved in, disabled, destroyed, put on an ignored layer) must show in the next cast.
+TEST(WheelColliderTest, RayFollowsObjectsThatChangeAroundTheWheel) {
+  Engine engine;
+  PhysicsWorld::Current().SetGravity(Vector3::Zero());
+  Probe probe;
+  engine.RunFrames(5);
+  EXPECT_EQ(probe.Ground(), "");
+
+  BoxCollider* created = MakeBox("Created", {0.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 2.0f});
+  engine.RunFrames(2);
+  EXPECT_EQ(probe.Ground(), "Created");
+  created->SetEnabled(false);
+  engine.RunFrames(2);
+  EXPECT_EQ(probe.Ground(), "");
+  created->SetEnabled(true);
+  engine.RunFrames(2);
+  EXPECT_EQ(probe.Ground(), "Created");
+  engine.GetLayers().IgnoreLayerCollision(0, 8);
+  created->gameObject->layer = 8;
+  engine.RunFrames(2);
+  EXPECT_EQ(probe.Ground(), "");
+  created->gameObject->layer = 0;
+  engine.RunFrames(2);
+  EXPECT_EQ(probe.Ground(), "Created");
+  Destroy(created->gameObject);
+  engine.RunFrames(2);
+  EXPECT_EQ(probe.Ground(), "");
+
+  // A kinematic platform moved in from well outside the wheel's surroundings, and out again.
+  Rigidbody* platform = MakeBody("Platform", {12.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 2.0f}, 100.0f);
+  platform->SetIsKinematic(true);
+  engine.RunFrames(3);
+  platform->MovePosition({0.0f, 0.0f, 0.0f});
+  engine.RunFrames(2);
+  EXPECT_EQ(probe.Ground(), "Platform");
+  platform->MovePosition({12.0f, 0.0f, 0.0f});
+  engine.RunFrames(2);
+  EXPECT_EQ(probe.Ground(), "");
+  Destroy(platform->gameObject);
+
+  // A crate slides up beside the wheel and falls asleep there (so it stops moving in the
+  // broadphase); then the wheel rolls over it without going far.
+  Rigidbody* crate = MakeBody("Crate", {12.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 2.0f}, 100.0f);
+  crate->SetUseGravity(false);
+  engine.RunFrames(3);
+  crate->SetVelocity({-3.0f, 0.0f, 0.0f});
+  for (int i = 0; i < 600 && crate->position().x > 2.0f; ++i) engine.RunFrame();
+  crate->SetVelocity(Vector3::Zero());
+  engine.RunFor(3.0);
+  ASSERT_TRUE(crate->IsSleeping());
+  EXPECT_EQ(probe.Ground(), "");
+  probe.body->SetVelocity({1.5f, 0.0f, 0.0f});
+  engine.RunFor(1.0);
+  probe.body->SetVelocity(Vector3::Zero());
+  engine.RunFrames(2);
+  ASSERT_GT(probe.body->position().x, 1.2f);
+  EXPECT_EQ(probe.Ground(), "Crate");
 }
 
 }  // namespace
