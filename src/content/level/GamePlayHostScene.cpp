@@ -8,6 +8,7 @@
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
+#include "content/vehicles/DrivingPanel.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
 #include "game/GameScenes.h"
@@ -24,6 +25,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "vehicle/VehicleInput.h"
 
 namespace wh {
 namespace {
@@ -48,6 +50,16 @@ GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mes
   o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
   o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(color, name));
   return o;
+}
+
+// A bus of the level, driven through the vehicle input.
+Prefab DrivenBus(const std::string& name) {
+  Prefab bus = BusPrefab(name);
+  return Prefab(name, [bus] {
+    GameObject* root = bus.Build();
+    if (root) root->AddComponent<VehicleInput>();
+    return root;
+  });
 }
 
 void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
@@ -125,12 +137,13 @@ void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
 void BuildGamePlayHostScene(Scene&) {
   GameObject* root = GameObject::Create("GamePlayManager");
   auto* manager = root->AddComponent<GamePlayManager>();
-  for (const std::string& bus : BusPrefabNames()) manager->_busPlayers.push_back(BusPrefab(bus));
+  for (const std::string& bus : BusPrefabNames()) manager->_busPlayers.push_back(DrivenBus(bus));
 
   GameObject* canvas = ui::MakeCanvas("LevelCanvas");
   GameObject* hud = ui::MakePanel("HUD", canvas, Color::Clear());
   manager->_uiCanvas = hud;
   manager->_uiToHideOnTerminal.push_back(hud);
+  DrivingPanel::Build(hud->transform);
   ui::MakeText("LevelInfo", hud,
                fmt::format("{} LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
                            MainMenuManager::LevelNo + 1),

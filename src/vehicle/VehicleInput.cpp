@@ -1,0 +1,99 @@
+#include "vehicle/VehicleInput.h"
+
+#include "camera/Torv_Camera.h"
+#include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/Torv_InputManager.h"
+#include "vehicle/Torv_SceneManager.h"
+
+namespace wh {
+
+void VehicleInput::ApplyExternalInput(float steerInput, float throttleInput, bool state) {
+  _getExternalInput = state;
+  _externalSteerInput = steerInput;
+  _externalThrottleInput = throttleInput;
+}
+
+void VehicleInput::ApplyExternalBrakes(float externalBrakeInput) {
+  _getExternalInput = externalBrakeInput > 0.0f;
+  _exteranlBrakeInput = externalBrakeInput;
+}
+
+void VehicleInput::OnEnable() {
+  if (!target) target = GetComponent<Torv_CarControllerV3>();
+}
+
+void VehicleInput::Update() {
+  if (target && Input::GetKeyDown(resetVehicleKey)) m_doReset = true;
+}
+
+void VehicleInput::FixedUpdate() {
+  Torv_CarControllerV3* controller = target.Get();
+  if (!controller) return;
+  inputs = Torv_InputManager::GetInputs();
+
+  const float steer =
+      _getExternalInput ? Mathf::Clamp(_externalSteerInput, -1.0f, 1.0f) : inputs.steerInput;
+  const float handbrake = Mathf::Clamp01(Input::GetAxis(handbrakeAxis));
+  float throttle = 0.0f;
+  float brake = 0.0f;
+  if (throttleAndBrakeInput == ThrottleAndBrakeInput::SeparateAxes) {
+    throttle = Mathf::Clamp01(Input::GetAxis(throttleAxis));
+    brake = Mathf::Clamp01(Input::GetAxis(brakeAxis));
+  } else if (_getExternalInput) {
+    throttle = Mathf::Clamp01(_externalThrottleInput);
+    brake = Mathf::Clamp01(-_externalThrottleInput);
+  } else {
+    throttle = inputs.throttleInput;
+    brake = inputs.brakeInput;
+  }
+
+  const float gear = inputs.gearInput;
+  if (gear != preReverseValue) {
+    preReverseValue = gear;
+    // Reversing, the chase camera swings after the direction of travel; driving, after the heading.
+    Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+    if (Torv_Camera* rig = registry ? registry->activeCamera.Get() : nullptr) {
+      if (gear == -1.0f) rig->smoothFollow.followVelocity = true;
+      if (gear == 1.0f) rig->smoothFollow.followVelocity = false;
+    }
+  }
+  bool park = false;
+  if (gear == -1.0f) {
+    throttle = -throttle;
+  } else if (gear != 1.0f) {
+    throttle = 0.0f;
+    brake = 0.0f;
+    park = true;
+  }
+  if (!park && throttle != 0.0f && !_getExternalInput) {
+    // UpdateFuelBar(-_fuelConsuptionOnThrottle) of the pick-and-drop HUD (cached on first use)
+    // is called here once the driving display exists.
+  }
+
+  if (steer > kIndicatorSteer) {
+    if (!_indicatorPlaying) {
+      _indicatorPlaying = true;
+      Torv_SceneManager::Instance()->GetIndicatorInput(Torv_SceneManager::Indicator::right);
+    }
+  } else if (steer < -kIndicatorSteer) {
+    if (!_indicatorPlaying) {
+      _indicatorPlaying = true;
+      Torv_SceneManager::Instance()->GetIndicatorInput(Torv_SceneManager::Indicator::left);
+    }
+  } else if (_indicatorPlaying) {
+    _indicatorPlaying = false;
+    Torv_SceneManager::Instance()->GetIndicatorInput(Torv_SceneManager::Indicator::off);
+  }
+
+  controller->steerInput = steer;
+  controller->throttleInput = throttle;
+  controller->brakeInput = brake + _exteranlBrakeInput;
+  controller->handbrakeInput = handbrake;
+
+  if (m_doReset) {
+    controller->ResetVehicle();
+    m_doReset = false;
+  }
+}
+
+}  // namespace wh
