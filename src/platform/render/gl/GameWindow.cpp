@@ -16,12 +16,11 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/gl/DeviceInput.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace wh {
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kFontSize = 18.0f;
 
 std::filesystem::path DefaultScreenshotName() {
   const std::time_t now = std::time(nullptr);
@@ -90,10 +89,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
   d.imgui = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
-  if (!io.Fonts->AddFontFromFileTTF(kFontFile, kFontSize)) {
-    Log::Warning("Font '{}' is missing; the interface uses Dear ImGui's built-in font", kFontFile);
-    io.Fonts->AddFontDefault();
-  }
+  // The interface's own fonts (DejaVu at the size it draws from); ImGui's built-in one otherwise.
+  if (!UiRenderer::LoadFonts()) io.Fonts->AddFontDefault();
   d.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(d.window, d.context);
   d.imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
   if (!d.imguiSdl || !d.imguiGl) return fail("cannot start Dear ImGui's SDL and OpenGL backends");
