@@ -19,7 +19,7 @@ struct ProvingCourse {
   static constexpr float kRoadLift = 0.03f;  // the road lies this much above the field
   // The acceleration run ends where the braking zone begins.
   static constexpr float kBrakingZoneStartZ = 250.0f;
-  static constexpr float kBrakingZoneEndZ = 330.0f;
+  static constexpr float kBrakingZoneEndZ = 340.0f;
   // Cones down the east leg, every kConeSpacing from kFirstConeZ.
   static constexpr int kConeCount = 7;
   static constexpr float kFirstConeZ = 330.0f;

@@ -7,20 +7,23 @@
 #include <ostream>
 #include <vector>
 
-#include "content/proving/ProvingBusDriver.h"
+#include "content/proving/ProvingBus.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingGroundController.h"
 #include "content/proving/ProvingGroundScene.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Rigidbody.h"
+#include "content/vehicles/DrivingPanel.h"
+#include "platform/physics/WheelCollider.h"
+#include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/Torv_MobileButtons.h"
+#include "vehicle/Torv_UIController.h"
+#include "vehicle/VehicleInput.h"
 
 namespace wh {
 namespace {
 
 using C = ProvingCourse;
 constexpr float kLineStep = 2.0f;
-constexpr float kWheelBase = 6.5f;
-constexpr float kRearAxleZ = -2.6f;
 constexpr double kReportEvery = 5.0;
 
 enum class Phase { Accelerate, Brake, Lap, Stop, Done };
@@ -55,15 +58,34 @@ float TargetSpeed(const Vector3& p) {
 
 class Driver {
  public:
-  Driver(Engine& engine, std::ostream& out, ProvingBusDriver& bus)
-      : engine_(engine), out_(out), bus_(bus), line_(C::DrivingLine(kLineStep, 20.0f)) {
-    bus_.useScriptedControls = true;
-    bus_.onImpact = [this](const ProvingBusDriver::Impact& impact) {
+  Driver(Engine& engine, std::ostream& out, ProvingBus& bus, Torv_UIController* gear)
+      : engine_(engine),
+        out_(out),
+        bus_(bus),
+        car_(*bus.Controller()),
+        input_(*bus.Input()),
+        gear_(gear),
+        line_(C::DrivingLine(kLineStep, 20.0f)) {
+    // The wheel base from the steered and the driven axle, as the bus is built.
+    float steered = 0.0f, driven = 0.0f;
+    for (const Torv_CarControllerV3::Wheel& w : car_.wheels) {
+      const WheelCollider* collider = w.wheelCollider.Get();
+      if (!collider) continue;
+      const float z = bus_.transform->InverseTransformPoint(collider->transform->Position()).z;
+      if (w.steer) steered = z;
+      if (w.drive) driven = z;
+    }
+    rearAxleZ_ = driven;
+    wheelBase_ = std::max(1.0f, steered - driven);
+    bus_.onImpact = [this](const ProvingBus::Impact& impact) {
       Event(fmt::format("impact with {} at {:.0f} km/h", impact.with, impact.speedKmh));
       ++result_.impacts;
     };
   }
-  ~Driver() { bus_.onImpact = nullptr; }
+  ~Driver() {
+    bus_.onImpact = nullptr;
+    input_.ApplyExternalInput(0.0f, 0.0f, false);
+  }
 
   ProvingDemoResult Run(double timeLimit) {
     const double start = engine_.GetClock().Time();
@@ -82,6 +104,8 @@ class Driver {
       Steer();
       engine_.RunFrame();
     }
+    // One more frame, so the input has taken the parked gear when the last line is written.
+    if (phase_ == Phase::Done) engine_.RunFrame();
     t_ = engine_.GetClock().Time() - start;
     result_.simulatedSeconds = t_;
     Report();
@@ -123,16 +147,20 @@ class Driver {
     const size_t ahead =
         std::min(line_.size() - 1, index_ + static_cast<size_t>(lookAhead / kLineStep));
     Vector3 local = bus_.transform->InverseTransformPoint(line_[ahead]);
-    local.z -= kRearAxleZ;
+    local.z -= rearAxleZ_;
     const float distance = std::max(1.0f, std::sqrt(local.x * local.x + local.z * local.z));
     const float alpha = std::atan2(local.x, local.z);
-    const float angle = std::atan(2.0f * kWheelBase * std::sin(alpha) / distance) * Mathf::kRad2Deg;
-    const float limit = Mathf::Lerp(bus_.maxSteerAngle, bus_.fastSteerAngle,
-                                    std::fabs(speed * 3.6f) / bus_.topSpeedKmh);
-    return std::clamp(angle / limit, -1.0f, 1.0f);
+    const float angle = std::atan(2.0f * wheelBase_ * std::sin(alpha) / distance) * Mathf::kRad2Deg;
+    return std::clamp(angle / std::max(1.0f, car_.maxSteerAngle), -1.0f, 1.0f);
   }
 
-  void HoldSpeed(ProvingBusDriver::Controls& c, float targetKmh) {
+  struct Controls {
+    float throttle = 0.0f;
+    float brake = 0.0f;
+    float steer = 0.0f;
+  };
+
+  void HoldSpeed(Controls& c, float targetKmh) {
     const float v = bus_.SpeedKmh();
     c.throttle = std::clamp((targetKmh - v) / 8.0f, 0.0f, 1.0f);
     c.brake = std::clamp((v - targetKmh - 3.0f) / 12.0f, 0.0f, 1.0f);
@@ -142,7 +170,7 @@ class Driver {
     const Vector3 p = bus_.transform->Position();
     const float speedKmh = bus_.SpeedKmh();
     Progress(p);
-    ProvingBusDriver::Controls c;
+    Controls c;
     c.steer = SteerTowardsLine(speedKmh / 3.6f);
     switch (phase_) {
       case Phase::Accelerate:
@@ -154,9 +182,7 @@ class Driver {
         }
         break;
       case Phase::Brake:
-        // Brakes to a crawl, then the handbrake holds it (the brake held still would reverse).
-        c.brake = std::fabs(speedKmh) < 2.0f ? 0.0f : 1.0f;
-        c.handbrake = 1.0f - c.brake;
+        c.brake = 1.0f;
         if (std::fabs(speedKmh) < 0.5f) {
           if (stillSince_ < 0.0) stillSince_ = t_;
           if (t_ - stillSince_ > 1.0) {
@@ -186,9 +212,10 @@ class Driver {
         break;
       }
       case Phase::Stop:
-        c.brake = std::fabs(speedKmh) < 2.0f ? 0.0f : 1.0f;
-        c.handbrake = 1.0f - c.brake;
+        c.brake = 1.0f;
         if (std::fabs(speedKmh) < 0.5f) {
+          // Parked as a player parks: the selector to P.
+          if (gear_) gear_->ChangeGear(0.0f);
           result_.lapComplete = true;
           Event(fmt::format("parked at ({:.1f}, {:.1f})", p.x, p.z));
           phase_ = Phase::Done;
@@ -197,12 +224,18 @@ class Driver {
       case Phase::Done:
         break;
     }
-    bus_.scriptedControls = c;
+    // One pedal axis: forward for gas, backward for the brake.
+    input_.ApplyExternalInput(c.steer, c.throttle - c.brake, phase_ != Phase::Done);
   }
 
   Engine& engine_;
   std::ostream& out_;
-  ProvingBusDriver& bus_;
+  ProvingBus& bus_;
+  Torv_CarControllerV3& car_;
+  VehicleInput& input_;
+  Torv_UIController* gear_;
+  float wheelBase_ = 1.0f;
+  float rearAxleZ_ = 0.0f;
   std::vector<Vector3> line_;
   size_t index_ = 0;
   Phase phase_ = Phase::Accelerate;
@@ -217,18 +250,20 @@ class Driver {
 
 ProvingDemoResult RunProvingDemo(Engine& engine, std::ostream& transcript, double timeLimit) {
   engine.Scenes().LoadSceneNow(kProvingGroundSceneName);
-  ProvingBusDriver* bus = nullptr;
+  ProvingBus* bus = nullptr;
   for (int i = 0; i < 10 && !bus; ++i) {
     engine.RunFrame();
     if (auto* ground = ProvingGroundController::Instance()) bus = ground->Bus();
   }
-  if (!bus) {
+  if (!bus || !bus->Controller() || !bus->Input()) {
     ProvingDemoResult failed;
     failed.failure = "the proving ground spawned no bus";
     return failed;
   }
   transcript << "demo: the city bus on the proving ground; time, speed, gear, position, phase\n";
-  Driver driver(engine, transcript, *bus);
+  // The demo drives in D, as the panel starts, and parks by the panel's selector.
+  Torv_MobileButtons* panel = Torv_MobileButtons::Instance();
+  Driver driver(engine, transcript, *bus, panel ? panel->gearButton.Get() : nullptr);
   return driver.Run(timeLimit);
 }
 

@@ -1,6 +1,6 @@
-// The proving ground's demo drive: loads the scene and drives the city bus with scripted
-// controls (full throttle down the straight, a stop in the braking zone, the banked turn, the
-// slalom and the rest of the lap), writing a short transcript as it goes.
+// The proving ground's demo drive: loads the scene and drives the city bus through its vehicle
+// input (full throttle down the straight, a stop in the braking zone, the banked turn, the
+// slalom and the rest of the lap, then parks), writing a short transcript as it goes.
 #pragma once
 
 #include <iosfwd>

@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "camera/Torv_Camera.h"
-#include "content/proving/ProvingBusDriver.h"
+#include "content/proving/ProvingBus.h"
 #include "content/proving/ProvingCourse.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
 
 namespace wh {
@@ -22,8 +23,8 @@ void ProvingGroundController::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-ProvingBusDriver* ProvingGroundController::Bus() const {
-  return bus_ ? bus_->GetComponent<ProvingBusDriver>() : nullptr;
+ProvingBus* ProvingGroundController::Bus() const {
+  return bus_ ? bus_->GetComponent<ProvingBus>() : nullptr;
 }
 
 void ProvingGroundController::Start() {
@@ -38,6 +39,13 @@ void ProvingGroundController::Start() {
   bus_ = bus;
   if (Transform* head = bus->transform->Find("Lights/Headlights"))
     head->gameObject->SetActive(night);
+  Transform* cab = bus->transform->Find("Cab");
+  std::vector<Renderer*> renderers;
+  bus->GetComponentsInChildren<Renderer>(renderers, true);
+  for (Renderer* renderer : renderers) {
+    if (cab && renderer->transform->IsChildOf(cab)) continue;
+    outside_.emplace_back(renderer);
+  }
   if (rig) {
     rig->attachTo.attachTarget = bus->transform->Find("DriverView");
     if (StartInInterior) rig->SetCameraToMode(Torv_Camera::Mode::AttachTo);
@@ -49,20 +57,22 @@ void ProvingGroundController::LateUpdate() {
     if (Camera* camera = Camera::Main())
       rain->SetPosition(camera->transform->Position() + Vector3(0.0f, 14.0f, 0.0f));
   }
-  ProvingBusDriver* bus = Bus();
+  ProvingBus* bus = Bus();
   if (!bus) return;
-  // From the cab the shell would hide the road; from outside the cab is not seen.
+  // From the cab the body would hide the road; from outside the cab is not seen.
   const int inside = rig && (rig->mode == Torv_Camera::Mode::AttachTo ||
                              rig->mode == Torv_Camera::Mode::AttachTo2nd)
                          ? 1
                          : 0;
   if (inside != shownInside_) {
     shownInside_ = inside;
-    if (Transform* shell = bus->transform->Find("Exterior")) shell->gameObject->SetActive(!inside);
+    for (const Ref<Renderer>& renderer : outside_) {
+      if (Renderer* r = renderer.Get()) r->SetEnabled(!inside);
+    }
     if (Transform* cab = bus->transform->Find("Cab")) cab->gameObject->SetActive(inside);
   }
-  if (speedText) speedText->text = fmt::format("{:.0f} km/h", std::fabs(bus->SpeedKmh()));
-  if (gearText) gearText->text = bus->GearName();
+  if (speedText)
+    speedText->text = fmt::format("{:.0f} km/h | {}", std::fabs(bus->SpeedKmh()), bus->GearName());
 }
 
 }  // namespace wh

@@ -13,10 +13,11 @@
 #include "camera/LayValDriving.h"
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
-#include "content/proving/ProvingBusPrefab.h"
+#include "content/proving/ProvingBus.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingGroundController.h"
 #include "content/ui/UiFactory.h"
+#include "content/vehicles/DrivingPanel.h"
 #include "game/GamePlayManager.h"
 #include "game/MainMenuManager.h"
 #include "platform/core/Engine.h"
@@ -40,6 +41,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Text.h"
 #include "vehicle/GroundMaterialManager.h"
+#include "vehicle/Torv_MobileButtons.h"
 #include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
@@ -278,7 +280,7 @@ void BuildGroundSets(Transform* root, const Surfaces& s, bool rainy) {
     go->SetActive(active);
   };
   makeSet("DryGroundSet", 1.0f, 0.9f, 0.7f, 0.6f, !rainy);
-  makeSet("RainyGroundSet", 0.5f, 0.4f, 0.5f, 0.35f, rainy);
+  makeSet("RainyGroundSet", 0.3f, 0.26f, 0.4f, 0.28f, rainy);
 }
 
 void BuildRamp(Transform* course, const Look& look, const Surfaces& s) {
@@ -374,18 +376,15 @@ void BuildRain(Transform* root, bool rainy) {
   rain->SetActive(rainy);
 }
 
+// The level's driving panel (on-screen controls with the keyboard and gamepad bound to them),
+// and a line of the keys in the banner strip, which the proving ground leaves free.
 GameObject* BuildInterface() {
-  using ui::Box;
   GameObject* canvas = ui::MakeCanvas("ProvingHUD", 5);
-  GameObject* dial =
-      ui::MakeBoxPanel("Dial", canvas, {{1.0f, 0.0f}, {-190.0f, 110.0f}, {320.0f, 160.0f}},
-                       Color(0.03f, 0.05f, 0.1f, 0.7f));
-  ui::MakeText("SpeedText", dial, "0 km/h", {{0.5f, 0.5f}, {0.0f, 22.0f}, {300.0f, 80.0f}}, 60.0f);
-  ui::MakeText("GearText", dial, "N", {{0.5f, 0.5f}, {0.0f, -45.0f}, {300.0f, 50.0f}}, 40.0f,
-               Color(1.0f, 0.82f, 0.25f, 1.0f));
+  DrivingPanel::Build(canvas->transform);
   ui::MakeText("Hint", canvas,
-               "W/S drive, brake, reverse   A/D steer   SPACE handbrake   H horn   C camera",
-               {{0.5f, 1.0f}, {0.0f, -40.0f}, {1800.0f, 50.0f}}, 30.0f, Color(1, 1, 1, 0.85f));
+               "W gas   S brake   A/D steer   F/R/P gear   H horn   C view",
+               {{0.5f, 1.0f}, {0.0f, -40.0f}, {1400.0f, 44.0f}},
+               30.0f, Color(1, 1, 1, 0.85f));
   return canvas;
 }
 
@@ -454,14 +453,12 @@ void BuildProvingGroundScene(Scene&) {
   controller->rig->smoothFollow.height = 6.0f;
   controller->night = night;
   controller->rain = r->Find("Weather/Rain");
-  controller->speedText =
-      canvas->transform->Find("Dial/SpeedText")->gameObject->GetComponent<Text>();
-  controller->gearText = canvas->transform->Find("Dial/GearText")->gameObject->GetComponent<Text>();
+  controller->speedText = DrivingPanel::Controls(canvas)->speedText;
 
   // The level manager spawns the bus; the proving ground has no mode scenes to load.
   GameObject* levelObject = GameObject::Create("GamePlayManager");
   auto* manager = levelObject->AddComponent<GamePlayManager>();
-  manager->_busPlayers.push_back(MakeProvingBusPrefab());
+  manager->_busPlayers.push_back(ProvingBus::MakePrefab());
   manager->drivingObjCamLay = BuildDrivingCamLayers(levelObject->transform);
 }
 
