@@ -166,7 +166,7 @@ void ProvingBus::Update() {
         std::fmin(kMaxPitch, kIdlePitch + DrivenWheelSpeed() * kPitchPerMetrePerSecond);
     if (!engineSound->IsPlaying()) engineSound->Play();
   }
-  if (hornSound && Input::GetKeyDown(Key::H) && !hornSound->IsPlaying()) hornSound->Play();
+  if (hornSound && Input::GetKeyDown(Key::G) && !hornSound->IsPlaying()) hornSound->Play();
 }
 
 void ProvingBus::OnCollisionEnter(const Collision& collision) {

@@ -382,7 +382,7 @@ GameObject* BuildInterface() {
   GameObject* canvas = ui::MakeCanvas("ProvingHUD", 5);
   DrivingPanel::Build(canvas->transform);
   ui::MakeText("Hint", canvas,
-               "W gas   S brake   A/D steer   F/R/P gear   H horn   C view",
+               "W gas   S brake   A/D steer   F/R/P gear   G horn   C view",
                {{0.5f, 1.0f}, {0.0f, -40.0f}, {1400.0f, 44.0f}},
                30.0f, Color(1, 1, 1, 0.85f));
   return canvas;
