@@ -15,8 +15,7 @@
 #include "content/proving/ProvingGroundScene.h"
 #include "game/MainMenuManager.h"
 #include "platform/core/Engine.h"
-#include "platform/render/gl/GameWindow.h"
-#include "platform/render/gl/GlRenderer.h"
+#include "support/WindowFrameBench.h"
 
 namespace {
 
@@ -29,50 +28,8 @@ void Select(int look) {
 
 // range(0): 0 day, 1 night, 2 rain.
 void BM_ProvingGroundFrame1280x720(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
-    return;
-  }
-  wh::Log::SetConsoleEnabled(false);
   Select(static_cast<int>(state.range(0)));
-  wh::EngineOptions options;
-  options.headless = false;
-  wh::Engine engine(options);
-  wh::RegisterGameContent(engine);
-  wh::WindowOptions windowOptions;
-  windowOptions.vsync = false;
-  std::string error;
-  auto window = wh::GameWindow::Open(engine, windowOptions, &error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine.Scenes().LoadSceneNow(wh::kProvingGroundSceneName);
-  auto frame = [&] {
-    window->PumpEvents();
-    window->BeginFrame();
-    engine.RunFrame(1.0 / 60.0);
-    window->EndFrame();
-    window->WaitForGpu();
-  };
-  for (int i = 0; i < 60; ++i) frame();  // uploads, the camera settling, rain building up
-
-  std::vector<double> seconds;
-  seconds.reserve(static_cast<size_t>(state.max_iterations));
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    frame();
-    const double s =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    seconds.push_back(s);
-    state.SetIterationTime(s);
-  }
-  std::sort(seconds.begin(), seconds.end());
-  const auto& stats = window->Renderer().LastFrame();
-  state.counters["median_ms"] = seconds.empty() ? 0.0 : seconds[seconds.size() / 2] * 1000.0;
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["particles"] = stats.particles;
+  bench_support::MeasureWindowFrames(state, wh::kProvingGroundSceneName, 60);
   wh::MainMenuManager::ResetSelection();
 }
 BENCHMARK(BM_ProvingGroundFrame1280x720)

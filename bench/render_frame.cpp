@@ -3,65 +3,13 @@
 // display: xvfb-run -a -s "-screen 0 1280x720x24" bench_render_frame
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <vector>
-
-#include "content/GameContent.h"
 #include "content/lookbook/LookBookScene.h"
-#include "platform/core/Engine.h"
-#include "platform/render/gl/GameWindow.h"
-#include "platform/render/gl/GlRenderer.h"
+#include "support/WindowFrameBench.h"
 
 namespace {
 
 void BM_LookBookFrame1280x720(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
-    return;
-  }
-  wh::Log::SetConsoleEnabled(false);
-  wh::EngineOptions options;
-  options.headless = false;
-  wh::Engine engine(options);
-  wh::RegisterGameContent(engine);
-  wh::WindowOptions windowOptions;
-  windowOptions.vsync = false;
-  std::string error;
-  auto window = wh::GameWindow::Open(engine, windowOptions, &error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine.Scenes().LoadSceneNow(wh::kLookBookSceneName);
-  auto frame = [&] {
-    window->PumpEvents();
-    window->BeginFrame();
-    engine.RunFrame(1.0 / 60.0);
-    window->EndFrame();
-    window->WaitForGpu();
-  };
-  for (int i = 0; i < 30; ++i) frame();  // uploads and particle build-up
-
-  std::vector<double> seconds;
-  seconds.reserve(static_cast<size_t>(state.max_iterations));
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    frame();
-    const double s =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    seconds.push_back(s);
-    state.SetIterationTime(s);
-  }
-  std::sort(seconds.begin(), seconds.end());
-  const auto& stats = window->Renderer().LastFrame();
-  state.counters["median_ms"] = seconds.empty() ? 0.0 : seconds[seconds.size() / 2] * 1000.0;
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["meshes"] = stats.meshesDrawn;
-  state.counters["particles"] = stats.particles;
-  state.counters["size"] = window->DrawableWidth() * 10000.0 + window->DrawableHeight();
+  bench_support::MeasureWindowFrames(state, wh::kLookBookSceneName, 30);
 }
 BENCHMARK(BM_LookBookFrame1280x720)
     ->Iterations(300)
