@@ -64,12 +64,16 @@ TEST(ScreenshotTest, LookBookUnderXvfbShowsSkyGroundAndEmissiveBox) {
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
   const auto sky = pixel(640, 30), ground = pixel(60, 690), box = pixel(640, 340);
+  // The minimap camera's texture, drawn by the interface below the top-right corner, looks down on
+  // the ground: not the sky's blue.
+  const auto minimap = pixel(1280 - 113 - 170, 113 + 40);
   auto text = [](const std::array<int, 3>& c) {
     return fmt::format("({}, {}, {})", c[0], c[1], c[2]);
   };
   EXPECT_TRUE(sky[2] > 180 && sky[2] > sky[0] + 60 && sky[2] > sky[1] + 30) << "sky " << text(sky);
   EXPECT_TRUE(ground[1] > ground[0] + 20 && ground[1] > ground[2] + 20 && ground[1] > 60)
       << "ground " << text(ground);
+  EXPECT_FALSE(minimap[2] > 180 && minimap[2] > minimap[0] + 60) << "minimap " << text(minimap);
   // Emission (1, 0.1, 0.8) on black, unlit: exactly that colour whatever the lights.
   EXPECT_NEAR(box[0], 255, 3) << "box " << text(box);
   EXPECT_NEAR(box[1], 26, 3) << "box " << text(box);

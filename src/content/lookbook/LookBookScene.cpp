@@ -19,6 +19,10 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuilder.h"
 
 namespace wh {
 namespace {
@@ -184,6 +188,12 @@ void Build(bool night) {
   mapCamera->backgroundColor = {0.1f, 0.1f, 0.12f, 1.0f};
   mapCamera->farClipPlane = 200.0f;
   mapCamera->targetTexture = std::make_shared<RenderTexture>(256, 256);
+
+  // The interface shows the minimap's texture in the top-right corner.
+  Canvas* overlay = UiBuilder::CreateCanvas("Overlay");
+  RectTransform* frame = UiBuilder::CreateRect("Minimap", overlay->transform, {300.0f, 300.0f});
+  frame->Place({1.0f, 1.0f}, {-170.0f, -170.0f}, {300.0f, 300.0f});
+  frame->gameObject->AddComponent<RawImage>()->texture = mapCamera->targetTexture;
 }
 
 }  // namespace

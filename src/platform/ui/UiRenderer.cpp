@@ -1,5 +1,7 @@
 // Drawing of images (shapes, pictures, fills), texts (rich-text runs, wrapping, alignment) and
 // outlines. Screen coordinates have y up; ImGui's have y down, so y flips at the last step.
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/UiRenderer.h"
 
 #include <imgui.h>
@@ -139,6 +141,16 @@ void DrawRadial(const Painter& p, const Image& image, const Rect& r, ImU32 col) 
       p.list->AddTriangleFilled(centre, o0, o1, col);
     }
   }
+}
+
+void DrawRawImage(const Painter& p, const RawImage& raw, const UiSystem::Node& node) {
+  if (!raw.texture || raw.texture->NativeTexture() == 0) return;
+  Color tint = raw.color;
+  tint.a *= node.alpha;
+  if (tint.a <= 0.0f) return;
+  // Render textures are stored bottom row first.
+  p.list->AddImage(reinterpret_cast<ImTextureID>(raw.texture->NativeTexture()), p.Min(node.screenRect),
+                   p.Max(node.screenRect), {0, 1}, {1, 0}, ToImColor(tint));
 }
 
 void DrawImage(const Painter& p, const UiSystem& system, const Image& image,
@@ -295,6 +307,8 @@ void UiRenderer::Draw(const UiSystem& system) {
         DrawImage(p, system, *image, node);
       } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
         DrawText(p, font, *text, node);
+      } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+        DrawRawImage(p, *raw, node);
       } else if (auto* outline = dynamic_cast<const Outline*>(c.get())) {
         DrawOutline(p, *outline, node);
       }
