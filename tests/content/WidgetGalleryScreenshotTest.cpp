@@ -76,6 +76,18 @@ TEST(WidgetGalleryScreenshotTest, WindowShowsTheGallery) {
   // The layout is for 16:9; elsewhere the places shift, so the button is checked there only.
   if (std::abs(static_cast<float>(image.width) / image.height - 16.0f / 9.0f) < 0.01f) {
     ExpectColour(image.At(75.0f / 1920.0f, 430.0f / 1080.0f), {51, 115, 217}, "count button");
+    // The checkerboard is a picture made of pixels: the window must upload it as a texture, or
+    // it shows as one flat tint. Its square holds both near-white and blue cells.
+    int whiteCells = 0, blueCells = 0;
+    for (int y = 200; y < 260; y += 3) {
+      for (int x = 690; x < 750; x += 3) {
+        auto c = image.At(x / 1920.0f, y / 1080.0f);
+        if (c[0] > 200 && c[1] > 200 && c[2] > 200) ++whiteCells;
+        if (c[2] > 150 && c[0] < 100) ++blueCells;
+      }
+    }
+    EXPECT_GT(whiteCells, 10) << "checkerboard white cells";
+    EXPECT_GT(blueCells, 10) << "checkerboard blue cells";
   }
   std::set<int> colours;
   for (int y = 0; y < image.height; y += 7) {

@@ -167,7 +167,7 @@ void DrawImage(const Painter& p, const UiSystem& system, const Image& image,
   float rotation = image.transform->LocalEulerAngles().z;
   void* texture = nullptr;
   if (image.sprite && image.sprite->GetShape() == Sprite::Shape::Pixels && system.textureProvider) {
-    texture = system.textureProvider(*image.sprite);
+    texture = system.textureProvider(image.sprite);
   }
   if (image.type == Image::Type::Filled) {
     float f = image.FillAmount();

@@ -56,7 +56,8 @@ class UiSystem : public EngineSystem {
   // Screen pixels a pointer must move before a drag begins.
   float dragThreshold = 10.0f;
   // Set by the window front end: gives a texture id for a sprite's pixels (null: none yet).
-  std::function<void*(const Sprite&)> textureProvider;
+  // It receives the shared sprite so it can tell when a sprite is gone and free its texture.
+  std::function<void*(const std::shared_ptr<const Sprite>&)> textureProvider;
 
  private:
   struct PointerState {

@@ -16,7 +16,9 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/gl/DeviceInput.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace wh {
 namespace {
@@ -41,6 +43,36 @@ struct GameWindow::Impl {
   std::optional<ScreenshotResult> result;
   std::vector<uint8_t> pixels;
   bool fullscreen = false;
+  // Textures of the interface's pixel sprites, freed once their sprite is gone.
+  std::vector<std::pair<std::weak_ptr<const Sprite>, GLuint>> spriteTextures;
+
+  void* SpriteTexture(const std::shared_ptr<const Sprite>& sprite) {
+    GLuint found = 0;
+    for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {
+      auto live = it->first.lock();
+      if (!live) {
+        glDeleteTextures(1, &it->second);
+        it = spriteTextures.erase(it);
+        continue;
+      }
+      if (live == sprite) found = it->second;
+      ++it;
+    }
+    if (found == 0 && sprite->Width() > 0 && sprite->Height() > 0) {
+      glGenTextures(1, &found);
+      glBindTexture(GL_TEXTURE_2D, found);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->Width(), sprite->Height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, sprite->Pixels().data());
+      glBindTexture(GL_TEXTURE_2D, 0);
+      spriteTextures.emplace_back(sprite, found);
+    }
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(found));
+  }
 };
 
 GameWindow::GameWindow(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
@@ -96,6 +128,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
   if (!d.imguiSdl || !d.imguiGl) return fail("cannot start Dear ImGui's SDL and OpenGL backends");
 
   w->renderer_ = &engine.AddSystem(std::make_unique<GlRenderer>());
+  Impl* impl = &d;
+  UiSystem::Get().textureProvider = [impl](const std::shared_ptr<const Sprite>& sprite) {
+    return impl->SpriteTexture(sprite);
+  };
   RenderWorld::Of(engine);
   w->UpdateSize();
   // Gamepads plugged in before start arrive as device-added events too.
@@ -106,6 +142,8 @@ GameWindow::~GameWindow() {
   Impl& d = *impl_;
   // The engine owns the renderer and may outlive the window: free its GL objects now.
   if (renderer_) renderer_->Shutdown();
+  if (UiSystem* ui = UiSystem::Find()) ui->textureProvider = nullptr;
+  for (auto& [sprite, texture] : d.spriteTextures) glDeleteTextures(1, &texture);
   if (d.imguiGl) ImGui_ImplOpenGL3_Shutdown();
   if (d.imguiSdl) ImGui_ImplSDL2_Shutdown();
   if (d.imgui) ImGui::DestroyContext(d.imgui);
