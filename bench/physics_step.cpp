@@ -5,6 +5,8 @@
 // (--toggle-collect on the four *Step functions below gives instructions per step).
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
+
+#include "support/BulletReferenceWorld.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
@@ -120,52 +122,18 @@ struct OurWorld {
 
 // ---------------------------------------------------------------- Bullet's defaults
 
-struct BulletWorld {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  btTriangleIndexVertexArray roadArrays;
-  std::unique_ptr<btBvhTriangleMeshShape> roadShape;
-  btBoxShape buildingShape{btVector3(5, 5, 5)};
+struct BulletWorld : bench_support::BulletReferenceWorld {
   btBoxShape carShape{btVector3(2, 0.75f, 1)};
   btBoxShape chassisShape{btVector3(1.25f, 1.5f, 6)};
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<btRigidBody*> cars;
   btRigidBody* chassis = nullptr;
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
-  float roadVertices[12] = {-1000, 0, -1000, 1000, 0, -1000, 1000, 0, 1000, -1000, 0, 1000};
-  int roadIndices[6] = {0, 2, 1, 0, 3, 2};
   int step = 0;
 
-  btRigidBody* Add(btCollisionShape* shape, float mass, const btVector3& at) {
-    btVector3 inertia(0, 0, 0);
-    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    info.m_startWorldTransform.setOrigin(at);
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    world.addRigidBody(bodies.back().get());
-    return bodies.back().get();
-  }
 
-  BulletWorld() {
-    btIndexedMesh part;
-    part.m_numTriangles = 2;
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(roadIndices);
-    part.m_triangleIndexStride = 3 * sizeof(int);
-    part.m_numVertices = 4;
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(roadVertices);
-    part.m_vertexStride = 3 * sizeof(float);
-    roadArrays.addIndexedMesh(part, PHY_INTEGER);
-    roadShape = std::make_unique<btBvhTriangleMeshShape>(&roadArrays, true);
-    Add(roadShape.get(), 0, btVector3(0, 0, 0));
-    for (int i = 0; i < kBuildings; ++i) {
-      const wh::Vector3 p = BuildingPosition(i);
-      Add(&buildingShape, 0, btVector3(p.x, p.y, p.z));
-    }
+  BulletWorld() : BulletReferenceWorld(kBuildings, BuildingPosition) {
     for (int i = 0; i < kCars; ++i) {
       const wh::Vector3 p = CarStart(i);
       btRigidBody* car = Add(&carShape, 0, btVector3(p.x, p.y, p.z));

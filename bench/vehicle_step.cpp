@@ -7,6 +7,8 @@
 // allocations in our pieces.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
+
+#include "support/BulletReferenceWorld.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
@@ -85,49 +87,15 @@ struct OurBus {
 };
 
 // ---------------------------------------------------------------- Bullet's raycast vehicle
-struct BulletBus {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  btTriangleIndexVertexArray roadArrays;
-  std::unique_ptr<btBvhTriangleMeshShape> roadShape;
-  btBoxShape buildingShape{btVector3(5, 5, 5)};
+struct BulletBus : bench_support::BulletReferenceWorld {
   std::unique_ptr<btBoxShape> chassisShape;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
   btRigidBody* chassis = nullptr;
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
-  float roadVertices[12] = {-1000, 0, -1000, 1000, 0, -1000, 1000, 0, 1000, -1000, 0, 1000};
-  int roadIndices[6] = {0, 2, 1, 0, 3, 2};
 
-  btRigidBody* Add(btCollisionShape* shape, float mass, const btVector3& at) {
-    btVector3 inertia(0, 0, 0);
-    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    info.m_startWorldTransform.setOrigin(at);
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    world.addRigidBody(bodies.back().get());
-    return bodies.back().get();
-  }
   // The same wheels as our bus: positions, radius and travel from its settings.
-  explicit BulletBus(const wh::BusSettings& s) {
-    btIndexedMesh part;
-    part.m_numTriangles = 2;
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(roadIndices);
-    part.m_triangleIndexStride = 3 * sizeof(int);
-    part.m_numVertices = 4;
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(roadVertices);
-    part.m_vertexStride = 3 * sizeof(float);
-    roadArrays.addIndexedMesh(part, PHY_INTEGER);
-    roadShape = std::make_unique<btBvhTriangleMeshShape>(&roadArrays, true);
-    Add(roadShape.get(), 0, btVector3(0, 0, 0));
-    for (int i = 0; i < kBuildings; ++i) {
-      const wh::Vector3 p = BuildingPosition(i);
-      Add(&buildingShape, 0, btVector3(p.x, p.y, p.z));
-    }
+  explicit BulletBus(const wh::BusSettings& s) : BulletReferenceWorld(kBuildings, BuildingPosition) {
     const float bodyY = 2.0f * s.wheelRadius + 0.1f + (s.height - 2.0f * s.wheelRadius - 0.1f) * 0.5f;
     chassisShape = std::make_unique<btBoxShape>(btVector3(s.width * 0.5f, (s.height - bodyY) , s.length * 0.5f));
     chassis = Add(chassisShape.get(), s.mass, btVector3(0, bodyY + 0.05f, 0));
