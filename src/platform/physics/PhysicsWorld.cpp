@@ -1383,9 +1383,11 @@ bool Removed(const std::vector<Collider*>& removed, const Collider* c) {
 }
 
 // Calls `call` on every active behaviour of the collider's object and, when the collider
-// belongs to a body on another object, of the body's object.
+// belongs to a body on another object, of the body's object; stops as soon as either collider
+// has left the world or been switched off by an earlier callback.
 template <typename Call>
-void ForEachReceiver(Collider* self, Call&& call) {
+void ForEachReceiver(Collider* self, Collider* other, const std::vector<Collider*>& removed,
+                     Call&& call) {
   GameObject* objects[2] = {self->gameObject, nullptr};
   if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject != self->gameObject) {
     objects[1] = body->gameObject;
@@ -1397,6 +1399,7 @@ void ForEachReceiver(Collider* self, Call&& call) {
       auto* b = dynamic_cast<Behaviour*>(comps[i].get());
       if (!b || !b->IsActiveAndEnabled()) continue;
       if (!self->State().registered || !self->IsActiveAndEnabled()) return;
+      if (!other->State().registered || Removed(removed, other)) return;
       call(b);
     }
   }
@@ -1404,8 +1407,7 @@ void ForEachReceiver(Collider* self, Call&& call) {
 }  // namespace
 
 void PhysicsWorld::Impl::DeliverTrigger(int kind, Collider* self, Collider* other) {
-  ForEachReceiver(self, [&](Behaviour* b) {
-    if (!other->State().registered || Removed(removedDuringDispatch, other)) return;
+  ForEachReceiver(self, other, removedDuringDispatch, [&](Behaviour* b) {
     if (kind == kEnter)
       b->OnTriggerEnter(other);
     else if (kind == kStay)
@@ -1437,8 +1439,7 @@ void PhysicsWorld::Impl::DeliverCollision(int kind, const PairRecord& pair, bool
   const Vector3 vOther =
       c.rigidbody ? FromBt(c.rigidbody->State().stepStartVelocity) : Vector3::Zero();
   c.relativeVelocity = vOther - vSelf;
-  ForEachReceiver(self, [&](Behaviour* b) {
-    if (!other->State().registered || Removed(removedDuringDispatch, other)) return;
+  ForEachReceiver(self, other, removedDuringDispatch, [&](Behaviour* b) {
     if (kind == kEnter)
       b->OnCollisionEnter(c);
     else if (kind == kStay)
