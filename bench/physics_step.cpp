@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/BulletReferenceWorld.h"
+#include "support/OurReferenceWorld.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
@@ -59,15 +60,7 @@ struct OurWorld {
 
   OurWorld() {
     wh::Log::SetConsoleEnabled(false);
-    auto road = std::make_shared<wh::CollisionMesh>();
-    road->vertices = {{-1000, 0, -1000}, {1000, 0, -1000}, {1000, 0, 1000}, {-1000, 0, 1000}};
-    road->triangles = {0, 2, 1, 0, 3, 2};
-    wh::GameObject::Create("Road")->AddComponent<wh::MeshCollider>()->SetSharedMesh(road);
-    for (int i = 0; i < kBuildings; ++i) {
-      wh::GameObject* b = wh::GameObject::Create("Building");
-      b->transform->SetPosition(BuildingPosition(i));
-      b->AddComponent<wh::BoxCollider>()->SetSize({10, 10, 10});
-    }
+    bench_support::BuildRoadAndBuildings(kBuildings, BuildingPosition);
     for (int i = 0; i < kCars; ++i) {
       wh::GameObject* c = wh::GameObject::Create("Car");
       c->transform->SetPosition(CarStart(i));
