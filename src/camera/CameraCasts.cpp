@@ -8,24 +8,31 @@
 namespace wh {
 
 void CameraCasts::SetVehicle(Transform* root) {
+  if (root == m_root.Get()) return;
   m_root = root;
   m_body = root ? root->GetComponent<Rigidbody>() : nullptr;
+  m_colliders.clear();
+  if (!root) return;
+  std::vector<Collider*> found;
+  root->gameObject->GetComponentsInChildren<Collider>(found, true);
+  m_colliders.assign(found.begin(), found.end());
+  m_colLayers.assign(m_colliders.size(), 0);
 }
 
 void CameraCasts::DisableCollidersRaycast() {
-  m_colliders.clear();
-  m_colLayers.clear();
-  if (!m_root) return;
-  m_root->gameObject->GetComponentsInChildren<Collider>(m_colliders, true);
-  for (Collider* c : m_colliders) {
-    m_colLayers.push_back(c->gameObject->layer);
-    c->gameObject->layer = Layers::kIgnoreRaycast;
+  for (size_t i = 0; i < m_colliders.size(); ++i) {
+    if (Collider* c = m_colliders[i].Get()) {
+      m_colLayers[i] = c->gameObject->layer;
+      c->gameObject->layer = Layers::kIgnoreRaycast;
+    }
   }
 }
 
 void CameraCasts::EnableCollidersRaycast() {
   // Restored in reverse, so an object with several colliders gets its first layer back.
-  for (size_t i = m_colliders.size(); i-- > 0;) m_colliders[i]->gameObject->layer = m_colLayers[i];
+  for (size_t i = m_colliders.size(); i-- > 0;) {
+    if (Collider* c = m_colliders[i].Get()) c->gameObject->layer = m_colLayers[i];
+  }
 }
 
 float CameraCasts::SphereRaycastOthers(const Vector3& origin, const Vector3& direction,

@@ -16,7 +16,8 @@ class Transform;
 
 class CameraCasts {
  public:
-  // The bus whose own colliders the casts look past (null: none).
+  // The bus whose own colliders the casts look past (null: none). Its colliders are gathered
+  // here, once per bus, like the bus controller gathers its own at set-up.
   void SetVehicle(Transform* root);
   // Whether there is a bus to cast around: a root carrying a rigid body.
   bool HasVehicle() const { return static_cast<bool>(m_body); }
@@ -33,8 +34,7 @@ class CameraCasts {
 
   Ref<Transform> m_root;
   Ref<Rigidbody> m_body;
-  // Kept between casts so that a cast allocates nothing once they have grown.
-  std::vector<Collider*> m_colliders;
+  std::vector<Ref<Collider>> m_colliders;
   std::vector<int> m_colLayers;
 };
 
