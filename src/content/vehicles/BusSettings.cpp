@@ -1,0 +1,196 @@
+// Reading of content/buses.json: each bus record checked field by field, and the built-in bus.
+#include "content/vehicles/BusSettings.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SettingsReader.h"
+
+namespace wh {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* kFile = "buses";
+constexpr const char* kFileName = "buses.json";
+
+// Metres and kilograms: from a minibus to an articulated coach, with room to spare.
+constexpr FloatSetting<BusSettings> kBody[] = {
+    {"length", &BusSettings::length, {3.0, 25.0}, true},
+    {"width", &BusSettings::width, {1.0, 4.0}, true},
+    {"height", &BusSettings::height, {1.5, 6.0}, true},
+    {"groundClearance", &BusSettings::groundClearance, {0.0, 1.5}},
+    {"mass", &BusSettings::mass, {500.0, 60000.0}, true},
+};
+// Spring in N/m and damper in N·s/m: beyond these a 0.02 s physics step no longer follows the
+// wheel's motion.
+constexpr FloatSetting<BusSettings> kWheel[] = {
+    {"radius", &BusSettings::wheelRadius, {0.2, 1.2}},
+    {"mass", &BusSettings::wheelMass, {5.0, 1000.0}},
+    {"suspensionDistance", &BusSettings::suspensionDistance, {0.02, 1.0}},
+    {"spring", &BusSettings::spring, {1000.0, 2000000.0}},
+    {"damper", &BusSettings::damper, {0.0, 200000.0}},
+};
+constexpr FlagSetting<BusAxle> kAxleFlags[] = {
+    {"steer", &BusAxle::steer},
+    {"drive", &BusAxle::drive},
+    {"handbrake", &BusAxle::handbrake},
+};
+constexpr NumberBounds kTrack{0.5, 4.0};
+constexpr size_t kMaxNameLength = 64;
+
+constexpr std::string_view kTopKeys[] = {"about", "buses"};
+constexpr std::string_view kBusKeys[] = {"name", "length", "width", "height",    "groundClearance",
+                                         "mass", "wheel",  "axles", "controller"};
+constexpr std::string_view kWheelKeys[] = {"radius", "mass", "suspensionDistance", "spring",
+                                           "damper"};
+constexpr std::string_view kAxleKeys[] = {"z", "track", "steer", "drive", "handbrake"};
+
+// The bus records of buses.json, or nullopt (logged) when the file cannot give any.
+std::optional<json> LoadBusList() {
+  std::string error;
+  std::optional<json> doc = Engine::Current().Resources().LoadContentJson(kFile, &error);
+  if (!doc) {
+    Log::Warning("Bus settings not loaded ({}); levels get the built-in bus", error);
+    return std::nullopt;
+  }
+  SettingsReader top(kFileName, "", *doc);
+  top.WarnUnknownKeys(kTopKeys);
+  if (!top.IsObject()) return std::nullopt;
+  if (!top.Has("buses")) {
+    Log::Warning("{}: \"buses\" is missing; levels get the built-in bus", kFileName);
+    return std::nullopt;
+  }
+  if (!top.Array("buses", "the built-in bus")) return std::nullopt;
+  return std::move((*doc)["buses"]);
+}
+
+// The record's "name", or nullopt (logged) when it has none that can name a bus.
+std::optional<std::string> NameOf(const json& record, size_t index) {
+  SettingsReader reader(kFileName, fmt::format("bus {}", index), record);
+  if (!reader.IsObject()) return std::nullopt;
+  auto name = record.find("name");
+  if (name != record.end() && name->is_string() && !name->get_ref<const std::string&>().empty() &&
+      name->get_ref<const std::string&>().size() <= kMaxNameLength) {
+    return name->get<std::string>();
+  }
+  reader.Fault("name",
+               fmt::format("must be a text of 1 to {} characters, found {}", kMaxNameLength,
+                           name == record.end() ? "none" : DescribeJson(*name)),
+               "the bus is skipped");
+  return std::nullopt;
+}
+
+std::vector<BusAxle> ReadAxles(SettingsReader& bus, const BusSettings& s) {
+  std::vector<BusAxle> axles;
+  const json* list = bus.Array("axles");
+  if (!list) return axles;
+  // An axle outside the body would put its wheels' rays inside the skirts.
+  const NumberBounds along{-s.length * 0.5, s.length * 0.5};
+  for (size_t i = 0; i < list->size(); ++i) {
+    SettingsReader axle = bus.Nested(fmt::format("{} axle {}", bus.Item(), i), (*list)[i]);
+    if (!axle.IsObject()) continue;
+    axle.WarnUnknownKeys(kAxleKeys);
+    BusAxle a;
+    if (!axle.Has("z")) {
+      axle.Fault("z", "is missing", "the axle is skipped");
+      continue;
+    }
+    if (!axle.Number("z", a.z, along, "no axle")) continue;
+    axle.RequiredNumber("track", a.track, kTrack);
+    axle.Read(a, kAxleFlags);
+    axles.push_back(a);
+  }
+  return axles;
+}
+
+// The built-in bus's axles, stretched to a body of `length`.
+std::vector<BusAxle> BuiltInAxles(float length) {
+  const BusSettings builtIn = BusSettings::BuiltIn();
+  std::vector<BusAxle> axles = builtIn.axles;
+  for (BusAxle& a : axles) a.z *= length / builtIn.length;
+  return axles;
+}
+
+BusSettings ParseBus(const json& record, std::string name) {
+  BusSettings s = BusSettings::BuiltIn(std::move(name));
+  s.controller.clear();  // a bus of the file starts from the controller's own defaults
+  SettingsReader bus(kFileName, fmt::format("bus {:?}", Abbreviate(s.name)), record);
+  bus.WarnUnknownKeys(kBusKeys);
+  bus.Read(s, kBody);
+  if (const json* wheel = bus.Object("wheel")) {
+    SettingsReader reader = bus.Nested(bus.Item() + " wheel", *wheel);
+    reader.WarnUnknownKeys(kWheelKeys);
+    reader.Read(s, kWheel);
+  }
+  s.axles = ReadAxles(bus, s);
+  if (s.axles.empty()) {
+    bus.Fault("axles", "gives no usable axle", "using the built-in bus's axles");
+    s.axles = BuiltInAxles(s.length);
+  }
+  if (const json* controller = bus.Object("controller")) {
+    SettingsReader reader = bus.Nested(bus.Item() + " controller", *controller);
+    s.controller = ReadControllerSettings(reader);
+  }
+  return s;
+}
+
+}  // namespace
+
+BusSettings BusSettings::BuiltIn(std::string name) {
+  BusSettings s;
+  s.name = std::move(name);
+  s.axles = {{3.3f, 2.1f, true, false, false}, {-2.6f, 1.85f, false, true, true}};
+  s.controller = {
+      {"centerOfMassPosition", 0.4},
+      {"centerOfMassHeightOffset", 0.5},
+      {"maxSpeedForward", 27.78},
+      {"maxSpeedReverse", 5.0},
+      {"tireFriction", 0.85},
+      {"rollingResistance", 0.03},
+      {"antiRoll", 0.5},
+      {"maxSteerAngle", 38.0},
+      {"aeroDrag", 1.8},
+      {"maxDriveForce", 10500.0},
+      {"forceCurveShape", 0.7},
+      {"driveForceToMaxSlip", 5000.0},
+      {"maxBrakeForce", 11000.0},
+      {"brakeBalance", 0.55},
+      {"brakeForceToMaxSlip", 5000.0},
+  };
+  return s;
+}
+
+std::vector<std::string> BusPrefabNames() {
+  std::vector<std::string> names;
+  if (std::optional<json> buses = LoadBusList()) {
+    for (size_t i = 0; i < buses->size(); ++i) {
+      std::optional<std::string> name = NameOf((*buses)[i], i);
+      if (!name) continue;
+      if (std::find(names.begin(), names.end(), *name) != names.end()) {
+        Log::Warning("{}: a second bus named {:?} is skipped", kFileName, Abbreviate(*name));
+        continue;
+      }
+      names.push_back(std::move(*name));
+    }
+  }
+  if (names.empty()) names.push_back(BusSettings::kBuiltInName);
+  return names;
+}
+
+BusSettings LoadBusSettings(std::string_view busName) {
+  if (std::optional<json> buses = LoadBusList()) {
+    for (size_t i = 0; i < buses->size(); ++i) {
+      if (NameOf((*buses)[i], i) == busName) return ParseBus((*buses)[i], std::string(busName));
+    }
+    Log::Warning("{} has no bus named {:?}; it is the built-in bus", kFileName,
+                 Abbreviate(busName));
+  }
+  return BusSettings::BuiltIn(std::string(busName));
+}
+
+}  // namespace wh
