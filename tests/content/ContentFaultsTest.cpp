@@ -68,10 +68,11 @@ double Gravity() {
 double Sensitivity() {
   return Torv_Settings::Sensitivity(Torv_Settings::Instance());
 }
-// The "Human" layer's distance, 0 when it keeps the far clip plane.
+// The "Human" layer's distance, kFarClip when it keeps the far clip plane.
+constexpr double kFarClip = 1000.0;
 double HumanDistance() {
   const LayValDriving::LayInfo& info = BuildDrivingCamLayers()->LayInfoArray[9];
-  return info.UseDefaultCullDistance ? 0.0 : info.CullDistance;
+  return info.UseDefaultCullDistance ? kFarClip : info.CullDistance;
 }
 double BusMass() {
   return LoadBusSettings("CityBus").mass;
@@ -131,18 +132,23 @@ TEST(ContentFaults, EachFaultIsNamedAndKeepsTheDefault) {
       {"deep nesting", kSettingsFile, WithRaw(settings, "/UIButtonGravity", deep),
        "\"UIButtonGravity\"", Gravity, 5.0},
       {"not an object", kSettingsFile, "[1, 2]", "Torv_Settings.json", Gravity, 5.0},
+      {"misspelt", kSettingsFile, R"({"UIButtonGravty": 6})", "\"UIButtonGravty\"", Gravity, 5.0},
       // The driving camera's draw distances: a bad entry keeps the far clip plane.
-      {"truncated", kLayersFile, Truncated(layers), "driving-layers.json", HumanDistance, 0.0},
+      {"truncated", kLayersFile, Truncated(layers), "driving-layers.json", HumanDistance, kFarClip},
       {"wrong type", kLayersFile, With(layers, "/layers/Human", "far"), "\"Human\"", HumanDistance,
-       0.0},
-      {"negative", kLayersFile, With(layers, "/layers/Human", -3), "\"Human\"", HumanDistance, 0.0},
-      {"huge", kLayersFile, With(layers, "/layers/Human", 1e39), "\"Human\"", HumanDistance, 0.0},
+       kFarClip},
+      {"negative", kLayersFile, With(layers, "/layers/Human", -3), "\"Human\"", HumanDistance,
+       kFarClip},
+      {"huge", kLayersFile, With(layers, "/layers/Human", 1e39), "\"Human\"", HumanDistance,
+       kFarClip},
       {"beyond a double", kLayersFile, WithRaw(layers, "/layers/Human", "1e400"), "\"Human\"",
-       HumanDistance, 0.0},
+       HumanDistance, kFarClip},
       {"deep nesting", kLayersFile, WithRaw(layers, "/layers/Prop", deep), "\"Prop\"",
-       HumanDistance, 0.0},
+       HumanDistance, kFarClip},
+      {"no such layer", kLayersFile, R"({"layers": {"Humans": 90}})", "\"Humans\"", HumanDistance,
+       kFarClip},
       {"layers not an object", kLayersFile, With(layers, "/layers", json::array({90})),
-       "\"layers\"", HumanDistance, 0.0},
+       "\"layers\"", HumanDistance, kFarClip},
       // The buses: a field fault keeps the built-in bus's value (or the controller's own
       // default), a file fault gives the built-in bus.
       {"truncated", kBusesFile, Truncated(buses), "buses.json", BusMass, 12500.0},
