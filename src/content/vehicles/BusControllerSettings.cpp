@@ -17,7 +17,7 @@ constexpr FloatSetting<Controller> kNumbers[] = {
     {"centerOfMassHeightOffset", &Controller::centerOfMassHeightOffset, {-3.0, 3.0}},
     {"maxSpeedForward", &Controller::maxSpeedForward, {0.0, 100.0}},
     {"maxSpeedReverse", &Controller::maxSpeedReverse, {0.0, 50.0}},
-    {"tireFriction", &Controller::tireFriction, {0.05, 5.0}},
+    {"tireFriction", &Controller::tireFriction, {0.05, 2.0}},
     {"rollingResistance", &Controller::rollingResistance, {0.0, 1.0}},
     {"antiRoll", &Controller::antiRoll, {0.0, 1.0}},
     {"maxSteerAngle", &Controller::maxSteerAngle, {0.0, 75.0}},

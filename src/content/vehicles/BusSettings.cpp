@@ -18,21 +18,20 @@ using json = nlohmann::json;
 constexpr const char* kFile = "buses";
 constexpr const char* kFileName = "buses.json";
 
-// Metres and kilograms: from a minibus to an articulated coach, with room to spare.
+// Metres and kilograms: from a minibus to an articulated bus, with room to spare.
 constexpr FloatSetting<BusSettings> kBody[] = {
-    {"length", &BusSettings::length, {3.0, 25.0}, true},
-    {"width", &BusSettings::width, {1.0, 4.0}, true},
-    {"height", &BusSettings::height, {1.5, 6.0}, true},
-    {"groundClearance", &BusSettings::groundClearance, {0.0, 1.5}},
-    {"mass", &BusSettings::mass, {500.0, 60000.0}, true},
+    {"length", &BusSettings::length, {5.0, 25.0}, true},
+    {"width", &BusSettings::width, {1.8, 3.0}, true},
+    {"height", &BusSettings::height, {2.0, 4.6}, true},
+    {"groundClearance", &BusSettings::groundClearance, {0.0, 0.6}},
+    {"mass", &BusSettings::mass, {1500.0, 40000.0}, true},
 };
-// Spring in N/m and damper in N·s/m: beyond these a 0.02 s physics step no longer follows the
-// wheel's motion.
+// Spring in N/m and damper in N·s/m, further limited by the weight on each wheel (below).
 constexpr FloatSetting<BusSettings> kWheel[] = {
-    {"radius", &BusSettings::wheelRadius, {0.2, 1.2}},
-    {"mass", &BusSettings::wheelMass, {5.0, 1000.0}},
-    {"suspensionDistance", &BusSettings::suspensionDistance, {0.02, 1.0}},
-    {"spring", &BusSettings::spring, {1000.0, 2000000.0}},
+    {"radius", &BusSettings::wheelRadius, {0.3, 0.7}},
+    {"mass", &BusSettings::wheelMass, {20.0, 300.0}},
+    {"suspensionDistance", &BusSettings::suspensionDistance, {0.05, 0.5}},
+    {"spring", &BusSettings::spring, {10000.0, 2000000.0}},
     {"damper", &BusSettings::damper, {0.0, 200000.0}},
 };
 constexpr FlagSetting<BusAxle> kAxleFlags[] = {
@@ -40,8 +39,12 @@ constexpr FlagSetting<BusAxle> kAxleFlags[] = {
     {"drive", &BusAxle::drive},
     {"handbrake", &BusAxle::handbrake},
 };
-constexpr NumberBounds kTrack{0.5, 4.0};
+constexpr NumberBounds kTrack{1.2, 2.6};
 constexpr size_t kMaxNameLength = 64;
+constexpr double kMostSpringPerKilogram = 1000.0;
+constexpr double kMostDamperPerKilogram = 80.0;
+constexpr double kGravity = 9.81;
+const json kNoRecord = json::object();
 
 constexpr std::string_view kTopKeys[] = {"about", "buses"};
 constexpr std::string_view kBusKeys[] = {"name", "length", "width", "height",    "groundClearance",
@@ -108,6 +111,29 @@ std::vector<BusAxle> ReadAxles(SettingsReader& bus, const BusSettings& s) {
   return axles;
 }
 
+// A spring or damper too stiff for the weight on its wheel makes a 0.02 s physics step
+// overshoot and the bus bounces off the ground: measured on a 1.5 t bus at full throttle and
+// lock, 4,000 N/m per kilogram on a wheel threw it 27 m up on long-travel wheels and 160 N·s/m
+// rolled it; 1,000 and 80 drove in every case tried. A spring too soft for the weight lets the
+// body sit on the ground; it must hold the bus at rest within half its travel.
+void LimitSuspension(SettingsReader& wheel, BusSettings& s) {
+  const double perWheel = s.mass / (2.0 * static_cast<double>(s.axles.size()));
+  auto limit = [&](const char* key, float& value, double least, double most) {
+    const auto fault = [&](const char* side, double bound) {
+      wheel.Fault(key,
+                  fmt::format("is {}, {} the {:.0f} that suits the {:.0f} kg on each wheel",
+                              static_cast<double>(value), side, bound, perWheel),
+                  fmt::format("using {:.0f}", bound));
+      value = static_cast<float>(bound);
+    };
+    if (value > most) fault("more than", most);
+    if (value < least) fault("less than", least);
+  };
+  limit("spring", s.spring, 2.0 * perWheel * kGravity / s.suspensionDistance,
+        perWheel * kMostSpringPerKilogram);
+  limit("damper", s.damper, 0.0, perWheel * kMostDamperPerKilogram);
+}
+
 // The built-in bus's axles, stretched to a body of `length`.
 std::vector<BusAxle> BuiltInAxles(float length) {
   const BusSettings builtIn = BusSettings::BuiltIn();
@@ -122,16 +148,16 @@ BusSettings ParseBus(const json& record, std::string name) {
   SettingsReader bus(kFileName, fmt::format("bus {:?}", Abbreviate(s.name)), record);
   bus.WarnUnknownKeys(kBusKeys);
   bus.Read(s, kBody);
-  if (const json* wheel = bus.Object("wheel")) {
-    SettingsReader reader = bus.Nested(bus.Item() + " wheel", *wheel);
-    reader.WarnUnknownKeys(kWheelKeys);
-    reader.Read(s, kWheel);
-  }
+  const json* wheel = bus.Object("wheel");
+  SettingsReader wheelReader = bus.Nested(bus.Item() + " wheel", wheel ? *wheel : kNoRecord);
+  wheelReader.WarnUnknownKeys(kWheelKeys);
+  wheelReader.Read(s, kWheel);
   s.axles = ReadAxles(bus, s);
   if (s.axles.empty()) {
     bus.Fault("axles", "gives no usable axle", "using the built-in bus's axles");
     s.axles = BuiltInAxles(s.length);
   }
+  LimitSuspension(wheelReader, s);
   if (const json* controller = bus.Object("controller")) {
     SettingsReader reader = bus.Nested(bus.Item() + " controller", *controller);
     s.controller = ReadControllerSettings(reader);

@@ -215,5 +215,37 @@ TEST_F(BusSettingsTest, ABusWithoutUsableAxlesGetsTheBuiltInOnesStretched) {
   EXPECT_TRUE(log.Contains("\"axles\" gives no usable axle; using the built-in bus's axles"));
 }
 
+// Springs and dampers each within their own bounds can still be far too stiff for a light bus,
+// which then bounces off the ground, or too soft for a heavy one, which then sits on its body;
+// they are limited by the weight on each wheel.
+TEST_F(BusSettingsTest, ASuspensionTooStiffForTheWeightOnAWheelIsLimited) {
+  json light = Bus("Light");
+  light["mass"] = 1600;  // 400 kg on each of four wheels
+  light["wheel"] = {{"spring", 2000000}, {"damper", 30000}};
+  json heavy = Bus("Heavy");
+  heavy["mass"] = 20000;
+  heavy["wheel"] = {{"spring", 2000000}, {"damper", 30000}};
+  json soft = Bus("Soft");
+  soft["mass"] = 20000;  // 5 t on each wheel, and 0.25 m of travel
+  soft["wheel"] = {{"spring", 20000}, {"suspensionDistance", 0.25}};
+  UseBuses({{"buses", {light, heavy, soft}}});
+  LogCapture log;
+  const BusSettings l = LoadBusSettings("Light");
+  EXPECT_FLOAT_EQ(l.spring, 400.0f * 1000.0f);
+  EXPECT_FLOAT_EQ(l.damper, 30000.0f);
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "bus \"Light\" wheel: \"spring\" is 2000000, more than"));
+  EXPECT_FLOAT_EQ(LoadBusSettings("Soft").spring, 2.0f * 5000.0f * 9.81f / 0.25f);
+  light["wheel"] = {{"damper", 60000}};
+  UseBuses({{"buses", {light, heavy}}});
+  EXPECT_FLOAT_EQ(LoadBusSettings("Light").damper, 400.0f * 80.0f);
+
+  log.Clear();
+  const BusSettings h = LoadBusSettings("Heavy");
+  EXPECT_FLOAT_EQ(h.spring, 2000000.0f);
+  EXPECT_FLOAT_EQ(h.damper, 30000.0f);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 }  // namespace
 }  // namespace wh
