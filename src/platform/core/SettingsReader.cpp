@@ -125,26 +125,6 @@ bool SettingsReader::Flag(std::string_view key, bool& out, std::string_view kept
   return true;
 }
 
-bool SettingsReader::Text(std::string_view key, std::string& out, size_t maxLength,
-                          std::string_view keptText) {
-  const json* value = Find(key);
-  if (!value) return false;
-  const std::string kept = keptText.empty() ? fmt::format("{:?}", out) : std::string(keptText);
-  if (!value->is_string()) {
-    FaultUsing(key, fmt::format("must be a text, found {}", DescribeJson(*value)), kept);
-    return false;
-  }
-  const std::string& text = value->get_ref<const std::string&>();
-  if (text.empty() || text.size() > maxLength) {
-    FaultUsing(key,
-               fmt::format("must be 1 to {} characters long, found {}", maxLength, text.size()),
-               kept);
-    return false;
-  }
-  out = text;
-  return true;
-}
-
 bool SettingsReader::Choice(std::string_view key, int& out, std::span<const std::string_view> names,
                             std::string_view kept) {
   const json* value = Find(key);

@@ -54,8 +54,6 @@ class SettingsReader {
   // The same, with a missing key logged too.
   bool RequiredNumber(std::string_view key, float& out, NumberBounds bounds);
   bool Flag(std::string_view key, bool& out, std::string_view kept = {});
-  bool Text(std::string_view key, std::string& out, size_t maxLength = 64,
-            std::string_view kept = {});
   // One of `names`, stored as its index (the enumerations' values are their indices).
   bool Choice(std::string_view key, int& out, std::span<const std::string_view> names,
               std::string_view kept = {});

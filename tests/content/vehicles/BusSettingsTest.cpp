@@ -150,6 +150,7 @@ TEST_F(BusSettingsTest, RecordFaultsAreNamedAndTheRestOfTheBusIsRead) {
   json bus = Bus("Broken");
   bus["mas"] = 9000;                                     // a misspelt key
   bus["mass"] = json::array({9000});                     // the wrong type
+  bus["axles"][0]["steer"] = "yes";                      // not a flag
   bus["axles"][1] = "rear";                              // not an object
   bus["axles"].push_back({{"track", 2}});                // no "z"
   bus["controller"]["maxDriveForce"] = 1e300;            // far out of bounds
@@ -162,10 +163,13 @@ TEST_F(BusSettingsTest, RecordFaultsAreNamedAndTheRestOfTheBusIsRead) {
   EXPECT_FLOAT_EQ(s.mass, BusSettings().mass);
   ASSERT_EQ(s.axles.size(), 1u);
   EXPECT_FLOAT_EQ(s.axles[0].z, 3.0f);
+  EXPECT_FALSE(s.axles[0].steer);
   EXPECT_TRUE(s.controller.empty());
   for (const char* expected : {
            "bus \"Broken\": unknown setting \"mas\" ignored",
            "bus \"Broken\": \"mass\" must be a number, found an array of 1 item",
+           "bus \"Broken\" axle 0: \"steer\" must be true or false, found a text \"yes\"; using "
+           "false",
            "bus \"Broken\" axle 1: expected an object of settings, found a text \"rear\"",
            "bus \"Broken\" axle 2: \"z\" is missing; the axle is skipped",
            "controller: \"maxDriveForce\" is 1e+300, outside 0..200000",
