@@ -41,22 +41,17 @@ std::string DescribeJson(const json& value) {
 }
 
 SettingsReader::SettingsReader(std::string file, std::string item, const json& record)
-    : SettingsReader(std::move(file), std::move(item), record, std::make_shared<int>(0)) {}
-
-SettingsReader::SettingsReader(std::string file, std::string item, const json& record,
-                               std::shared_ptr<int> faults)
-    : file_(std::move(file)), item_(std::move(item)), faults_(std::move(faults)) {
+    : file_(std::move(file)), item_(std::move(item)) {
   if (record.is_object()) {
     object_ = &record;
     return;
   }
-  ++*faults_;
   Log::Warning("{}: expected an object of settings, found {}; using the defaults", Where(),
                DescribeJson(record));
 }
 
-SettingsReader SettingsReader::Nested(std::string item, const json& record) {
-  return SettingsReader(file_, std::move(item), record, faults_);
+SettingsReader SettingsReader::Nested(std::string item, const json& record) const {
+  return SettingsReader(file_, std::move(item), record);
 }
 
 std::string SettingsReader::Where() const {
@@ -75,7 +70,6 @@ bool SettingsReader::Has(std::string_view key) const {
 
 void SettingsReader::Fault(std::string_view key, std::string_view problem,
                            std::string_view consequence) {
-  ++*faults_;
   Log::Warning("{}: {:?} {}; {}", Where(), Abbreviate(key), problem, consequence);
 }
 
@@ -168,7 +162,6 @@ void SettingsReader::WarnUnknownKeys(std::span<const std::string_view> known) {
     bool isKnown = false;
     for (std::string_view name : known) isKnown = isKnown || key == name;
     if (isKnown) continue;
-    ++*faults_;
     Log::Warning("{}: unknown setting {:?} ignored", Where(), Abbreviate(key));
   }
 }

@@ -4,7 +4,6 @@
 // here throws, and no message quotes more than a short prefix of the input.
 #pragma once
 
-#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
@@ -41,8 +40,8 @@ class SettingsReader {
   // object is logged here and reads as empty.
   SettingsReader(std::string file, std::string item, const nlohmann::json& record);
 
-  // A reader of a nested record, which shares this reader's file and fault count.
-  SettingsReader Nested(std::string item, const nlohmann::json& record);
+  // A reader of a nested record of the same file.
+  SettingsReader Nested(std::string item, const nlohmann::json& record) const;
 
   bool IsObject() const { return object_ != nullptr; }
   bool Has(std::string_view key) const;
@@ -85,14 +84,9 @@ class SettingsReader {
   // Logs a fault of `key` that the caller found, e.g. "gives no usable axle", and what comes of
   // it, e.g. "using the built-in axles".
   void Fault(std::string_view key, std::string_view problem, std::string_view consequence);
-  // The faults logged by this reader and the readers nested in it.
-  int Faults() const { return *faults_; }
-  const std::string& File() const { return file_; }
   const std::string& Item() const { return item_; }
 
  private:
-  SettingsReader(std::string file, std::string item, const nlohmann::json& record,
-                 std::shared_ptr<int> faults);
   const nlohmann::json* Find(std::string_view key) const;
   void FaultUsing(std::string_view key, std::string_view problem, std::string_view kept);
   std::string Where() const;
@@ -100,7 +94,6 @@ class SettingsReader {
   std::string file_;
   std::string item_;
   const nlohmann::json* object_ = nullptr;
-  std::shared_ptr<int> faults_;
 };
 
 // A JSON value described for a message: its kind and, for a scalar, its value, cut short.
