@@ -150,6 +150,7 @@ GameObject* BuildBus(const BusSettings& s) {
       wheel.wheelTransform = mesh->transform;
       wheel.steer = a.steer;
       wheel.drive = a.drive;
+      wheel.brake = a.brake;
       wheel.handbrake = a.handbrake;
       controller->wheels.push_back(wheel);
     }

@@ -37,6 +37,7 @@ constexpr FloatSetting<BusSettings> kWheel[] = {
 constexpr FlagSetting<BusAxle> kAxleFlags[] = {
     {"steer", &BusAxle::steer},
     {"drive", &BusAxle::drive},
+    {"brake", &BusAxle::brake},
     {"handbrake", &BusAxle::handbrake},
 };
 constexpr NumberBounds kTrack{1.2, 2.6};
@@ -51,7 +52,7 @@ constexpr std::string_view kBusKeys[] = {"name", "length", "width", "height",   
                                          "mass", "wheel",  "axles", "controller"};
 constexpr std::string_view kWheelKeys[] = {"radius", "mass", "suspensionDistance", "spring",
                                            "damper"};
-constexpr std::string_view kAxleKeys[] = {"z", "track", "steer", "drive", "handbrake"};
+constexpr std::string_view kAxleKeys[] = {"z", "track", "steer", "drive", "brake", "handbrake"};
 
 // The bus records of buses.json, or nullopt (logged) when the file cannot give any.
 std::optional<json> LoadBusList() {
@@ -170,7 +171,7 @@ BusSettings ParseBus(const json& record, std::string name) {
 BusSettings BusSettings::BuiltIn(std::string name) {
   BusSettings s;
   s.name = std::move(name);
-  s.axles = {{3.3f, 2.1f, true, false, false}, {-2.6f, 1.85f, false, true, true}};
+  s.axles = {{3.3f, 2.1f, true, false, true, false}, {-2.6f, 1.85f, false, true, true, true}};
   s.controller = {
       {"centerOfMassPosition", 0.4},
       {"centerOfMassHeightOffset", 0.5},

@@ -16,6 +16,7 @@ struct BusAxle {
   float track = 2.0f;  // distance between the wheel centres
   bool steer = false;
   bool drive = false;
+  bool brake = true;
   bool handbrake = false;
 };
 

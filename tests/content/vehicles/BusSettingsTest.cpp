@@ -127,6 +127,7 @@ TEST_F(BusSettingsTest, EveryControllerSettingIsSetPerBusByItsFieldName) {
        [](const Controller& c) { return static_cast<double>(c.wheelPositionMode); }, 1},
   };
   json bus = Bus("Tuned");
+  bus["axles"][0]["brake"] = false;  // a wheel's own flags come from its axle
   std::set<std::string_view> named;
   for (const Row& row : rows) {
     bus["controller"][row.name] = row.value;
@@ -141,6 +142,9 @@ TEST_F(BusSettingsTest, EveryControllerSettingIsSetPerBusByItsFieldName) {
     EXPECT_FLOAT_EQ(static_cast<float>(row.read(controller)), static_cast<float>(row.expected))
         << row.name;
   }
+  ASSERT_EQ(controller.wheels.size(), 4u);
+  EXPECT_TRUE(controller.wheels[0].steer && !controller.wheels[0].brake);
+  EXPECT_TRUE(controller.wheels[2].drive && controller.wheels[2].brake);
   // A setting the reader knows but this table does not would go untested.
   const std::vector<std::string_view> known = ControllerSettingNames();
   EXPECT_EQ(std::set<std::string_view>(known.begin(), known.end()), named);
@@ -148,9 +152,10 @@ TEST_F(BusSettingsTest, EveryControllerSettingIsSetPerBusByItsFieldName) {
 
 TEST_F(BusSettingsTest, RecordFaultsAreNamedAndTheRestOfTheBusIsRead) {
   json bus = Bus("Broken");
-  bus["mas"] = 9000;                                     // a misspelt key
-  bus["mass"] = json::array({9000});                     // the wrong type
-  bus["axles"][0]["steer"] = "yes";                      // not a flag
+  bus["mas"] = 9000;                  // a misspelt key
+  bus["mass"] = json::array({9000});  // the wrong type
+  bus["axles"][0]["steer"] = "yes";   // not a flag
+  bus["axles"][0]["brake"] = false;
   bus["axles"][1] = "rear";                              // not an object
   bus["axles"].push_back({{"track", 2}});                // no "z"
   bus["controller"]["maxDriveForce"] = 1e300;            // far out of bounds
@@ -164,6 +169,7 @@ TEST_F(BusSettingsTest, RecordFaultsAreNamedAndTheRestOfTheBusIsRead) {
   ASSERT_EQ(s.axles.size(), 1u);
   EXPECT_FLOAT_EQ(s.axles[0].z, 3.0f);
   EXPECT_FALSE(s.axles[0].steer);
+  EXPECT_FALSE(s.axles[0].brake);
   EXPECT_TRUE(s.controller.empty());
   for (const char* expected : {
            "bus \"Broken\": unknown setting \"mas\" ignored",
