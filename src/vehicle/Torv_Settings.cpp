@@ -4,33 +4,28 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SettingsReader.h"
 
 namespace wh {
 namespace {
 
-void ReadNumber(const nlohmann::json& json, const char* field, float& into) {
-  auto it = json.find(field);
-  if (it == json.end()) return;
-  if (!it->is_number()) {
-    Log::Warning("{}: \"{}\" must be a number, found {}; using {}", Torv_Settings::kResourcePath,
-                 field, it->dump(), into);
-    return;
-  }
-  into = it->get<float>();
-}
+// Rates per second of a pedal or button (a rate of 0 would leave a control dead, and above 100 it
+// jumps within a frame) and the tilt's steering factor.
+constexpr FloatSetting<Torv_Settings> kFields[] = {
+    {"UIButtonSensitivity", &Torv_Settings::UIButtonSensitivity, {0.1, 100.0}},
+    {"UIButtonGravity", &Torv_Settings::UIButtonGravity, {0.1, 100.0}},
+    {"gyroSensitivity", &Torv_Settings::gyroSensitivity, {0.0, 20.0}},
+};
+constexpr std::string_view kKnownKeys[] = {"about", "UIButtonSensitivity", "UIButtonGravity",
+                                           "gyroSensitivity"};
 
 }  // namespace
 
 Torv_Settings Torv_Settings::FromJson(const nlohmann::json& json) {
   Torv_Settings settings;
-  if (!json.is_object()) {
-    Log::Warning("{}: expected an object of settings, found {}; using the defaults", kResourcePath,
-                 json.dump());
-    return settings;
-  }
-  ReadNumber(json, "UIButtonSensitivity", settings.UIButtonSensitivity);
-  ReadNumber(json, "UIButtonGravity", settings.UIButtonGravity);
-  ReadNumber(json, "gyroSensitivity", settings.gyroSensitivity);
+  SettingsReader reader(std::string(kResourcePath) + ".json", "", json);
+  reader.Read(settings, kFields);
+  reader.WarnUnknownKeys(kKnownKeys);
   return settings;
 }
 

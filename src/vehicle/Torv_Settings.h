@@ -25,8 +25,8 @@ class Torv_Settings {
   // resource is missing or unreadable (callers then use the class defaults).
   static const Torv_Settings* Instance();
 
-  // Fields missing from the JSON keep their defaults; a field that is not a number is logged
-  // with the resource's name and keeps its default too.
+  // Fields missing from the JSON keep their defaults; a field that is not a number or lies
+  // outside its bounds is logged with the resource's name and keeps its default too.
   static Torv_Settings FromJson(const nlohmann::json& json);
 
   // The three values of `settings`, or the class defaults without one.

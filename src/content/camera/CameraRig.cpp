@@ -1,3 +1,4 @@
+// The player camera rig and the per-layer draw distances read from the content.
 #include "content/camera/CameraRig.h"
 
 #include <nlohmann/json.hpp>
@@ -6,9 +7,18 @@
 #include "camera/Torv_Camera.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SettingsReader.h"
 #include "platform/render/Camera.h"
 
 namespace wh {
+namespace {
+
+// Metres: nearer than a metre nothing of a layer would show; beyond 10 km the far clip plane
+// (which takes the largest distance) leaves no depth precision for the world.
+constexpr NumberBounds kCullDistance{1.0, 10000.0};
+constexpr std::string_view kKnownKeys[] = {"about", "layers"};
+
+}  // namespace
 
 GameObject* BuildCameraRig(Transform* parent) {
   GameObject* rigObject = GameObject::Create(std::string(kCameraRigName), parent);
@@ -27,35 +37,31 @@ GameObject* BuildCameraRig(Transform* parent) {
 LayValDriving* BuildDrivingCamLayers(Transform* parent) {
   auto* holder = GameObject::Create("DrivingObjCamLay", parent)->AddComponent<LayValDriving>();
   holder->UpdateLayerNames();
-  const std::string file(kDrivingLayersFile);
+  const std::string file = fmt::format("{}.json", kDrivingLayersFile);
   std::string error;
-  std::optional<nlohmann::json> data = Engine::Current().Resources().LoadContentJson(file, &error);
+  std::optional<nlohmann::json> data =
+      Engine::Current().Resources().LoadContentJson(kDrivingLayersFile, &error);
   if (!data) {
     Log::Warning("Per-layer draw distances not loaded ({}); every layer uses the far clip plane",
                  error);
     return holder;
   }
-  const nlohmann::json* layers =
-      data->is_object() && data->contains("layers") ? &(*data)["layers"] : nullptr;
-  if (!layers || !layers->is_object()) {
-    Log::Warning("{}: expected an object \"layers\" of layer names and distances", file);
-    return holder;
-  }
+  SettingsReader top(file, "", *data);
+  top.WarnUnknownKeys(kKnownKeys);
+  const nlohmann::json* layers = top.Object("layers");
+  if (!layers) return holder;
+  SettingsReader reader = top.Nested("layers", *layers);
   const Layers& names = Engine::Current().GetLayers();
   for (const auto& [name, value] : layers->items()) {
     const int layer = names.NameToLayer(name);
     if (layer < 0) {
-      Log::Warning("{}: there is no layer named '{}'", file, name);
-      continue;
-    }
-    if (!value.is_number() || value.get<double>() <= 0.0) {
-      Log::Warning("{}: the distance of layer '{}' must be a number above 0, not {}", file, name,
-                   value.dump());
+      Log::Warning("{}: there is no layer named {:?}; its distance is ignored", file,
+                   Abbreviate(name));
       continue;
     }
     LayValDriving::LayInfo& info = holder->LayInfoArray[static_cast<size_t>(layer)];
-    info.UseDefaultCullDistance = false;
-    info.CullDistance = value.get<float>();
+    if (reader.Number(name, info.CullDistance, kCullDistance, "the far clip plane"))
+      info.UseDefaultCullDistance = false;
   }
   return holder;
 }

@@ -1,207 +1,26 @@
-// Bus templates: reads a bus's settings from content/buses.json and builds its body colliders
-// (an upper box over the wheels and skirts between the wheel arches), wheel colliders, wheel
-// mesh nodes, rigid body and controller.
+// Bus templates: builds a bus from its settings: body colliders (an upper box over the wheels
+// and skirts between the wheel arches), wheel colliders, wheel mesh nodes, rigid body and
+// controller.
 #include "content/vehicles/BusPrefabs.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
+#include "content/vehicles/BusControllerSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "vehicle/Torv_CarControllerV3.h"
 
 namespace wh {
 
 namespace {
 
-using json = nlohmann::json;
-using Controller = Torv_CarControllerV3;
-
-constexpr const char* kFile = "buses";
 constexpr int kPlayerVehicleLayer = 8;
-
-struct NumberField {
-  const char* name;
-  float Controller::*field;
-};
-struct FlagField {
-  const char* name;
-  bool Controller::*field;
-};
-
-constexpr NumberField kNumbers[] = {
-    {"centerOfMassPosition", &Controller::centerOfMassPosition},
-    {"centerOfMassHeightOffset", &Controller::centerOfMassHeightOffset},
-    {"maxSpeedForward", &Controller::maxSpeedForward},
-    {"maxSpeedReverse", &Controller::maxSpeedReverse},
-    {"tireFriction", &Controller::tireFriction},
-    {"rollingResistance", &Controller::rollingResistance},
-    {"antiRoll", &Controller::antiRoll},
-    {"maxSteerAngle", &Controller::maxSteerAngle},
-    {"aeroDrag", &Controller::aeroDrag},
-    {"aeroDownforce", &Controller::aeroDownforce},
-    {"driveBalance", &Controller::driveBalance},
-    {"brakeBalance", &Controller::brakeBalance},
-    {"tireFrictionBalance", &Controller::tireFrictionBalance},
-    {"aeroBalance", &Controller::aeroBalance},
-    {"handlingBias", &Controller::handlingBias},
-    {"maxDriveForce", &Controller::maxDriveForce},
-    {"forceCurveShape", &Controller::forceCurveShape},
-    {"maxDriveSlip", &Controller::maxDriveSlip},
-    {"driveForceToMaxSlip", &Controller::driveForceToMaxSlip},
-    {"maxBrakeForce", &Controller::maxBrakeForce},
-    {"brakeForceToMaxSlip", &Controller::brakeForceToMaxSlip},
-    {"maxBrakeSlip", &Controller::maxBrakeSlip},
-    {"maxBrakeRatio", &Controller::maxBrakeRatio},
-    {"maxHandbrakeSlip", &Controller::maxHandbrakeSlip},
-    {"maxHandbrakeRatio", &Controller::maxHandbrakeRatio},
-    {"tractionControlRatio", &Controller::tractionControlRatio},
-    {"brakeAssistRatio", &Controller::brakeAssistRatio},
-    {"steeringLimitRatio", &Controller::steeringLimitRatio},
-    {"steeringAssistRatio", &Controller::steeringAssistRatio},
-    {"sleepVelocity", &Controller::sleepVelocity},
-    {"defaultGroundGrip", &Controller::defaultGroundGrip},
-    {"defaultGroundDrag", &Controller::defaultGroundDrag},
-    {"impactThreeshold", &Controller::impactThreeshold},
-    {"impactInterval", &Controller::impactInterval},
-    {"impactIntervalRandom", &Controller::impactIntervalRandom},
-    {"impactMinSpeed", &Controller::impactMinSpeed},
-};
-constexpr FlagField kFlags[] = {
-    {"tractionControl", &Controller::tractionControl},
-    {"brakeAssist", &Controller::brakeAssist},
-    {"steeringLimit", &Controller::steeringLimit},
-    {"steeringAssist", &Controller::steeringAssist},
-    {"disallowRuntimeChanges", &Controller::disallowRuntimeChanges},
-    {"disableSteerAngleCorrection", &Controller::disableSteerAngleCorrection},
-};
-
-std::optional<json> LoadFile() {
-  std::string error;
-  auto doc = Engine::Current().Resources().LoadContentJson(kFile, &error);
-  if (!doc) {
-    Log::Error("Bus settings: {}", error);
-    return std::nullopt;
-  }
-  if (!doc->is_object() || !doc->contains("buses") || !(*doc)["buses"].is_array()) {
-    Log::Error("Bus settings: buses.json must be an object with an array \"buses\"");
-    return std::nullopt;
-  }
-  return doc;
-}
-
-// Reads `key` of `object` into `out` when present; a wrong type or a value below `minimum` is
-// logged with the bus and field named, and the default is kept.
-void ReadNumber(const json& object, const char* key, float& out, std::string_view where, float minimum,
-                bool required = false) {
-  auto it = object.find(key);
-  if (it == object.end()) {
-    if (required) Log::Error("buses.json: {}: \"{}\" is missing; using {}", where, key, out);
-    return;
-  }
-  if (!it->is_number()) {
-    Log::Error("buses.json: {}: \"{}\" must be a number, not {}; using {}", where, key, it->dump(), out);
-    return;
-  }
-  const float value = it->get<float>();
-  if (!(value >= minimum)) {
-    Log::Error("buses.json: {}: \"{}\" is {} but must be at least {}; using {}", where, key, value, minimum, out);
-    return;
-  }
-  out = value;
-}
-
-void ReadFlag(const json& object, const char* key, bool& out, std::string_view where) {
-  auto it = object.find(key);
-  if (it == object.end()) return;
-  if (!it->is_boolean()) {
-    Log::Error("buses.json: {}: \"{}\" must be true or false, not {}; using {}", where, key, it->dump(), out);
-    return;
-  }
-  out = it->get<bool>();
-}
-
-BusSettings ParseBus(const json& bus, const std::string& name) {
-  BusSettings s;
-  s.name = name;
-  const std::string where = fmt::format("bus \"{}\"", name);
-  ReadNumber(bus, "length", s.length, where, 1.0f, true);
-  ReadNumber(bus, "width", s.width, where, 0.5f, true);
-  ReadNumber(bus, "height", s.height, where, 0.5f, true);
-  ReadNumber(bus, "groundClearance", s.groundClearance, where, 0.0f);
-  ReadNumber(bus, "mass", s.mass, where, 1.0f, true);
-  if (auto it = bus.find("wheel"); it != bus.end()) {
-    if (it->is_object()) {
-      const std::string w = where + " wheel";
-      ReadNumber(*it, "radius", s.wheelRadius, w, 0.05f);
-      ReadNumber(*it, "mass", s.wheelMass, w, 0.1f);
-      ReadNumber(*it, "suspensionDistance", s.suspensionDistance, w, 0.01f);
-      ReadNumber(*it, "spring", s.spring, w, 0.0f);
-      ReadNumber(*it, "damper", s.damper, w, 0.0f);
-    } else {
-      Log::Error("buses.json: {}: \"wheel\" must be an object", where);
-    }
-  }
-  auto axles = bus.find("axles");
-  if (axles == bus.end() || !axles->is_array() || axles->empty()) {
-    Log::Error("buses.json: {}: \"axles\" must be a non-empty array; the bus gets no wheels", where);
-  } else {
-    for (size_t i = 0; i < axles->size(); ++i) {
-      const json& a = (*axles)[i];
-      const std::string w = fmt::format("{} axle {}", where, i);
-      if (!a.is_object()) {
-        Log::Error("buses.json: {}: must be an object; axle skipped", w);
-        continue;
-      }
-      BusAxle axle;
-      ReadNumber(a, "z", axle.z, w, -1000.0f, true);
-      ReadNumber(a, "track", axle.track, w, 0.1f, true);
-      ReadFlag(a, "steer", axle.steer, w);
-      ReadFlag(a, "drive", axle.drive, w);
-      ReadFlag(a, "handbrake", axle.handbrake, w);
-      s.axles.push_back(axle);
-    }
-  }
-  if (auto it = bus.find("controller"); it != bus.end()) {
-    if (!it->is_object()) {
-      Log::Error("buses.json: {}: \"controller\" must be an object", where);
-    } else {
-      for (const auto& [key, value] : it->items()) {
-        const std::string w = where + " controller";
-        bool known = false;
-        for (const NumberField& f : kNumbers) {
-          if (key != f.name) continue;
-          known = true;
-          float v = 0.0f;
-          bool ok = value.is_number();
-          if (ok) v = value.get<float>();
-          if (ok) {
-            s.controllerNumbers.emplace_back(key, v);
-          } else {
-            Log::Error("buses.json: {}: \"{}\" must be a number, not {}; using the default", w, key, value.dump());
-          }
-        }
-        for (const FlagField& f : kFlags) {
-          if (key != f.name) continue;
-          known = true;
-          if (value.is_boolean()) {
-            s.controllerFlags.emplace_back(key, value.get<bool>());
-          } else {
-            Log::Error("buses.json: {}: \"{}\" must be true or false, not {}; using the default", w, key, value.dump());
-          }
-        }
-        if (!known) Log::Error("buses.json: {}: unknown setting \"{}\" ignored", w, key);
-      }
-    }
-  }
-  return s;
-}
 
 // One paint per bus kind; the windows and tyres are shared by all.
 std::shared_ptr<Material> BodyPaint() {
@@ -228,7 +47,8 @@ void AddVisual(GameObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Materi
   o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
 }
 
-BoxCollider* AddBox(const char* name, Transform* parent, const Vector3& centre, const Vector3& size) {
+BoxCollider* AddBox(const char* name, Transform* parent, const Vector3& centre,
+                    const Vector3& size) {
   GameObject* o = GameObject::Create(name, parent);
   o->layer = kPlayerVehicleLayer;
   o->transform->SetLocalPosition(centre);
@@ -251,36 +71,13 @@ void AddWindowsAndViewpoints(Transform* root, const BusSettings& s, float archTo
   screen->transform->SetLocalPosition({0.0f, windowY - 0.2f, s.length * 0.5f + 0.01f});
   AddVisual(screen, MeshBuilder::Box({s.width - 0.3f, windowHeight + 0.4f, 0.02f}), Glass());
   Transform* viewpoints = GameObject::Create("LookAtPositions", root)->transform;
-  const Vector3 points[] = {{7.0f, 2.5f, s.length * 0.8f}, {-8.0f, 4.0f, -s.length}, {2.0f, 14.0f, -s.length * 1.3f}};
-  for (const Vector3& p : points) GameObject::Create("Point", viewpoints)->transform->SetLocalPosition(p);
+  const Vector3 points[] = {
+      {7.0f, 2.5f, s.length * 0.8f}, {-8.0f, 4.0f, -s.length}, {2.0f, 14.0f, -s.length * 1.3f}};
+  for (const Vector3& p : points)
+    GameObject::Create("Point", viewpoints)->transform->SetLocalPosition(p);
 }
 
 }  // namespace
-
-std::vector<std::string> BusPrefabNames() {
-  std::vector<std::string> names;
-  auto doc = LoadFile();
-  if (!doc) return names;
-  for (const json& bus : (*doc)["buses"]) {
-    if (bus.is_object() && bus.contains("name") && bus["name"].is_string()) {
-      names.push_back(bus["name"].get<std::string>());
-    }
-  }
-  return names;
-}
-
-BusSettings LoadBusSettings(std::string_view busName) {
-  auto doc = LoadFile();
-  if (doc) {
-    for (const json& bus : (*doc)["buses"]) {
-      if (bus.is_object() && bus.value("name", std::string()) == busName) {
-        return ParseBus(bus, std::string(busName));
-      }
-    }
-    Log::Error("buses.json has no bus named \"{}\"", busName);
-  }
-  return {};
-}
 
 GameObject* BuildBus(const BusSettings& s) {
   // Everything wakes together once the bus is complete (the controller needs its wheels).
@@ -307,7 +104,8 @@ GameObject* BuildBus(const BusSettings& s) {
   auto addSkirt = [&](float z0, float z1) {
     if (z1 - z0 < 0.1f || archTop <= s.groundClearance) return;
     const std::string name = fmt::format("Skirt{}", skirt++);
-    AddBox(name.c_str(), body->transform, {0.0f, (s.groundClearance + archTop) * 0.5f, (z0 + z1) * 0.5f},
+    AddBox(name.c_str(), body->transform,
+           {0.0f, (s.groundClearance + archTop) * 0.5f, (z0 + z1) * 0.5f},
            {s.width, archTop - s.groundClearance, z1 - z0});
   };
   for (const auto& [z0, z1] : arches) {
@@ -352,22 +150,14 @@ GameObject* BuildBus(const BusSettings& s) {
       wheel.wheelTransform = mesh->transform;
       wheel.steer = a.steer;
       wheel.drive = a.drive;
+      wheel.brake = a.brake;
       wheel.handbrake = a.handbrake;
       controller->wheels.push_back(wheel);
     }
     ++axleIndex;
   }
 
-  for (const auto& [key, value] : s.controllerNumbers) {
-    for (const NumberField& f : kNumbers) {
-      if (key == f.name) controller->*f.field = value;
-    }
-  }
-  for (const auto& [key, value] : s.controllerFlags) {
-    for (const FlagField& f : kFlags) {
-      if (key == f.name) controller->*f.field = value;
-    }
-  }
+  ApplyControllerSettings(s.controller, *controller);
   controller->ValidateSettings();
   return root;
 }

@@ -78,9 +78,9 @@ TEST(DrivingCamLayers, BadEntriesAreNamedAndSkippedAndAMissingFileLeavesTheDefau
   ASSERT_EQ(holder->LayInfoArray.size(), 32u);
   EXPECT_FALSE(holder->LayInfoArray[9].UseDefaultCullDistance);
   EXPECT_FLOAT_EQ(holder->LayInfoArray[9].CullDistance, 90.0f);
-  EXPECT_TRUE(log.Contains("no layer named 'Tree'"));
-  EXPECT_TRUE(log.Contains("'Prop' must be a number above 0, not -3"));
-  EXPECT_TRUE(log.Contains("'Traffic' must be a number above 0, not \"far\""));
+  EXPECT_TRUE(log.Contains("no layer named \"Tree\""));
+  EXPECT_TRUE(log.Contains("\"Prop\" is -3, outside"));
+  EXPECT_TRUE(log.Contains("\"Traffic\" must be a number, found a text \"far\""));
   EXPECT_TRUE(holder->LayInfoArray[18].UseDefaultCullDistance);
   EXPECT_TRUE(holder->LayInfoArray[10].UseDefaultCullDistance);
 

@@ -102,6 +102,44 @@ TEST_F(ResourceLoaderTest, MissingAndMalformedFilesSayWhatAndWhere) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "broken.json"));
 }
 
+// Whatever the text, parsing returns an error instead of throwing or overflowing the stack, and
+// the error stays short however long the text is.
+TEST(ResourceLoaderParse, HostileTextIsRefusedWithAShortErrorThatPlacesIt) {
+  const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+  const std::string longToken = "{\"name\": \"" + std::string(100000, 'x');
+  const std::string nested64 = std::string(64, '[') + std::string(64, ']');
+  struct Case {
+    std::string text;
+    const char* expected;  // in the error
+  };
+  const Case cases[] = {
+      {R"({"mass": 12500, "wheel": {"radius": 0.5)", "line 1"},
+      {R"({"mass": 1e400})", "after the key \"mass\""},
+      {"{\"UIButtonGravity\": " + deep + "}", "more than 64 levels deep"},
+      {"[" + nested64 + "]", "more than 64 levels deep"},
+      {longToken, "line 1"},
+      {"", "end of input"},
+      {"{\"a\": 1} trailing", "end of input"},
+      {"{\"a\": \"\xff\"}", "invalid"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ResourceLoader::Parse(c.text, "content/x.json", &error)) << c.expected;
+    EXPECT_NE(error.find("content/x.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+  }
+  std::string error;
+  EXPECT_TRUE(ResourceLoader::Parse(nested64, "content/x.json", &error)) << error;
+}
+
+TEST_F(ResourceLoaderTest, AFileTooLongForContentIsNotRead) {
+  WriteFile(content_ / "huge.json", std::string(ResourceLoader::kMaxFileBytes + 1, ' '));
+  std::string error;
+  EXPECT_FALSE(loader_.LoadContentJson("huge", &error));
+  EXPECT_NE(error.find("bytes long"), std::string::npos) << error;
+}
+
 TEST(ResourceLoaderContentDir, EnvironmentOverridesTheBuiltInDirectory) {
   {
     ScopedEnv env("WHEELHAVEN_CONTENT_DIR", nullptr);
