@@ -2,7 +2,6 @@
 // on line 40 is reported at once instead of after a long run.
 #include "platform/core/ScriptRunner.h"
 
-#include <charconv>
 #include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -10,24 +9,16 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/NumberParsing.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace wh {
 namespace {
 
-std::optional<double> ParseNumber(std::string_view text) {
-  double value = 0.0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::optional<long long> ParseInteger(std::string_view text) {
-  long long value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+// Longest run one line may ask for: a day of game time, or a million frames (over four hours
+// at 60 frames a second). Anything longer is a typo, not a test.
+constexpr double kMaximumWaitSeconds = 86400.0;
+constexpr long long kMaximumFrames = 1000000;
 
 std::string JoinFrom(const ScriptRunner::Args& args, size_t first) {
   std::string joined;
@@ -38,9 +29,11 @@ std::string JoinFrom(const ScriptRunner::Args& args, size_t first) {
   return joined;
 }
 
-std::string ExpectNumber(const ScriptRunner::Args& args, size_t index, const char* what) {
-  if (index < args.size() && !ParseNumber(args[index])) {
-    return fmt::format("{} must be a number, got '{}'", what, args[index]);
+std::string ExpectSeconds(const ScriptRunner::Args& args) {
+  auto seconds = ParseFiniteNumber(args[0]);
+  if (!seconds || *seconds < 0.0 || *seconds > kMaximumWaitSeconds) {
+    return fmt::format("seconds must be a number from 0 to {}, got '{}'", kMaximumWaitSeconds,
+                       args[0]);
   }
   return {};
 }
@@ -59,8 +52,8 @@ std::string ExpectKey(const ScriptRunner::Args& args) {
 
 // Stored values compare as numbers when both sides are numbers, else as text.
 bool StoredValueMatches(const std::string& found, const std::string& expected) {
-  auto a = ParseNumber(found);
-  auto b = ParseNumber(expected);
+  auto a = ParseFiniteNumber(found);
+  auto b = ParseFiniteNumber(expected);
   if (a && b) return std::fabs(*a - *b) <= 1e-4 * std::max(1.0, std::fabs(*b));
   return found == expected;
 }
@@ -133,17 +126,19 @@ void ScriptRunner::AddBuiltins() {
       });
   AddCommand("frames", 1, 1, "frames N  - run N frames",
       [](ScriptRunner& r, const Args& a) {
-        r.engine_.RunFrames(static_cast<int>(*ParseInteger(a[0])));
+        r.engine_.RunFrames(static_cast<int>(*ParseWholeNumber(a[0])));
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) -> std::string {
-        auto n = ParseInteger(a[0]);
-        return (n && *n >= 0) ? "" : fmt::format("frame count must be a whole number >= 0, got '{}'", a[0]);
+        auto n = ParseWholeNumber(a[0]);
+        if (n && *n >= 0 && *n <= kMaximumFrames) return "";
+        return fmt::format("frame count must be a whole number from 0 to {}, got '{}'",
+                           kMaximumFrames, a[0]);
       });
   AddCommand("wait", 1, 1, "wait SECONDS  - run until this much game time has passed",
       [](ScriptRunner& r, const Args& a) {
         Clock& clock = r.engine_.GetClock();
-        const double end = clock.Time() + *ParseNumber(a[0]) - 1e-9;
+        const double end = clock.Time() + *ParseFiniteNumber(a[0]) - 1e-9;
         double lastTime = clock.Time();
         int frozenFrames = 0;
         while (clock.Time() < end) {
@@ -157,13 +152,13 @@ void ScriptRunner::AddBuiltins() {
         }
         return ScriptStep::Pass();
       },
-      [](const ScriptRunner&, const Args& a) { return ExpectNumber(a, 0, "seconds"); });
+      [](const ScriptRunner&, const Args& a) { return ExpectSeconds(a); });
   AddCommand("wait-real", 1, 1, "wait-real SECONDS  - run until this much unscaled time has passed",
       [](ScriptRunner& r, const Args& a) {
-        r.engine_.RunFor(*ParseNumber(a[0]));
+        r.engine_.RunFor(*ParseFiniteNumber(a[0]));
         return ScriptStep::Pass();
       },
-      [](const ScriptRunner&, const Args& a) { return ExpectNumber(a, 0, "seconds"); });
+      [](const ScriptRunner&, const Args& a) { return ExpectSeconds(a); });
   AddCommand("press", 1, 1, "press KEY  - hold a key from the next frame on",
       [](ScriptRunner& r, const Args& a) {
         r.engine_.GetInput().PressKey(*KeyFromName(a[0]));
@@ -191,9 +186,9 @@ void ScriptRunner::AddBuiltins() {
         KeyValueStore& store = r.engine_.Store();
         std::string value = JoinFrom(a, 2);
         if (a[1] == "int") {
-          store.SetInt(a[0], static_cast<int>(*ParseInteger(value)));
+          store.SetInt(a[0], static_cast<int>(*ParseWholeNumber(value)));
         } else if (a[1] == "float") {
-          store.SetFloat(a[0], static_cast<float>(*ParseNumber(value)));
+          store.SetFloat(a[0], *ParseFiniteFloat(value));
         } else {
           store.SetString(a[0], value);
         }
@@ -201,13 +196,16 @@ void ScriptRunner::AddBuiltins() {
       },
       [](const ScriptRunner&, const Args& a) -> std::string {
         if (a[1] == "int") {
-          auto v = ParseInteger(a[2]);
+          auto v = ParseWholeNumber(a[2]);
           if (a.size() != 3 || !v || *v < INT32_MIN || *v > INT32_MAX) {
             return fmt::format("'{}' is not a 32-bit whole number", JoinFrom(a, 2));
           }
           return {};
         }
-        if (a[1] == "float") return (a.size() == 3) ? ExpectNumber(a, 2, "value") : "a float is one number";
+        if (a[1] == "float") {
+          if (a.size() != 3) return "a float is one number";
+          return ParseFiniteFloat(a[2]) ? "" : fmt::format("'{}' is not a finite float", a[2]);
+        }
         if (a[1] == "string") return {};
         return fmt::format("type must be int, float or string, got '{}'", a[1]);
       });
@@ -259,6 +257,18 @@ void ScriptRunner::AddBuiltins() {
         }
         return ScriptStep::Pass();
       });
+  AddCommand("screenshot", 1, 1, "screenshot FILE  - window runs: draw a frame and save it as PNG",
+      [](ScriptRunner& r, const Args& a) {
+        if (std::string error = r.screenshotTaker_(a[0]); !error.empty()) {
+          return ScriptStep::Fail(fmt::format("screenshot {}: {}", a[0], error));
+        }
+        return ScriptStep::Pass(fmt::format("screenshot saved to {}", a[0]));
+      },
+      [](const ScriptRunner& r, const Args&) -> std::string {
+        if (r.screenshotTaker_) return {};
+        return "a screenshot needs a window, and this run is headless (run without --headless; "
+               "where there is no display, under xvfb-run)";
+      });
   AddCommand("console", 1, 1000, "console NAME [ARGS...]  - run a developer-console command",
       [](ScriptRunner& r, const Args& a) {
         Args rest(a.begin() + 1, a.end());
@@ -294,6 +304,10 @@ int ScriptRunner::Run(std::istream& script, std::string_view sourceName) {
       return kExitMalformed;
     }
     lines.push_back(std::move(line));
+  }
+  if (script.bad()) {
+    out_ << fmt::format("{}: the script could not be read after line {}\n", sourceName, number);
+    return kExitMalformed;
   }
   for (const Line& line : lines) {
     Clock& clock = engine_.GetClock();
