@@ -126,11 +126,11 @@ bool MailLinkIsClean(std::string_view rest, std::string* why) {
     const size_t amp = query.find('&');
     const std::string_view field = query.substr(0, amp);
     const size_t equals = field.find('=');
-    const std::optional<std::string> name = PercentDecoded(field.substr(0, equals));
-    const std::string lower = name ? AsciiLower(*name) : std::string(field.substr(0, equals));
+    // Names are taken as written: an escaped name ("%61ttach") is refused, not decoded.
+    const std::string_view name = field.substr(0, equals);
+    const std::string lower = AsciiLower(name);
     if (equals == std::string_view::npos || (lower != "subject" && lower != "body")) {
-      *why = fmt::format("mailto parameter {:?} is not allowed (only subject and body are)",
-                         std::string(field.substr(0, equals)));
+      *why = fmt::format("mailto parameter {:?} is not allowed (only subject and body are)", name);
       return false;
     }
     if (!DecodedPartIsClean(field.substr(equals + 1), lower == "body", why)) return false;

@@ -95,6 +95,7 @@ TEST_F(ApplicationTest, OnlyWebAndMailLinksAreOpened) {
       {"https://example.com/\xef\xbb\xbf", false},           // byte-order mark
       {"https://example.com/%zz", false},
       {"https://example.com/%4", false},
+      {"https://example.com/%3z", false},
       {"https://example.com/%FF", false},                      // not UTF-8
       {"https://example.com/%C0%AF", false},                   // overlong '/'
       {"https://example.com/\xed\xa0\x80", false},           // a surrogate
