@@ -33,7 +33,9 @@ WindowFrames::WindowFrames(Engine& engine, std::unique_ptr<GameWindow> window)
   });
 }
 
-WindowFrames::~WindowFrames() { engine_.SetFrameHooks({}); }
+WindowFrames::~WindowFrames() {
+  engine_.SetFrameHooks({});
+}
 
 std::string WindowFrames::Screenshot(const std::filesystem::path& file) {
   RequestScreenshot(file);

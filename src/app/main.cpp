@@ -25,8 +25,10 @@ void ApplySelection(const wh::CommandLine& cli) {
   using wh::MainMenuManager;
   if (!cli.mode.empty()) MainMenuManager::SelectedMode = *wh::UiModeSelection::FromName(cli.mode);
   if (cli.level) MainMenuManager::LevelNo = *cli.level;
-  if (!cli.weather.empty()) MainMenuManager::SelectedWeather = *wh::UiWeatherSelection::WeatherFromName(cli.weather);
-  if (!cli.timeOfDay.empty()) MainMenuManager::SelectedDayNightCycle = *wh::UiWeatherSelection::CycleFromName(cli.timeOfDay);
+  if (!cli.weather.empty())
+    MainMenuManager::SelectedWeather = *wh::UiWeatherSelection::WeatherFromName(cli.weather);
+  if (!cli.timeOfDay.empty())
+    MainMenuManager::SelectedDayNightCycle = *wh::UiWeatherSelection::CycleFromName(cli.timeOfDay);
   if (cli.view == "interior") wh::ProvingGroundController::StartInInterior = true;
 }
 
@@ -77,10 +79,12 @@ int main(int argc, char** argv) {
   if (cli.demo) cli.headless = true;
   if (!cli.headless && !HasDisplay()) {
     if (!cli.screenshot.empty()) {
-      std::cerr << "wheelhaven: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are unset; try xvfb-run)\n";
+      std::cerr << "wheelhaven: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are "
+                   "unset; try xvfb-run)\n";
       return 1;
     }
-    std::cout << "wheelhaven: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
+    std::cout << "wheelhaven: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running "
+                 "headless\n";
     cli.headless = true;
     if (!cli.seconds) cli.seconds = 5.0;
   }
@@ -106,7 +110,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < engine.Scenes().SceneCountInBuildSettings(); ++i) {
       names += (i ? ", " : "") + engine.Scenes().GetSceneByBuildIndex(i)->Name();
     }
-    std::cerr << fmt::format("wheelhaven: --scene: unknown scene '{}' (scenes: {})\n", startScene, names);
+    std::cerr << fmt::format("wheelhaven: --scene: unknown scene '{}' (scenes: {})\n", startScene,
+                             names);
     return 2;
   }
   if (cli.demo) return wh::DemoRunner::Run(engine, std::cout, std::cerr);

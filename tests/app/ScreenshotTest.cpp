@@ -35,9 +35,9 @@ TEST(ScreenshotTest, ScriptedLookBookShotShowsSkyGroundAndEmissiveBox) {
   const std::filesystem::path shot = ShotPath("lookbook.png");
   test::WriteFile(data / "shot.whs",
                   fmt::format("scene LookBook\nwait 0.5\nscreenshot {}\n", shot.string()));
-  const test::CommandRun run = Execute(fmt::format(
-      "{} {} --width 1280 --height 720 --data-dir {} --script {}", kXvfb, Quote(WHEELHAVEN_BINARY),
-      Quote(data.Path()), Quote(data / "shot.whs")));
+  const test::CommandRun run =
+      Execute(fmt::format("{} {} --width 1280 --height 720 --data-dir {} --script {}", kXvfb,
+                          Quote(WHEELHAVEN_BINARY), Quote(data.Path()), Quote(data / "shot.whs")));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("screenshot saved to " + shot.string()), std::string::npos)
       << run.output;

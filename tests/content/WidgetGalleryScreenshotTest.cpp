@@ -55,13 +55,12 @@ TEST(WidgetGalleryScreenshotTest, WindowShowsTheGalleryAndWhatTheScriptChanged) 
 
   test::TempDir dir;
   const std::filesystem::path before = dir / "before.png", shot = dir / "gallery.png";
-  test::WriteFile(dir / "gallery.whs",
-                  fmt::format("scene WidgetGallery\n"
-                              "screenshot {}\n"
-                              "drag Gallery/Volume 100 0\n"
-                              "expect-text Gallery/VolumeValue Volume: 75%\n"
-                              "screenshot {}\n",
-                              before.string(), shot.string()));
+  test::WriteFile(dir / "gallery.whs", fmt::format("scene WidgetGallery\n"
+                                                   "screenshot {}\n"
+                                                   "drag Gallery/Volume 100 0\n"
+                                                   "expect-text Gallery/VolumeValue Volume: 75%\n"
+                                                   "screenshot {}\n",
+                                                   before.string(), shot.string()));
   const test::CommandRun run = test::Execute(fmt::format(
       "timeout 120 xvfb-run -a -s '-screen 0 1920x1080x24' {} --width 1920 --height 1080 "
       "--data-dir {} --script {}",

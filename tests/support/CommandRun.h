@@ -21,15 +21,20 @@ inline CommandRun Execute(const std::string& command) {
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (!pipe) return run;
   std::array<char, 512> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    run.output.append(buffer.data(), n);
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
 
 // Single-quoted for the shell (test paths hold no quotes).
-inline std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+inline std::string Quote(const std::filesystem::path& p) {
+  return "'" + p.string() + "'";
+}
 
-inline bool HasXvfbRun() { return Execute("command -v xvfb-run").exitCode == 0; }
+inline bool HasXvfbRun() {
+  return Execute("command -v xvfb-run").exitCode == 0;
+}
 
 }  // namespace wh::test

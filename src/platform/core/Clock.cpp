@@ -24,9 +24,10 @@ int Clock::BeginFrame(double unscaledDelta) {
   while (t + fixedDelta_ <= time_ + epsilon) {
     if (steps == kMaximumFixedStepsPerFrame) {
       if (!stepCapWarned_) {
-        Log::Warning("More than {} fixed steps are due in one frame; game time runs slower than "
-                     "the time scale {} asks",
-                     kMaximumFixedStepsPerFrame, timeScale_);
+        Log::Warning(
+            "More than {} fixed steps are due in one frame; game time runs slower than "
+            "the time scale {} asks",
+            kMaximumFixedStepsPerFrame, timeScale_);
         stepCapWarned_ = true;
       }
       time_ = t;

@@ -27,7 +27,9 @@ class Clock {
   void EndFixedStep();
 
   // Seconds of the current frame, scaled; inside a fixed step, the fixed step length.
-  float DeltaTime() const { return inFixedStep_ ? static_cast<float>(fixedDelta_) : static_cast<float>(delta_); }
+  float DeltaTime() const {
+    return inFixedStep_ ? static_cast<float>(fixedDelta_) : static_cast<float>(delta_);
+  }
   float UnscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
   float FixedDeltaTime() const { return static_cast<float>(fixedDelta_); }
   // Refuses (with a warning) a length that is not finite or outside the bounds above.

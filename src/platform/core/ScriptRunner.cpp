@@ -69,11 +69,13 @@ ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::AddCommand(std::string name, int minArgs, int maxArgs, std::string usage,
                               Command command, Validator validator) {
-  commands_[std::move(name)] = Entry{minArgs, maxArgs, std::move(usage), std::move(command),
-                                     std::move(validator)};
+  commands_[std::move(name)] =
+      Entry{minArgs, maxArgs, std::move(usage), std::move(command), std::move(validator)};
 }
 
-void ScriptRunner::AddProbe(Probe probe) { probes_.push_back(std::move(probe)); }
+void ScriptRunner::AddProbe(Probe probe) {
+  probes_.push_back(std::move(probe));
+}
 
 GameObject* ScriptRunner::ResolvePath(std::string_view path) const {
   (void)engine_;
@@ -111,7 +113,8 @@ bool ScriptRunner::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void ScriptRunner::AddBuiltins() {
-  AddCommand("scene", 1, 1, "scene NAME  - load the scene replacing all, run until it has started",
+  AddCommand(
+      "scene", 1, 1, "scene NAME  - load the scene replacing all, run until it has started",
       [](ScriptRunner& r, const Args& a) {
         auto op = r.engine_.Scenes().LoadSceneAsync(a[0]);
         if (!op) return ScriptStep::Fail(fmt::format("scene '{}' could not be loaded", a[0]));
@@ -122,9 +125,11 @@ void ScriptRunner::AddBuiltins() {
         return ScriptStep::Pass();
       },
       [](const ScriptRunner& r, const Args& a) -> std::string {
-        return r.engine_.Scenes().GetSceneByName(a[0]) ? "" : fmt::format("unknown scene '{}'", a[0]);
+        return r.engine_.Scenes().GetSceneByName(a[0]) ? ""
+                                                       : fmt::format("unknown scene '{}'", a[0]);
       });
-  AddCommand("frames", 1, 1, "frames N  - run N frames",
+  AddCommand(
+      "frames", 1, 1, "frames N  - run N frames",
       [](ScriptRunner& r, const Args& a) {
         r.engine_.RunFrames(static_cast<int>(*ParseWholeNumber(a[0])));
         return ScriptStep::Pass();
@@ -135,7 +140,8 @@ void ScriptRunner::AddBuiltins() {
         return fmt::format("frame count must be a whole number from 0 to {}, got '{}'",
                            kMaximumFrames, a[0]);
       });
-  AddCommand("wait", 1, 1, "wait SECONDS  - run until this much game time has passed",
+  AddCommand(
+      "wait", 1, 1, "wait SECONDS  - run until this much game time has passed",
       [](ScriptRunner& r, const Args& a) {
         Clock& clock = r.engine_.GetClock();
         const double end = clock.Time() + *ParseFiniteNumber(a[0]) - 1e-9;
@@ -153,25 +159,29 @@ void ScriptRunner::AddBuiltins() {
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) { return ExpectSeconds(a); });
-  AddCommand("wait-real", 1, 1, "wait-real SECONDS  - run until this much unscaled time has passed",
+  AddCommand(
+      "wait-real", 1, 1, "wait-real SECONDS  - run until this much unscaled time has passed",
       [](ScriptRunner& r, const Args& a) {
         r.engine_.RunFor(*ParseFiniteNumber(a[0]));
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) { return ExpectSeconds(a); });
-  AddCommand("press", 1, 1, "press KEY  - hold a key from the next frame on",
+  AddCommand(
+      "press", 1, 1, "press KEY  - hold a key from the next frame on",
       [](ScriptRunner& r, const Args& a) {
         r.engine_.GetInput().PressKey(*KeyFromName(a[0]));
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) { return ExpectKey(a); });
-  AddCommand("release", 1, 1, "release KEY  - let go of a key",
+  AddCommand(
+      "release", 1, 1, "release KEY  - let go of a key",
       [](ScriptRunner& r, const Args& a) {
         r.engine_.GetInput().ReleaseKey(*KeyFromName(a[0]));
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) { return ExpectKey(a); });
-  AddCommand("tap", 1, 1, "tap KEY  - press a key for one frame",
+  AddCommand(
+      "tap", 1, 1, "tap KEY  - press a key for one frame",
       [](ScriptRunner& r, const Args& a) {
         Key key = *KeyFromName(a[0]);
         r.engine_.GetInput().PressKey(key);
@@ -181,7 +191,8 @@ void ScriptRunner::AddBuiltins() {
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) { return ExpectKey(a); });
-  AddCommand("store-set", 3, 1000, "store-set KEY int|float|string VALUE  - write the progress store",
+  AddCommand(
+      "store-set", 3, 1000, "store-set KEY int|float|string VALUE  - write the progress store",
       [](ScriptRunner& r, const Args& a) {
         KeyValueStore& store = r.engine_.Store();
         std::string value = JoinFrom(a, 2);
@@ -209,17 +220,22 @@ void ScriptRunner::AddBuiltins() {
         if (a[1] == "string") return {};
         return fmt::format("type must be int, float or string, got '{}'", a[1]);
       });
-  AddCommand("expect-store", 2, 1000, "expect-store KEY VALUE  - the stored value equals VALUE",
+  AddCommand(
+      "expect-store", 2, 1000, "expect-store KEY VALUE  - the stored value equals VALUE",
       [](ScriptRunner& r, const Args& a) {
         std::string expected = JoinFrom(a, 1);
         auto found = r.engine_.Store().ValueAsText(a[0]);
-        if (!found) return ScriptStep::Fail(fmt::format("{}: expected {}, found no such key", a[0], expected));
+        if (!found)
+          return ScriptStep::Fail(
+              fmt::format("{}: expected {}, found no such key", a[0], expected));
         if (!StoredValueMatches(*found, expected)) {
           return ScriptStep::Fail(fmt::format("{}: expected {}, found {}", a[0], expected, *found));
         }
         return ScriptStep::Pass();
       });
-  AddCommand("expect-active", 2, 2, "expect-active PATH true|false  - the object is (not) active in the hierarchy",
+  AddCommand(
+      "expect-active", 2, 2,
+      "expect-active PATH true|false  - the object is (not) active in the hierarchy",
       [](ScriptRunner& r, const Args& a) {
         GameObject* o = r.ResolvePath(a[0]);
         if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
@@ -232,32 +248,35 @@ void ScriptRunner::AddBuiltins() {
       },
       [](const ScriptRunner&, const Args& a) { return ExpectBool(a, 1); });
   AddCommand("expect-text", 2, 1000, "expect-text PATH TEXT  - the object's text equals TEXT",
-      [](ScriptRunner& r, const Args& a) {
-        GameObject* o = r.ResolvePath(a[0]);
-        if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
-        std::string expected = JoinFrom(a, 1);
-        ScriptProbe probe = r.ProbeObject(*o);
-        if (!probe.text) return ScriptStep::Fail(fmt::format("'{}' has no text", a[0]));
-        if (*probe.text != expected) {
-          return ScriptStep::Fail(fmt::format("'{}': expected text \"{}\", found \"{}\"", a[0], expected, *probe.text));
-        }
-        return ScriptStep::Pass();
-      });
+             [](ScriptRunner& r, const Args& a) {
+               GameObject* o = r.ResolvePath(a[0]);
+               if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
+               std::string expected = JoinFrom(a, 1);
+               ScriptProbe probe = r.ProbeObject(*o);
+               if (!probe.text) return ScriptStep::Fail(fmt::format("'{}' has no text", a[0]));
+               if (*probe.text != expected) {
+                 return ScriptStep::Fail(fmt::format("'{}': expected text \"{}\", found \"{}\"",
+                                                     a[0], expected, *probe.text));
+               }
+               return ScriptStep::Pass();
+             });
   AddCommand("print", 1, 1, "print PATH  - one JSON line describing the object",
-      [](ScriptRunner& r, const Args& a) {
-        GameObject* o = r.ResolvePath(a[0]);
-        if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
-        return ScriptStep::Pass(r.Describe(a[0], *o));
-      });
+             [](ScriptRunner& r, const Args& a) {
+               GameObject* o = r.ResolvePath(a[0]);
+               if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
+               return ScriptStep::Pass(r.Describe(a[0], *o));
+             });
   AddCommand("log-expect", 1, 1000, "log-expect TEXT  - a log line containing TEXT was written",
-      [](ScriptRunner& r, const Args& a) {
-        std::string text = JoinFrom(a, 0);
-        if (!r.log_->Contains(text)) {
-          return ScriptStep::Fail(fmt::format("expected a log line containing \"{}\", found none", text));
-        }
-        return ScriptStep::Pass();
-      });
-  AddCommand("screenshot", 1, 1, "screenshot FILE  - window runs: draw a frame and save it as PNG",
+             [](ScriptRunner& r, const Args& a) {
+               std::string text = JoinFrom(a, 0);
+               if (!r.log_->Contains(text)) {
+                 return ScriptStep::Fail(
+                     fmt::format("expected a log line containing \"{}\", found none", text));
+               }
+               return ScriptStep::Pass();
+             });
+  AddCommand(
+      "screenshot", 1, 1, "screenshot FILE  - window runs: draw a frame and save it as PNG",
       [](ScriptRunner& r, const Args& a) {
         if (std::string error = r.screenshotTaker_(a[0]); !error.empty()) {
           return ScriptStep::Fail(fmt::format("screenshot {}: {}", a[0], error));
@@ -270,12 +289,12 @@ void ScriptRunner::AddBuiltins() {
                "where there is no display, under xvfb-run)";
       });
   AddCommand("console", 1, 1000, "console NAME [ARGS...]  - run a developer-console command",
-      [](ScriptRunner& r, const Args& a) {
-        Args rest(a.begin() + 1, a.end());
-        ConsoleResult result = r.engine_.GetConsole().Execute(a[0], rest);
-        if (!result.ok) return ScriptStep::Fail(result.output);
-        return ScriptStep::Pass(result.output);
-      });
+             [](ScriptRunner& r, const Args& a) {
+               Args rest(a.begin() + 1, a.end());
+               ConsoleResult result = r.engine_.GetConsole().Execute(a[0], rest);
+               if (!result.ok) return ScriptStep::Fail(result.output);
+               return ScriptStep::Pass(result.output);
+             });
 }
 
 std::string ScriptRunner::Validate(const Line& line) const {
@@ -300,7 +319,8 @@ int ScriptRunner::Run(std::istream& script, std::string_view sourceName) {
     Args words = SplitWords(text);
     Line line{number, text.substr(start), words.front(), Args(words.begin() + 1, words.end())};
     if (std::string error = Validate(line); !error.empty()) {
-      out_ << fmt::format("{}:{}: malformed line \"{}\": {}\n", sourceName, number, line.text, error);
+      out_ << fmt::format("{}:{}: malformed line \"{}\": {}\n", sourceName, number, line.text,
+                          error);
       return kExitMalformed;
     }
     lines.push_back(std::move(line));
