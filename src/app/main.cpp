@@ -1,5 +1,5 @@
 // Entry point: parse the command line, build the engine and the game's scenes, then run
-// headless (scripts, timed runs) or in a window.
+// headless (the demo, timed runs), in a window, or either way for scripts.
 #include <fmt/format.h>
 
 #include <cerrno>
