@@ -49,7 +49,7 @@ const CLI::Validator kSeed(
       if (!text.empty() && ec == std::errc() && ptr == end) return {};
       return fmt::format("must be a whole number from 0 to {}, got '{}'", UINT64_MAX, text);
     },
-    "UINT64");
+    "");
 
 // A script must be a file we can read; "-" is standard input.
 const CLI::Validator kReadableScript(
@@ -63,7 +63,7 @@ const CLI::Validator kReadableScript(
       if (!file) return fmt::format("cannot read '{}': {}", path, std::strerror(errno));
       return {};
     },
-    "FILE");
+    "");
 
 }  // namespace
 

@@ -71,6 +71,7 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
       {"--headless --script DIR", nullptr, 2, "is a directory, not a script"},
       {"--headless --script DIR/missing.whs", nullptr, 2, "No such file or directory"},
       {"--headless --script FILE/inside.whs", nullptr, 2, "Not a directory"},
+      {"--headless --script DIR/loop.whs", nullptr, 2, "Too many levels of symbolic links"},
       // Script lines are checked before anything runs.
       {"--headless --script SCRIPT", "frames 1\nwait nan\n", 2,
        "seconds must be a number from 0 to 86400"},
@@ -96,6 +97,7 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
   };
   test::TempDir dir;
   test::WriteFile(dir / "plain.txt", "not a directory");
+  std::filesystem::create_symlink("loop.whs", dir / "loop.whs");
   for (const Case& c : cases) {
     if (c.script) test::WriteFile(dir / "case.whs", c.script);
     const std::string command =
