@@ -1,45 +1,131 @@
-// CLI11 does the parsing; its errors name the option and what was wrong with it.
+// CLI11 does the parsing; its errors name the option and what was wrong with it. Every number
+// is read once more by our own checks, which refuse NaN, infinities and overflow (CLI11's range
+// checks let NaN through).
 #include "app/CommandLine.h"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/NumberParsing.h"
 
 namespace wh {
+namespace {
+
+// Longest headless run and screenshot delay one command line may ask for.
+constexpr double kMaximumSeconds = 86400.0;
+constexpr double kMaximumScreenshotDelay = 3600.0;
+
+CLI::Validator FiniteRange(double min, double max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        auto value = ParseFiniteNumber(text);
+        if (value && *value >= min && *value <= max) return {};
+        return fmt::format("must be a finite number from {} to {}, got '{}'", min, max, text);
+      },
+      fmt::format("NUMBER in [{} - {}]", min, max));
+}
+
+CLI::Validator WholeRange(long long min, long long max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        auto value = ParseWholeNumber(text);
+        if (value && *value >= min && *value <= max) return {};
+        return fmt::format("must be a whole number from {} to {}, got '{}'", min, max, text);
+      },
+      fmt::format("INT in [{} - {}]", min, max));
+}
+
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+      uint64_t seed = 0;
+      const char* end = text.data() + text.size();
+      auto [ptr, ec] = std::from_chars(text.data(), end, seed);
+      if (!text.empty() && ec == std::errc() && ptr == end) return {};
+      return fmt::format("must be a whole number from 0 to {}, got '{}'", UINT64_MAX, text);
+    },
+    "");
+
+// A script must be a file we can read; "-" is standard input.
+const CLI::Validator kReadableScript(
+    [](std::string& path) -> std::string {
+      if (path == "-") return {};
+      std::error_code ec;
+      if (std::filesystem::is_directory(path, ec)) {
+        return fmt::format("'{}' is a directory, not a script", path);
+      }
+      std::ifstream file(path);
+      if (!file) return fmt::format("cannot read '{}': {}", path, std::strerror(errno));
+      return {};
+    },
+    "");
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   CLI::App app{"Wheelhaven: drive a bus through the city, off-road and into parking bays."};
   app.set_version_flag("--version", std::string("wheelhaven ") + WHEELHAVEN_VERSION);
-  app.add_flag("--headless", out.headless, "Run without a window or audio device, with a fixed frame time");
-  app.add_option("--script", out.script, "Run a scripted session from FILE ('-' for standard input) and exit with its result")
-      ->type_name("FILE");
-  app.add_flag("--demo", out.demo, "Headless: drive the demo lap on the proving ground, print its transcript and exit")
+  app.add_flag("--headless", out.headless,
+               "Run without a window or audio device, with a fixed frame time");
+  app.add_option("--script", out.script,
+                 "Run a scripted session from FILE ('-' for standard input) and exit with its "
+                 "result; in a window unless --headless")
+      ->type_name("FILE")
+      ->check(kReadableScript);
+  app.add_flag("--demo", out.demo,
+               "Headless: drive the demo lap on the proving ground, print its transcript and exit")
       ->excludes("--script");
-  app.add_option("--data-dir", out.dataDir, "Keep progress in DIR instead of the user's data directory")
+  app.add_option("--data-dir", out.dataDir,
+                 "Keep progress in DIR instead of the user's data directory")
       ->type_name("DIR");
-  app.add_option("--content-dir", out.contentDir, "Read tunable data from DIR")->type_name("DIR")
+  app.add_option("--content-dir", out.contentDir, "Read tunable data from DIR")
+      ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
-  app.add_option("--seed", out.seed, "Seed of the random generator (headless runs repeat for a seed)");
-  app.add_option("--scene", out.scene, "Start in this scene instead of the start-up scene")->type_name("NAME");
-  app.add_option("--seconds", out.seconds, "Headless: run this many seconds, then exit 0")
-      ->type_name("N")->check(CLI::NonNegativeNumber);
-  app.add_option("--frame-time", out.frameTime, "Headless: seconds per frame (default 1/60)")
-      ->type_name("S")->check(CLI::Range(0.0001, 1.0));
+  app.add_option("--seed", out.seed,
+                 "Seed of the random generator (headless runs repeat for a seed)")
+      ->type_name("N")
+      ->check(kSeed);
+  app.add_option("--scene", out.scene, "Start in this scene instead of the start-up scene")
+      ->type_name("NAME");
+  app.add_option("--seconds", out.seconds, "Run this many seconds, then exit 0")
+      ->type_name("N")
+      ->check(FiniteRange(0.0, kMaximumSeconds));
+  app.add_option("--frame-time", out.frameTime,
+                 "Headless and scripted runs: seconds per frame (default 1/60)")
+      ->type_name("S")
+      ->check(FiniteRange(0.0001, 1.0));
   app.add_option("--mode", out.mode, "Play mode of the level")
       ->check(CLI::IsMember({"CityPickDrop", "CityFreeDrive", "OffroadPickDrop", "OffroadFreeDrive",
                              "BusParking", "SteeringOnlyParking"}));
   app.add_option("--level", out.level, "Level index within the mode (0 = the first level)")
-      ->type_name("N")->check(CLI::Range(0, 1000));
-  app.add_option("--weather", out.weather, "Weather of the level")->check(CLI::IsMember({"Rainy", "Dry"}));
-  app.add_option("--time", out.timeOfDay, "Time of day of the level")->check(CLI::IsMember({"Day", "Night"}));
-  app.add_option("--screenshot", out.screenshot, "Window: save a PNG of the frame to FILE, then exit")
-      ->type_name("FILE");
-  app.add_option("--screenshot-after", out.screenshotAfter, "Window: seconds before the screenshot (default 1)")
-      ->type_name("S")->check(CLI::NonNegativeNumber);
+      ->type_name("N")
+      ->check(WholeRange(0, 1000));
+  app.add_option("--weather", out.weather, "Weather of the level")
+      ->check(CLI::IsMember({"Rainy", "Dry"}));
+  app.add_option("--time", out.timeOfDay, "Time of day of the level")
+      ->check(CLI::IsMember({"Day", "Night"}));
+  auto* screenshot = app.add_option("--screenshot", out.screenshot,
+                                    "Window: save a PNG of the frame to FILE, then exit")
+                         ->type_name("FILE")
+                         ->excludes("--script");
+  app.add_option("--screenshot-after", out.screenshotAfter,
+                 "Window: seconds before the screenshot (default 1)")
+      ->type_name("S")
+      ->check(FiniteRange(0.0, kMaximumScreenshotDelay))
+      ->needs(screenshot);
   app.add_option("--view", out.view, "Camera view the proving ground starts in")
       ->check(CLI::IsMember({"chase", "interior"}));
   app.add_option("--width", out.windowWidth, "Window width in pixels (default 1280)")
-      ->type_name("PX")->check(CLI::Range(64, 16384));
+      ->type_name("PX")
+      ->check(WholeRange(64, 16384));
   app.add_option("--height", out.windowHeight, "Window height in pixels (default 720)")
-      ->type_name("PX")->check(CLI::Range(64, 16384));
+      ->type_name("PX")
+      ->check(WholeRange(64, 16384));
   app.add_flag("--fullscreen", out.fullscreen, "Start in full screen (F11 toggles)");
   app.add_flag("--no-vsync", out.noVsync, "Do not wait for the display's refresh");
   try {

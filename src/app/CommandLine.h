@@ -9,12 +9,12 @@ namespace wh {
 
 struct CommandLine {
   bool headless = false;
-  std::string script;        // "" none, "-" standard input
-  bool demo = false;         // drive the headless demo on the proving ground
-  std::string dataDir;       // "" = the user's data directory
-  std::string contentDir;    // "" = the content folder of the source tree
+  std::string script;      // "" none, "-" standard input
+  bool demo = false;       // drive the headless demo on the proving ground
+  std::string dataDir;     // "" = the user's data directory
+  std::string contentDir;  // "" = the content folder of the source tree
   uint64_t seed = 0;
-  std::string scene;         // "" = the start-up scene
+  std::string scene;  // "" = the start-up scene
   std::optional<double> seconds;
   double frameTime = 1.0 / 60.0;
   // The selection a level is played with, as the menus would set it ("" = keep the default).

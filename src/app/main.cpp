@@ -1,13 +1,16 @@
 // Entry point: parse the command line, build the engine and the game's scenes, then run
-// headless (scripts, timed runs) or in a window.
+// headless (the demo, timed runs), in a window, or either way for scripts.
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/DemoRunner.h"
+#include "app/WindowFrames.h"
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
 #include "content/proving/ProvingGroundController.h"
@@ -22,8 +25,10 @@ void ApplySelection(const wh::CommandLine& cli) {
   using wh::MainMenuManager;
   if (!cli.mode.empty()) MainMenuManager::SelectedMode = *wh::UiModeSelection::FromName(cli.mode);
   if (cli.level) MainMenuManager::LevelNo = *cli.level;
-  if (!cli.weather.empty()) MainMenuManager::SelectedWeather = *wh::UiWeatherSelection::WeatherFromName(cli.weather);
-  if (!cli.timeOfDay.empty()) MainMenuManager::SelectedDayNightCycle = *wh::UiWeatherSelection::CycleFromName(cli.timeOfDay);
+  if (!cli.weather.empty())
+    MainMenuManager::SelectedWeather = *wh::UiWeatherSelection::WeatherFromName(cli.weather);
+  if (!cli.timeOfDay.empty())
+    MainMenuManager::SelectedDayNightCycle = *wh::UiWeatherSelection::CycleFromName(cli.timeOfDay);
   if (cli.view == "interior") wh::ProvingGroundController::StartInInterior = true;
 }
 
@@ -33,16 +38,34 @@ bool HasDisplay() {
   return (x && *x) || (wayland && *wayland);
 }
 
-int RunScript(wh::Engine& engine, const std::string& path) {
+// A scripted run; in a window (unless headless) every frame is drawn and the script may take
+// screenshots. Frames last the fixed frame time either way, so a script sees the same game.
+int RunScript(wh::Engine& engine, const wh::CommandLine& cli) {
+  std::unique_ptr<wh::WindowFrames> window;
+  if (!cli.headless) {
+    std::string error;
+    window = wh::WindowFrames::Open(engine, cli, &error);
+    if (!window) {
+      std::cerr << fmt::format("wheelhaven: {}\n", error);
+      return 1;
+    }
+    // A scripted run clicks links to test them, not to open them on the tester's desktop.
+    engine.App().SetUrlOpeningEnabled(false);
+  }
   wh::ScriptRunner runner(engine, std::cout);
   wh::RegisterScriptExtensions(runner);
-  if (path == "-") return runner.Run(std::cin, "stdin");
-  std::ifstream file(path);
+  if (window) {
+    runner.SetScreenshotTaker(
+        [&window](const std::filesystem::path& file) { return window->Screenshot(file); });
+  }
+  if (cli.script == "-") return runner.Run(std::cin, "stdin");
+  std::ifstream file(cli.script);
   if (!file) {
-    std::cerr << fmt::format("wheelhaven: cannot read script '{}'\n", path);
+    std::cerr << fmt::format("wheelhaven: --script: cannot read '{}': {}\n", cli.script,
+                             std::strerror(errno));
     return wh::ScriptRunner::kExitMalformed;
   }
-  return runner.Run(file, path);
+  return runner.Run(file, cli.script);
 }
 
 }  // namespace
@@ -52,19 +75,21 @@ int main(int argc, char** argv) {
   if (auto exitCode = wh::ParseCommandLine(argc, argv, cli)) return *exitCode;
   ApplySelection(cli);
 
-  // Scripts and the demo always run headless: they must repeat exactly.
-  if (!cli.script.empty() || cli.demo) cli.headless = true;
+  // The demo always runs headless: its transcript must repeat exactly.
+  if (cli.demo) cli.headless = true;
   if (!cli.headless && !HasDisplay()) {
     if (!cli.screenshot.empty()) {
-      std::cerr << "wheelhaven: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are unset; try xvfb-run)\n";
+      std::cerr << "wheelhaven: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are "
+                   "unset; try xvfb-run)\n";
       return 1;
     }
-    std::cout << "wheelhaven: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
+    std::cout << "wheelhaven: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running "
+                 "headless\n";
     cli.headless = true;
     if (!cli.seconds) cli.seconds = 5.0;
   }
   if (cli.headless && !cli.screenshot.empty()) {
-    std::cerr << "wheelhaven: --screenshot needs a window; it cannot be used with --headless or --script\n";
+    std::cerr << "wheelhaven: --screenshot needs a window; it cannot be used with --headless\n";
     return 2;
   }
 
@@ -85,13 +110,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < engine.Scenes().SceneCountInBuildSettings(); ++i) {
       names += (i ? ", " : "") + engine.Scenes().GetSceneByBuildIndex(i)->Name();
     }
-    std::cerr << fmt::format("wheelhaven: --scene: unknown scene '{}' (scenes: {})\n", startScene, names);
+    std::cerr << fmt::format("wheelhaven: --scene: unknown scene '{}' (scenes: {})\n", startScene,
+                             names);
     return 2;
   }
   if (cli.demo) return wh::DemoRunner::Run(engine, std::cout, std::cerr);
   engine.Scenes().LoadSceneAsync(startScene);
 
-  if (!cli.script.empty()) return RunScript(engine, cli.script);
+  if (!cli.script.empty()) return RunScript(engine, cli);
   if (!cli.headless) return wh::WindowRunner::Run(engine, cli);
   if (cli.seconds) {
     engine.RunFor(*cli.seconds);

@@ -1,10 +1,8 @@
 // vehicle.input: writes one input of the registry's player bus.
 #include "vehicle/VehicleConsoleCommands.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "platform/core/Engine.h"
+#include "platform/core/NumberParsing.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 
@@ -16,12 +14,12 @@ void RegisterVehicleConsoleCommands(Engine& engine) {
       [](const std::vector<std::string>& args) {
         constexpr const char* kUsage = "usage: vehicle.input throttle|brake|steer|handbrake VALUE";
         if (args.size() != 2) return ConsoleResult{false, kUsage};
-        float value = 0.0f;
         const std::string& text = args[1];
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-          return ConsoleResult{false, fmt::format("vehicle.input: \"{}\" is not a number; {}", text, kUsage)};
+        const std::optional<float> parsed = ParseFiniteFloat(text);
+        if (!parsed) {
+          return ConsoleResult{false, fmt::format("vehicle.input: \"{}\" is not a finite number; {}", text, kUsage)};
         }
+        const float value = *parsed;
         Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
         Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
         auto* controller = bus ? bus->GetComponent<Torv_CarControllerV3>() : nullptr;

@@ -1,58 +1,46 @@
-// The executable in a real window under Xvfb (Mesa's software OpenGL): the look-book's
-// screenshot shows sky at the top, grass in the bottom-left corner and the emissive box in
-// the middle. Skipped only where xvfb-run is missing or no X server starts.
+// The executable in a real window under Xvfb (Mesa's software OpenGL): a scripted run's
+// screenshot of the look-book shows sky at the top, grass in the bottom-left corner and the
+// emissive box in the middle; the timed --screenshot saves a frame of the window's size.
+// Skipped only where xvfb-run is missing.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/render/ImageFile.h"
+#include "support/CommandRun.h"
 #include "support/TempDir.h"
 
 namespace wh {
 namespace {
 
-struct CommandRun {
-  int exitCode = -1;
-  std::string output;
-};
+using test::Execute;
+using test::Quote;
 
-CommandRun Execute(const std::string& command) {
-  CommandRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 512> buffer;
-  while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+constexpr const char* kXvfb = "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24'";
+
+std::filesystem::path ShotPath(const char* name) {
+  const auto shot = std::filesystem::path(WHEELHAVEN_TEST_OUTPUT_DIR) / "screenshots" / name;
+  std::filesystem::remove(shot);
+  return shot;
 }
 
-std::string Quote(const std::filesystem::path& p) {
-  return "'" + p.string() + "'";
-}
-
-TEST(ScreenshotTest, LookBookUnderXvfbShowsSkyGroundAndEmissiveBox) {
-  if (Execute("command -v xvfb-run").exitCode != 0) {
+TEST(ScreenshotTest, ScriptedLookBookShotShowsSkyGroundAndEmissiveBox) {
+  if (!test::HasXvfbRun()) {
     GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb and xauth)";
   }
   test::TempDir data;
-  const std::filesystem::path shot =
-      std::filesystem::path(WHEELHAVEN_TEST_OUTPUT_DIR) / "screenshots" / "lookbook.png";
-  std::filesystem::remove(shot);
-  const CommandRun run =
-      Execute(fmt::format("timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' {} --scene LookBook "
-                          "--width 1280 --height 720 "
-                          "--screenshot {} --screenshot-after 0.5 --data-dir {}",
-                          Quote(WHEELHAVEN_BINARY), Quote(shot), Quote(data.Path())));
-  if (run.exitCode != 0 && run.output.find("Xvfb failed to start") != std::string::npos) {
-    GTEST_SKIP() << "no X server could be started: " << run.output;
-  }
+  const std::filesystem::path shot = ShotPath("lookbook.png");
+  test::WriteFile(data / "shot.whs",
+                  fmt::format("scene LookBook\nwait 0.5\nscreenshot {}\n", shot.string()));
+  const test::CommandRun run =
+      Execute(fmt::format("{} {} --width 1280 --height 720 --data-dir {} --script {}", kXvfb,
+                          Quote(WHEELHAVEN_BINARY), Quote(data.Path()), Quote(data / "shot.whs")));
   ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("screenshot saved to " + shot.string()), std::string::npos)
+      << run.output;
 
   std::string error;
   auto image = ImageFile::Read(shot, &error);
@@ -78,6 +66,22 @@ TEST(ScreenshotTest, LookBookUnderXvfbShowsSkyGroundAndEmissiveBox) {
   EXPECT_NEAR(box[0], 255, 3) << "box " << text(box);
   EXPECT_NEAR(box[1], 26, 3) << "box " << text(box);
   EXPECT_NEAR(box[2], 204, 3) << "box " << text(box);
+}
+
+TEST(ScreenshotTest, TimedScreenshotSavesAFrameOfTheWindowSize) {
+  if (!test::HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir data;
+  const std::filesystem::path shot = ShotPath("timed.png");
+  const test::CommandRun run = Execute(fmt::format(
+      "{} {} --scene LookBook --width 640 --height 360 --screenshot {} --screenshot-after 0.2 "
+      "--data-dir {}",
+      kXvfb, Quote(WHEELHAVEN_BINARY), Quote(shot), Quote(data.Path())));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::string error;
+  auto image = ImageFile::Read(shot, &error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->width, 640);
+  EXPECT_EQ(image->height, 360);
 }
 
 }  // namespace

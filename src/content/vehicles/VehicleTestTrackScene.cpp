@@ -1,10 +1,9 @@
 // The vehicle test track scene and the scripted-run check of a bus's speed.
 #include "content/vehicles/VehicleTestTrackScene.h"
 
-#include <charconv>
-
 #include "content/vehicles/BusPrefabs.h"
 #include "platform/core/Engine.h"
+#include "platform/core/NumberParsing.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/physics/BoxCollider.h"
 #include "vehicle/Torv_SceneManager.h"
@@ -38,28 +37,25 @@ void BuildVehicleTestTrackScene(Scene&) {
 }
 
 void RegisterVehicleScriptCommands(ScriptRunner& runner) {
-  auto parse = [](const std::string& text, float& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-  };
   runner.AddCommand(
       "expect-speed", 3, 3, "expect-speed PATH MIN MAX  - the object's speed (m/s) lies within MIN..MAX",
-      [parse](ScriptRunner& r, const ScriptRunner::Args& args) {
+      [](ScriptRunner& r, const ScriptRunner::Args& args) {
         GameObject* object = r.ResolvePath(args[0]);
         if (!object) return ScriptStep::Fail(fmt::format("expected an object at {}, found none", args[0]));
         const ScriptProbe probe = r.ProbeObject(*object);
         if (!probe.speed) return ScriptStep::Fail(fmt::format("expected a speed of {}, found none", args[0]));
-        float lo = 0.0f, hi = 0.0f;
-        parse(args[1], lo);
-        parse(args[2], hi);
-        if (*probe.speed < lo || *probe.speed > hi) {
+        const float lo = *ParseFiniteFloat(args[1]);
+        const float hi = *ParseFiniteFloat(args[2]);
+        if (!(*probe.speed >= lo && *probe.speed <= hi)) {
           return ScriptStep::Fail(fmt::format("expected speed {}..{} m/s, found {:.3f}", lo, hi, *probe.speed));
         }
         return ScriptStep::Pass(fmt::format("speed {:.3f} m/s", *probe.speed));
       },
-      [parse](const ScriptRunner&, const ScriptRunner::Args& args) -> std::string {
-        float v = 0.0f;
-        if (!parse(args[1], v) || !parse(args[2], v)) return "MIN and MAX must be numbers";
+      [](const ScriptRunner&, const ScriptRunner::Args& args) -> std::string {
+        const std::optional<float> lo = ParseFiniteFloat(args[1]);
+        const std::optional<float> hi = ParseFiniteFloat(args[2]);
+        if (!lo || !hi) return "MIN and MAX must be finite numbers";
+        if (*lo > *hi) return fmt::format("MIN {} is above MAX {}", *lo, *hi);
         return "";
       });
 }

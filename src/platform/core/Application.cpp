@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/UrlCheck.h"
 
 extern char** environ;
 
@@ -22,14 +23,6 @@ namespace wh {
 namespace {
 
 const std::vector<std::string> kDefaultUrlOpener = {"xdg-open"};
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 // Starts argv[0] (looked up on PATH) with stdin from /dev/null and a clean signal mask.
 // Returns 0 or an errno value.
@@ -85,36 +78,18 @@ std::optional<long long> MemTotalKB(std::istream& in) {
 Application::Application() : urlOpener_(kDefaultUrlOpener) {}
 
 bool Application::IsOpenableUrl(std::string_view url, std::string* reason) {
-  auto refuse = [&](std::string why) {
-    if (reason) *reason = std::move(why);
-    return false;
-  };
-  if (url.empty()) return refuse("it is empty");
-  for (unsigned char c : url) {
-    if (c <= ' ' || c == 0x7f) return refuse("it contains a space or a control character");
-  }
-  size_t colon = url.find(':');
-  if (colon == std::string_view::npos) return refuse("it has no scheme");
-  std::string scheme = AsciiLower(url.substr(0, colon));
-  std::string_view rest = url.substr(colon + 1);
-  if (scheme == "http" || scheme == "https") {
-    if (!rest.starts_with("//") || rest.size() == 2 || rest[2] == '/') {
-      return refuse("it has no host");
-    }
-    return true;
-  }
-  if (scheme == "mailto") {
-    if (rest.empty()) return refuse("it has no address");
-    return true;
-  }
-  return refuse(
-      fmt::format("only http, https and mailto links are opened, not {:?}", url.substr(0, colon)));
+  return UrlCheck::IsOpenable(url, reason);
 }
 
 bool Application::OpenURL(std::string_view url) {
   std::string reason;
   if (!IsOpenableUrl(url, &reason)) {
-    Log::Warning("Refused to open URL {:?}: {}", url, reason);
+    // A refused link may be huge; the log shows its start.
+    const std::string shown = UrlCheck::LoggablePrefix(url);
+    const std::string cut = shown.size() < url.size()
+                                ? fmt::format(" (the first {} of {} bytes)", shown.size(), url.size())
+                                : "";
+    Log::Warning("Refused to open URL {:?}{}: {}", shown, cut, reason);
     return false;
   }
   openedUrls_.emplace_back(url);

@@ -33,7 +33,7 @@ class Application {
   // program is started directly with the URL as one argument, and not waited for. Any other
   // URL is refused with a warning. Returns whether the URL was accepted and handed on.
   bool OpenURL(std::string_view url);
-  // The check OpenURL applies; on refusal `reason` says why.
+  // The check OpenURL applies (UrlCheck); on refusal `reason` says why.
   static bool IsOpenableUrl(std::string_view url, std::string* reason = nullptr);
   // The program (and leading arguments) that opens a URL; "xdg-open" by default.
   void SetUrlOpener(std::vector<std::string> argvPrefix);

@@ -2,16 +2,19 @@
 #include "platform/core/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 
 namespace wh {
 
 int Clock::BeginFrame(double unscaledDelta) {
+  if (std::isnan(unscaledDelta)) unscaledDelta = 0.0;
   unscaledDelta = std::clamp(unscaledDelta, 0.0, 10.0);
   ++frameCount_;
   unscaledDelta_ = unscaledDelta;
   unscaledTime_ += unscaledDelta;
+  const double frameStart = time_;
   delta_ = std::min(unscaledDelta, kMaximumDelta) * timeScale_;
   time_ += delta_;
   // A tiny tolerance keeps 0.02 steps from slipping a frame through rounding.
@@ -19,6 +22,18 @@ int Clock::BeginFrame(double unscaledDelta) {
   int steps = 0;
   double t = fixedTime_;
   while (t + fixedDelta_ <= time_ + epsilon) {
+    if (steps == kMaximumFixedStepsPerFrame) {
+      if (!stepCapWarned_) {
+        Log::Warning(
+            "More than {} fixed steps are due in one frame; game time runs slower than "
+            "the time scale {} asks",
+            kMaximumFixedStepsPerFrame, timeScale_);
+        stepCapWarned_ = true;
+      }
+      time_ = t;
+      delta_ = time_ - frameStart;
+      break;
+    }
     t += fixedDelta_;
     ++steps;
   }
@@ -31,8 +46,9 @@ void Clock::EndFixedStep() {
 }
 
 void Clock::SetFixedDeltaTime(double seconds) {
-  if (!(seconds > 0.0)) {
-    Log::Warning("Fixed step of {} s refused; keeping {} s", seconds, fixedDelta_);
+  if (!(seconds >= kMinimumFixedDelta && seconds <= kMaximumFixedDelta)) {
+    Log::Warning("Fixed step of {} s refused (it must be {} to {} s); keeping {} s", seconds,
+                 kMinimumFixedDelta, kMaximumFixedDelta, fixedDelta_);
     return;
   }
   fixedDelta_ = seconds;
@@ -42,6 +58,11 @@ void Clock::SetTimeScale(float scale) {
   if (!(scale >= 0.0f)) {
     Log::Warning("Time scale {} refused; keeping {}", scale, timeScale_);
     return;
+  }
+  if (scale > kMaximumTimeScale) {
+    Log::Warning("Time scale {} is above the most the clock runs; using {}", scale,
+                 kMaximumTimeScale);
+    scale = kMaximumTimeScale;
   }
   timeScale_ = scale;
 }

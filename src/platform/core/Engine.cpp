@@ -115,6 +115,7 @@ void Engine::ForEachRunning(const char* hookName, Hook&& hook) {
 }
 
 void Engine::RunFrame(double unscaledDelta) {
+  if (frameHooks_.before) frameHooks_.before();
   input_.BeginFrame();
   ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
   const int steps = clock_.BeginFrame(unscaledDelta);
@@ -140,6 +141,7 @@ void Engine::RunFrame(double unscaledDelta) {
   }
   ApplyStructuralChanges();
   ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+  if (frameHooks_.after) frameHooks_.after();
 }
 
 void Engine::ApplyStructuralChanges() {

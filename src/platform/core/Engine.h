@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -86,8 +87,15 @@ class Engine {
   void RunFrame(double unscaledDelta);
   void RunFrame() { RunFrame(options_.frameTime); }
   void RunFrames(int count);
-  // Runs headless frames until `seconds` of unscaled time have passed.
+  // Runs fixed-time frames until `seconds` of unscaled time have passed.
   void RunFor(double seconds);
+  // Work around every frame, whoever runs it (a runner, a script command): a desktop window
+  // feeds its events in before the frame and presents it after.
+  struct FrameHooks {
+    std::function<void()> before;
+    std::function<void()> after;
+  };
+  void SetFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
   bool QuitRequested() const { return app_.IsQuitRequested(); }
   void RequestQuit() { app_.Quit(); }
 
@@ -167,6 +175,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;
   int walkingSystems_ = 0;
+  FrameHooks frameHooks_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> running_;

@@ -2,7 +2,6 @@
 // on line 40 is reported at once instead of after a long run.
 #include "platform/core/ScriptRunner.h"
 
-#include <charconv>
 #include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -10,24 +9,16 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/NumberParsing.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace wh {
 namespace {
 
-std::optional<double> ParseNumber(std::string_view text) {
-  double value = 0.0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::optional<long long> ParseInteger(std::string_view text) {
-  long long value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+// Longest run one line may ask for: a day of game time, or a million frames (over four hours
+// at 60 frames a second). Anything longer is a typo, not a test.
+constexpr double kMaximumWaitSeconds = 86400.0;
+constexpr long long kMaximumFrames = 1000000;
 
 std::string JoinFrom(const ScriptRunner::Args& args, size_t first) {
   std::string joined;
@@ -38,9 +29,11 @@ std::string JoinFrom(const ScriptRunner::Args& args, size_t first) {
   return joined;
 }
 
-std::string ExpectNumber(const ScriptRunner::Args& args, size_t index, const char* what) {
-  if (index < args.size() && !ParseNumber(args[index])) {
-    return fmt::format("{} must be a number, got '{}'", what, args[index]);
+std::string ExpectSeconds(const ScriptRunner::Args& args) {
+  auto seconds = ParseFiniteNumber(args[0]);
+  if (!seconds || *seconds < 0.0 || *seconds > kMaximumWaitSeconds) {
+    return fmt::format("seconds must be a number from 0 to {}, got '{}'", kMaximumWaitSeconds,
+                       args[0]);
   }
   return {};
 }
@@ -59,8 +52,8 @@ std::string ExpectKey(const ScriptRunner::Args& args) {
 
 // Stored values compare as numbers when both sides are numbers, else as text.
 bool StoredValueMatches(const std::string& found, const std::string& expected) {
-  auto a = ParseNumber(found);
-  auto b = ParseNumber(expected);
+  auto a = ParseFiniteNumber(found);
+  auto b = ParseFiniteNumber(expected);
   if (a && b) return std::fabs(*a - *b) <= 1e-4 * std::max(1.0, std::fabs(*b));
   return found == expected;
 }
@@ -76,11 +69,13 @@ ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::AddCommand(std::string name, int minArgs, int maxArgs, std::string usage,
                               Command command, Validator validator) {
-  commands_[std::move(name)] = Entry{minArgs, maxArgs, std::move(usage), std::move(command),
-                                     std::move(validator)};
+  commands_[std::move(name)] =
+      Entry{minArgs, maxArgs, std::move(usage), std::move(command), std::move(validator)};
 }
 
-void ScriptRunner::AddProbe(Probe probe) { probes_.push_back(std::move(probe)); }
+void ScriptRunner::AddProbe(Probe probe) {
+  probes_.push_back(std::move(probe));
+}
 
 GameObject* ScriptRunner::ResolvePath(std::string_view path) const {
   (void)engine_;
@@ -118,7 +113,8 @@ bool ScriptRunner::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void ScriptRunner::AddBuiltins() {
-  AddCommand("scene", 1, 1, "scene NAME  - load the scene replacing all, run until it has started",
+  AddCommand(
+      "scene", 1, 1, "scene NAME  - load the scene replacing all, run until it has started",
       [](ScriptRunner& r, const Args& a) {
         auto op = r.engine_.Scenes().LoadSceneAsync(a[0]);
         if (!op) return ScriptStep::Fail(fmt::format("scene '{}' could not be loaded", a[0]));
@@ -129,21 +125,26 @@ void ScriptRunner::AddBuiltins() {
         return ScriptStep::Pass();
       },
       [](const ScriptRunner& r, const Args& a) -> std::string {
-        return r.engine_.Scenes().GetSceneByName(a[0]) ? "" : fmt::format("unknown scene '{}'", a[0]);
+        return r.engine_.Scenes().GetSceneByName(a[0]) ? ""
+                                                       : fmt::format("unknown scene '{}'", a[0]);
       });
-  AddCommand("frames", 1, 1, "frames N  - run N frames",
+  AddCommand(
+      "frames", 1, 1, "frames N  - run N frames",
       [](ScriptRunner& r, const Args& a) {
-        r.engine_.RunFrames(static_cast<int>(*ParseInteger(a[0])));
+        r.engine_.RunFrames(static_cast<int>(*ParseWholeNumber(a[0])));
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) -> std::string {
-        auto n = ParseInteger(a[0]);
-        return (n && *n >= 0) ? "" : fmt::format("frame count must be a whole number >= 0, got '{}'", a[0]);
+        auto n = ParseWholeNumber(a[0]);
+        if (n && *n >= 0 && *n <= kMaximumFrames) return "";
+        return fmt::format("frame count must be a whole number from 0 to {}, got '{}'",
+                           kMaximumFrames, a[0]);
       });
-  AddCommand("wait", 1, 1, "wait SECONDS  - run until this much game time has passed",
+  AddCommand(
+      "wait", 1, 1, "wait SECONDS  - run until this much game time has passed",
       [](ScriptRunner& r, const Args& a) {
         Clock& clock = r.engine_.GetClock();
-        const double end = clock.Time() + *ParseNumber(a[0]) - 1e-9;
+        const double end = clock.Time() + *ParseFiniteNumber(a[0]) - 1e-9;
         double lastTime = clock.Time();
         int frozenFrames = 0;
         while (clock.Time() < end) {
@@ -157,26 +158,30 @@ void ScriptRunner::AddBuiltins() {
         }
         return ScriptStep::Pass();
       },
-      [](const ScriptRunner&, const Args& a) { return ExpectNumber(a, 0, "seconds"); });
-  AddCommand("wait-real", 1, 1, "wait-real SECONDS  - run until this much unscaled time has passed",
+      [](const ScriptRunner&, const Args& a) { return ExpectSeconds(a); });
+  AddCommand(
+      "wait-real", 1, 1, "wait-real SECONDS  - run until this much unscaled time has passed",
       [](ScriptRunner& r, const Args& a) {
-        r.engine_.RunFor(*ParseNumber(a[0]));
+        r.engine_.RunFor(*ParseFiniteNumber(a[0]));
         return ScriptStep::Pass();
       },
-      [](const ScriptRunner&, const Args& a) { return ExpectNumber(a, 0, "seconds"); });
-  AddCommand("press", 1, 1, "press KEY  - hold a key from the next frame on",
+      [](const ScriptRunner&, const Args& a) { return ExpectSeconds(a); });
+  AddCommand(
+      "press", 1, 1, "press KEY  - hold a key from the next frame on",
       [](ScriptRunner& r, const Args& a) {
         r.engine_.GetInput().PressKey(*KeyFromName(a[0]));
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) { return ExpectKey(a); });
-  AddCommand("release", 1, 1, "release KEY  - let go of a key",
+  AddCommand(
+      "release", 1, 1, "release KEY  - let go of a key",
       [](ScriptRunner& r, const Args& a) {
         r.engine_.GetInput().ReleaseKey(*KeyFromName(a[0]));
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) { return ExpectKey(a); });
-  AddCommand("tap", 1, 1, "tap KEY  - press a key for one frame",
+  AddCommand(
+      "tap", 1, 1, "tap KEY  - press a key for one frame",
       [](ScriptRunner& r, const Args& a) {
         Key key = *KeyFromName(a[0]);
         r.engine_.GetInput().PressKey(key);
@@ -186,14 +191,15 @@ void ScriptRunner::AddBuiltins() {
         return ScriptStep::Pass();
       },
       [](const ScriptRunner&, const Args& a) { return ExpectKey(a); });
-  AddCommand("store-set", 3, 1000, "store-set KEY int|float|string VALUE  - write the progress store",
+  AddCommand(
+      "store-set", 3, 1000, "store-set KEY int|float|string VALUE  - write the progress store",
       [](ScriptRunner& r, const Args& a) {
         KeyValueStore& store = r.engine_.Store();
         std::string value = JoinFrom(a, 2);
         if (a[1] == "int") {
-          store.SetInt(a[0], static_cast<int>(*ParseInteger(value)));
+          store.SetInt(a[0], static_cast<int>(*ParseWholeNumber(value)));
         } else if (a[1] == "float") {
-          store.SetFloat(a[0], static_cast<float>(*ParseNumber(value)));
+          store.SetFloat(a[0], *ParseFiniteFloat(value));
         } else {
           store.SetString(a[0], value);
         }
@@ -201,27 +207,35 @@ void ScriptRunner::AddBuiltins() {
       },
       [](const ScriptRunner&, const Args& a) -> std::string {
         if (a[1] == "int") {
-          auto v = ParseInteger(a[2]);
+          auto v = ParseWholeNumber(a[2]);
           if (a.size() != 3 || !v || *v < INT32_MIN || *v > INT32_MAX) {
             return fmt::format("'{}' is not a 32-bit whole number", JoinFrom(a, 2));
           }
           return {};
         }
-        if (a[1] == "float") return (a.size() == 3) ? ExpectNumber(a, 2, "value") : "a float is one number";
+        if (a[1] == "float") {
+          if (a.size() != 3) return "a float is one number";
+          return ParseFiniteFloat(a[2]) ? "" : fmt::format("'{}' is not a finite float", a[2]);
+        }
         if (a[1] == "string") return {};
         return fmt::format("type must be int, float or string, got '{}'", a[1]);
       });
-  AddCommand("expect-store", 2, 1000, "expect-store KEY VALUE  - the stored value equals VALUE",
+  AddCommand(
+      "expect-store", 2, 1000, "expect-store KEY VALUE  - the stored value equals VALUE",
       [](ScriptRunner& r, const Args& a) {
         std::string expected = JoinFrom(a, 1);
         auto found = r.engine_.Store().ValueAsText(a[0]);
-        if (!found) return ScriptStep::Fail(fmt::format("{}: expected {}, found no such key", a[0], expected));
+        if (!found)
+          return ScriptStep::Fail(
+              fmt::format("{}: expected {}, found no such key", a[0], expected));
         if (!StoredValueMatches(*found, expected)) {
           return ScriptStep::Fail(fmt::format("{}: expected {}, found {}", a[0], expected, *found));
         }
         return ScriptStep::Pass();
       });
-  AddCommand("expect-active", 2, 2, "expect-active PATH true|false  - the object is (not) active in the hierarchy",
+  AddCommand(
+      "expect-active", 2, 2,
+      "expect-active PATH true|false  - the object is (not) active in the hierarchy",
       [](ScriptRunner& r, const Args& a) {
         GameObject* o = r.ResolvePath(a[0]);
         if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
@@ -234,38 +248,53 @@ void ScriptRunner::AddBuiltins() {
       },
       [](const ScriptRunner&, const Args& a) { return ExpectBool(a, 1); });
   AddCommand("expect-text", 2, 1000, "expect-text PATH TEXT  - the object's text equals TEXT",
-      [](ScriptRunner& r, const Args& a) {
-        GameObject* o = r.ResolvePath(a[0]);
-        if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
-        std::string expected = JoinFrom(a, 1);
-        ScriptProbe probe = r.ProbeObject(*o);
-        if (!probe.text) return ScriptStep::Fail(fmt::format("'{}' has no text", a[0]));
-        if (*probe.text != expected) {
-          return ScriptStep::Fail(fmt::format("'{}': expected text \"{}\", found \"{}\"", a[0], expected, *probe.text));
-        }
-        return ScriptStep::Pass();
-      });
+             [](ScriptRunner& r, const Args& a) {
+               GameObject* o = r.ResolvePath(a[0]);
+               if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
+               std::string expected = JoinFrom(a, 1);
+               ScriptProbe probe = r.ProbeObject(*o);
+               if (!probe.text) return ScriptStep::Fail(fmt::format("'{}' has no text", a[0]));
+               if (*probe.text != expected) {
+                 return ScriptStep::Fail(fmt::format("'{}': expected text \"{}\", found \"{}\"",
+                                                     a[0], expected, *probe.text));
+               }
+               return ScriptStep::Pass();
+             });
   AddCommand("print", 1, 1, "print PATH  - one JSON line describing the object",
-      [](ScriptRunner& r, const Args& a) {
-        GameObject* o = r.ResolvePath(a[0]);
-        if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
-        return ScriptStep::Pass(r.Describe(a[0], *o));
-      });
+             [](ScriptRunner& r, const Args& a) {
+               GameObject* o = r.ResolvePath(a[0]);
+               if (!o) return ScriptStep::Fail(fmt::format("no object at '{}'", a[0]));
+               return ScriptStep::Pass(r.Describe(a[0], *o));
+             });
   AddCommand("log-expect", 1, 1000, "log-expect TEXT  - a log line containing TEXT was written",
+             [](ScriptRunner& r, const Args& a) {
+               std::string text = JoinFrom(a, 0);
+               if (!r.log_->Contains(text)) {
+                 return ScriptStep::Fail(
+                     fmt::format("expected a log line containing \"{}\", found none", text));
+               }
+               return ScriptStep::Pass();
+             });
+  AddCommand(
+      "screenshot", 1, 1, "screenshot FILE  - window runs: draw a frame and save it as PNG",
       [](ScriptRunner& r, const Args& a) {
-        std::string text = JoinFrom(a, 0);
-        if (!r.log_->Contains(text)) {
-          return ScriptStep::Fail(fmt::format("expected a log line containing \"{}\", found none", text));
+        if (std::string error = r.screenshotTaker_(a[0]); !error.empty()) {
+          return ScriptStep::Fail(fmt::format("screenshot {}: {}", a[0], error));
         }
-        return ScriptStep::Pass();
+        return ScriptStep::Pass(fmt::format("screenshot saved to {}", a[0]));
+      },
+      [](const ScriptRunner& r, const Args&) -> std::string {
+        if (r.screenshotTaker_) return {};
+        return "a screenshot needs a window, and this run is headless (run without --headless; "
+               "where there is no display, under xvfb-run)";
       });
   AddCommand("console", 1, 1000, "console NAME [ARGS...]  - run a developer-console command",
-      [](ScriptRunner& r, const Args& a) {
-        Args rest(a.begin() + 1, a.end());
-        ConsoleResult result = r.engine_.GetConsole().Execute(a[0], rest);
-        if (!result.ok) return ScriptStep::Fail(result.output);
-        return ScriptStep::Pass(result.output);
-      });
+             [](ScriptRunner& r, const Args& a) {
+               Args rest(a.begin() + 1, a.end());
+               ConsoleResult result = r.engine_.GetConsole().Execute(a[0], rest);
+               if (!result.ok) return ScriptStep::Fail(result.output);
+               return ScriptStep::Pass(result.output);
+             });
 }
 
 std::string ScriptRunner::Validate(const Line& line) const {
@@ -290,10 +319,15 @@ int ScriptRunner::Run(std::istream& script, std::string_view sourceName) {
     Args words = SplitWords(text);
     Line line{number, text.substr(start), words.front(), Args(words.begin() + 1, words.end())};
     if (std::string error = Validate(line); !error.empty()) {
-      out_ << fmt::format("{}:{}: malformed line \"{}\": {}\n", sourceName, number, line.text, error);
+      out_ << fmt::format("{}:{}: malformed line \"{}\": {}\n", sourceName, number, line.text,
+                          error);
       return kExitMalformed;
     }
     lines.push_back(std::move(line));
+  }
+  if (script.bad()) {
+    out_ << fmt::format("{}: the script could not be read after line {}\n", sourceName, number);
+    return kExitMalformed;
   }
   for (const Line& line : lines) {
     Clock& clock = engine_.GetClock();

@@ -1,8 +1,10 @@
-// Scripted runs: a line-based script drives a headless engine and checks what it sees.
-// Tests, the demo and reviewers use it as a black-box harness. Exit codes: 0 every line ran,
-// 1 an expectation failed, 2 the script is malformed (nothing ran).
+// Scripted runs: a line-based script drives the engine (headless, or in a window that draws
+// every frame) and checks what it sees. Tests, the demo and reviewers use it as a black-box
+// harness. Exit codes: 0 every line ran, 1 an expectation failed, 2 the script is malformed or
+// cannot run here (nothing ran).
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -51,6 +53,10 @@ class ScriptRunner {
   void AddCommand(std::string name, int minArgs, int maxArgs, std::string usage, Command command,
                   Validator validator = {});
   void AddProbe(Probe probe);
+  // Draws a frame and saves it as PNG; returns "" or why it failed. Only a window run has one,
+  // and without it the `screenshot` command is refused before anything runs.
+  using ScreenshotTaker = std::function<std::string(const std::filesystem::path&)>;
+  void SetScreenshotTaker(ScreenshotTaker taker) { screenshotTaker_ = std::move(taker); }
 
   int Run(std::istream& script, std::string_view sourceName);
   int RunText(std::string_view text, std::string_view sourceName = "script");
@@ -88,6 +94,7 @@ class ScriptRunner {
   std::ostream& out_;
   std::map<std::string, Entry, std::less<>> commands_;
   std::vector<Probe> probes_;
+  ScreenshotTaker screenshotTaker_;
   std::unique_ptr<LogCapture> log_;
 };
 

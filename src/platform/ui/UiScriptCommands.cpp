@@ -3,9 +3,9 @@
 #include "platform/ui/UiScriptCommands.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/NumberParsing.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -16,14 +16,6 @@ namespace wh {
 namespace {
 
 constexpr int kDragSteps = 6;
-
-std::optional<double> Number(const std::string& text) {
-  double v = 0.0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
-    return std::nullopt;
-  return v;
-}
 
 std::optional<int> Integer(const std::string& text) {
   int v = 0;
@@ -36,7 +28,7 @@ std::optional<int> Integer(const std::string& text) {
 ScriptRunner::Validator Checks(size_t numbersFrom, size_t numberCount, size_t idIndex) {
   return [=](const ScriptRunner&, const ScriptRunner::Args& a) -> std::string {
     for (size_t i = numbersFrom; i < numbersFrom + numberCount && i < a.size(); ++i) {
-      if (!Number(a[i])) return fmt::format("'{}' is not a number", a[i]);
+      if (!ParseFiniteFloat(a[i])) return fmt::format("'{}' is not a number", a[i]);
     }
     if (idIndex < a.size() && !Integer(a[idIndex])) {
       return fmt::format("pointer id must be a whole number, got '{}'", a[idIndex]);
@@ -126,7 +118,7 @@ void RegisterUiScriptExtensions(ScriptRunner& runner) {
         auto at = Centre(r, a[0], error);
         if (!at) return ScriptStep::Fail(error);
         std::string note = HitNote(*at);
-        Vector2 delta{static_cast<float>(*Number(a[1])), static_cast<float>(*Number(a[2]))};
+        Vector2 delta{*ParseFiniteFloat(a[1]), *ParseFiniteFloat(a[2])};
         int id = PointerId(a, 3);
         Push(r, id, PointerEvent::Phase::Down, *at);
         for (int i = 1; i <= kDragSteps; ++i) {

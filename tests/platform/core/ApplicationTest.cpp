@@ -6,6 +6,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/UrlCheck.h"
 #include "support/TempDir.h"
 
 namespace wh {
@@ -68,6 +69,36 @@ TEST_F(ApplicationTest, OnlyWebAndMailLinksAreOpened) {
       {"https:///etc/passwd", false},
       {"https:example.com", false},
       {"mailto:", false},
+      // Mail links carry an address, a subject and a body, nothing else (no files, no copies).
+      {"mailto:feedback@example.com?subject=Wheelhaven&body=Hello%0D%0Athere", true},
+      {"mailto:a@example.com?SUBJECT=Hi%20there", true},
+      {"mailto:a@example.com?attach=/etc/passwd", false},
+      {"mailto:a@example.com?subject=x&attach=/etc/passwd", false},
+      {"mailto:a@example.com?%61ttach=/etc/passwd", false},
+      {"mailto:a@example.com?cc=b@example.com", false},
+      {"mailto:a@example.com?subject", false},
+      {"mailto:a@example.com?subject=x&", false},
+      {"mailto:?subject=x", false},
+      {"mailto:a@example.com?subject=Hi%0D%0ABcc:x@example.org", false},  // a line break
+      // Escapes are decoded and the bytes read as UTF-8 before looking for hidden characters.
+      {"https://example.com/my%20file?q=%C3%BC", true},
+      {"https://example.com/\xc2\xa0", false},                // no-break space
+      {"https://example.com/%C2%A0", false},
+      {"https://example.com/\xe3\x80\x80", false},           // ideographic space
+      {"https://example.com/\xe2\x80\x8b", false},           // zero-width space
+      {"https://exa" "\xe2\x80\xae" "mple.com", false},       // right-to-left override
+      {"https://exa%E2%80%AEmple.com", false},
+      {"https://example.com/\xe2\x81\xa6", false},           // left-to-right isolate
+      {"mailto:a@example.com?body=%E2%80%8F", false},          // right-to-left mark
+      {"https://example.com/%0A", false},
+      {"https://example.com/%c2%85", false},                   // C1 next line
+      {"https://example.com/\xef\xbb\xbf", false},           // byte-order mark
+      {"https://example.com/%zz", false},
+      {"https://example.com/%4", false},
+      {"https://example.com/%3z", false},
+      {"https://example.com/%FF", false},                      // not UTF-8
+      {"https://example.com/%C0%AF", false},                   // overlong '/'
+      {"https://example.com/\xed\xa0\x80", false},           // a surrogate
   };
   app_.SetUrlOpeningEnabled(false);
   std::vector<std::string> expectedOpened;
@@ -86,13 +117,34 @@ TEST_F(ApplicationTest, OnlyWebAndMailLinksAreOpened) {
       // The URL is named escaped, so that it cannot break or forge log lines.
       EXPECT_EQ(line.text.find_first_of("\n\r\x01\x7f"), std::string::npos) << line.text;
       bool printable = true;
-      for (unsigned char ch : std::string_view(c.url)) printable &= ch >= ' ' && ch != 0x7f;
+      for (unsigned char ch : std::string_view(c.url)) printable &= ch >= ' ' && ch < 0x7f;
       if (printable) {
         EXPECT_NE(line.text.find(c.url), std::string::npos) << line.text;
       }
     }
   }
   EXPECT_EQ(app_.OpenedUrls(), expectedOpened);
+}
+
+TEST_F(ApplicationTest, OverLongUrlsAreRefusedAndOnlyTheirStartIsLogged) {
+  app_.SetUrlOpeningEnabled(false);
+  const std::string base = "https://example.com/";
+  const std::string longest = base + std::string(UrlCheck::kMaximumLength - base.size(), 'a');
+  EXPECT_TRUE(app_.OpenURL(longest));
+  // A megabyte, ending in a character that the log's cut must not split.
+  const std::string huge = base + std::string(UrlCheck::kLoggedPrefixLength - base.size() - 1, 'b') +
+                           "\xc3\xbc" + std::string(1 << 20, 'c');
+  LogCapture log;
+  EXPECT_FALSE(app_.OpenURL(huge));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  const std::string& line = log.Lines()[0].text;
+  EXPECT_LT(line.size(), 400u) << line;
+  EXPECT_NE(line.find(fmt::format("(the first {} of {} bytes)", UrlCheck::kLoggedPrefixLength - 1,
+                                  huge.size())),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("more than 2048"), std::string::npos) << line;
+  EXPECT_EQ(app_.OpenedUrls(), std::vector<std::string>{longest});
 }
 
 TEST_F(ApplicationTest, UrlReachesTheOpenerAsOneArgumentWithoutAShell) {

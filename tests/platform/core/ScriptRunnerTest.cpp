@@ -77,21 +77,51 @@ TEST_F(ScriptRunnerTest, TheFirstFailedExpectationStopsTheRunWithExit1) {
 }
 
 TEST_F(ScriptRunnerTest, MalformedLinesExit2BeforeAnythingRuns) {
-  const char* scripts[] = {
-      "frames 2\nfly-away now\n",        // unknown command
-      "frames 2\nframes many\n",         // not a number
-      "frames 2\npress Hyperspace\n",    // unknown key
-      "frames 2\nscene Atlantis\n",      // unknown scene
-      "frames 2\nstore-set K integer 3\n",
-      "frames 2\nexpect-active Root maybe\n",
-      "frames 2\nwait\n",                // missing argument
+  struct Case {
+    const char* line;
+    const char* message;
   };
-  for (const char* script : scripts) {
+  const Case cases[] = {
+      {"fly-away now", "unknown command 'fly-away'"},
+      {"frames many", "frame count must be a whole number"},
+      {"frames -1", "frame count must be a whole number"},
+      {"frames 99999999999", "frame count must be a whole number from 0 to 1000000"},
+      {"press Hyperspace", "unknown key 'Hyperspace'"},
+      {"scene Atlantis", "unknown scene 'Atlantis'"},
+      {"store-set K integer 3", "type must be int, float or string"},
+      {"store-set K int 2147483648", "not a 32-bit whole number"},
+      {"store-set K float nan", "not a finite float"},
+      {"store-set K float 1e39", "not a finite float"},  // finite as a double, not as a float
+      {"expect-active Root maybe", "expected true or false"},
+      {"wait", "usage: wait SECONDS"},
+      {"wait nan", "seconds must be a number from 0 to 86400"},
+      {"wait -1", "seconds must be a number from 0 to 86400"},
+      {"wait 1e400", "seconds must be a number from 0 to 86400"},
+      {"wait-real inf", "seconds must be a number from 0 to 86400"},
+      {"screenshot shot.png", "a screenshot needs a window, and this run is headless"},
+  };
+  for (const Case& c : cases) {
     out.str("");
-    EXPECT_EQ(Run(script), ScriptRunner::kExitMalformed) << script;
+    EXPECT_EQ(Run(fmt::format("frames 2\n{}\n", c.line)), ScriptRunner::kExitMalformed) << c.line;
     EXPECT_NE(out.str().find("test.whs:2: malformed line"), std::string::npos) << out.str();
-    EXPECT_EQ(engine.GetClock().FrameCount(), 0) << "nothing may run before the check: " << script;
+    EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+    EXPECT_EQ(engine.GetClock().FrameCount(), 0) << "nothing may run before the check: " << c.line;
   }
+}
+
+TEST_F(ScriptRunnerTest, AScreenshotGoesToTheWindowAndItsFailureFailsTheLine) {
+  ScriptRunner runner(engine, out);
+  std::vector<std::string> taken;
+  runner.SetScreenshotTaker([&](const std::filesystem::path& file) -> std::string {
+    taken.push_back(file.string());
+    return file.extension() == ".png" ? "" : "not a PNG name";
+  });
+  EXPECT_EQ(runner.RunText("frames 1\nscreenshot a.png\nscreenshot b.txt\nframes 1\n", "w.whs"),
+            ScriptRunner::kExitFailed);
+  EXPECT_EQ(taken, (std::vector<std::string>{"a.png", "b.txt"}));
+  EXPECT_NE(out.str().find("screenshot saved to a.png"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("w.whs:3: FAILED: screenshot b.txt: not a PNG name"), std::string::npos)
+      << out.str();
 }
 
 TEST_F(ScriptRunnerTest, WaitingOnFrozenGameTimeFailsInsteadOfHanging) {
