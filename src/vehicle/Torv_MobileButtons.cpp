@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "camera/Torv_Camera.h"
-#include "game/MainMenuManager.h"
-#include "game/ProgressStore.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AnalyticsInitializer.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_Settings.h"

@@ -2,10 +2,10 @@
 // scene-selection rule.
 #include <gtest/gtest.h>
 
-#include "game/GameScenes.h"
-#include "game/MainMenuManager.h"
-#include "game/ProgressStore.h"
 #include "platform/store/KeyValueStore.h"
+#include "state/GameScenes.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 
 namespace wh {
 namespace {
