@@ -4,13 +4,13 @@
 #include <limits>
 #include <optional>
 
-#include "camera/Torv_Camera.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AnalyticsInitializer.h"
 #include "state/MainMenuManager.h"
 #include "state/ProgressStore.h"
+#include "vehicle/CameraRigControls.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_Settings.h"
@@ -59,9 +59,9 @@ Transform* PlayerBus() {
   return registry ? registry->activePlayerVehicle.Get() : nullptr;
 }
 
-Torv_Camera* PlayerCameraRig() {
+CameraRigControls* PlayerCameraRig() {
   Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
-  return registry ? registry->activeCamera.Get() : nullptr;
+  return registry ? registry->ActiveCameraControls() : nullptr;
 }
 
 std::optional<int> ReadInt(std::string_view text) {
@@ -266,7 +266,7 @@ void Torv_MobileButtons::ActiveBusDoorBtn(bool open) {
 }
 
 void Torv_MobileButtons::ChangeCam() {
-  Torv_Camera* rig = PlayerCameraRig();
+  CameraRigControls* rig = PlayerCameraRig();
   if (!rig) return;
   const int32_t view = rig->NextCameraMode();
   if (Text* count = _activeCamCoutnTxt.Get()) {
@@ -280,7 +280,7 @@ void Torv_MobileButtons::ChangeCam() {
 }
 
 void Torv_MobileButtons::ResetCamera() {
-  Torv_Camera* rig = PlayerCameraRig();
+  CameraRigControls* rig = PlayerCameraRig();
   if (!rig) return;
   // Smooth follow, the camera change and the view counter back at 1, in one call of the rig.
   const int32_t view = rig->ResetCameraMode();

@@ -1,6 +1,8 @@
 // Vehicle registry: find-or-create, player registration, indicator dispatch, vehicle change.
 #include "vehicle/Torv_SceneManager.h"
 
+#include "vehicle/CameraRigControls.h"
+
 namespace wh {
 
 Torv_SceneManager* Torv_SceneManager::InstanceOrNull() { return instance_.Get(); }
@@ -28,6 +30,10 @@ void Torv_SceneManager::Awake() {
 
 void Torv_SceneManager::OnDestroy() {
   if (instance_.Get() == this) instance_.Reset();
+}
+
+CameraRigControls* Torv_SceneManager::ActiveCameraControls() const {
+  return dynamic_cast<CameraRigControls*>(activeCamera.Target());
 }
 
 void Torv_SceneManager::RegisterPlayer(Transform* playerVehicle) { activePlayerVehicle = playerVehicle; }
