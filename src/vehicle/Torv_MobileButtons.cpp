@@ -155,7 +155,6 @@ void Torv_MobileButtons::ChangeControlFunc(int count) {
 
 void Torv_MobileButtons::Changecontrol() {
   ChangeControlFunc((_controlCount + 1) % kMobileControllerCount);
-  // The interface click of the sound manager plays here once the sound manager exists.
 }
 
 void Torv_MobileButtons::Update() {
@@ -254,7 +253,6 @@ void Torv_MobileButtons::IndicatorPress(int ind) {
 }
 
 void Torv_MobileButtons::OpenBusDoors() {
-  // DoorBtnPressed() of the boarding manager runs here once boarding exists.
 }
 
 void Torv_MobileButtons::ActiveBusDoorBtn(bool open) {
@@ -276,7 +274,6 @@ void Torv_MobileButtons::ChangeCam() {
       if (*shown == 2) Show(_360Label, true);
     }
   }
-  // The interface click of the sound manager plays here once the sound manager exists.
 }
 
 void Torv_MobileButtons::ResetCamera() {
@@ -291,7 +288,6 @@ void Torv_MobileButtons::ResetPlayerVehicle() {
   Transform* bus = PlayerBus();
   if (!bus) return;
   _vehicleInput = bus->gameObject->GetComponent<VehicleInput>();
-  // The stop approach's traffic remover is switched on here once the stop approach exists.
   bus->SetRotation(Quaternion::Euler(0.0f, bus->EulerAngles().y, 0.0f));
   bus->SetPosition(bus->Position() + bus->Up() * 2.0f);
   if (VehicleInput* input = _vehicleInput.Get()) {
@@ -303,7 +299,6 @@ void Torv_MobileButtons::ResetPlayerVehicle() {
   }
   RestartRoutine(_resetInvoke, ReenableAfterReset());
   Show(ResetBtn, false);
-  // The interface click of the sound manager plays here once the sound manager exists.
 }
 
 Routine Torv_MobileButtons::ReenableAfterReset() {

@@ -24,8 +24,6 @@ Torv_SceneManager* Torv_SceneManager::Instance() {
 
 void Torv_SceneManager::Awake() {
   if (!instance_) instance_ = this;
-  // A bus set in the scene brings its lamps: vParticle = its VParticleEffects once the
-  // vehicle effects exist.
 }
 
 void Torv_SceneManager::OnDestroy() {
@@ -55,11 +53,8 @@ Torv_SceneManager::LampCommand Torv_SceneManager::ResolveIndicator(Indicator& st
 }
 
 void Torv_SceneManager::GetIndicatorInput(Indicator ind) {
-  // The pick-and-drop HUD blinks its arrow here (BlinkArrow(ind)) once the driving display exists.
   const LampCommand command = ResolveIndicator(indicator, ind);
   (void)command;
-  // The lamps of vParticle (left, right, all, off, or all off for a repeated command) are
-  // switched here once the vehicle effects exist.
 }
 
 void Torv_SceneManager::Update() {

@@ -66,8 +66,6 @@ void VehicleInput::FixedUpdate() {
     park = true;
   }
   if (!park && throttle != 0.0f && !_getExternalInput) {
-    // UpdateFuelBar(-_fuelConsuptionOnThrottle) of the pick-and-drop HUD (cached on first use)
-    // is called here once the driving display exists.
   }
 
   if (steer > kIndicatorSteer) {
