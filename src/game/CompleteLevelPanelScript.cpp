@@ -1,8 +1,8 @@
 #include "game/CompleteLevelPanelScript.h"
 
+#include "state/ProgressStore.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/ui/Text.h"
-#include "state/ProgressStore.h"
 
 namespace wh {
 

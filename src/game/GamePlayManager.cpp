@@ -7,15 +7,15 @@
 #include "camera/SingLay.h"
 #include "camera/Torv_Camera.h"
 #include "game/CompleteLevelPanelScript.h"
+#include "state/GameScenes.h"
 #include "game/LoadingScreen.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "services/AnalyticsInitializer.h"
 #include "services/RewardHandler.h"
-#include "state/GameScenes.h"
-#include "state/MainMenuManager.h"
-#include "state/ProgressStore.h"
 #include "vehicle/Torv_SceneManager.h"
 
 namespace wh {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "state/GameScenes.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "state/GameScenes.h"
 
 namespace wh {
 

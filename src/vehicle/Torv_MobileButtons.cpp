@@ -4,12 +4,12 @@
 #include <limits>
 #include <optional>
 
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AnalyticsInitializer.h"
-#include "state/MainMenuManager.h"
-#include "state/ProgressStore.h"
 #include "vehicle/CameraRigControls.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
@@ -288,6 +288,7 @@ void Torv_MobileButtons::ResetPlayerVehicle() {
   Transform* bus = PlayerBus();
   if (!bus) return;
   _vehicleInput = bus->gameObject->GetComponent<VehicleInput>();
+  // The stop approach's traffic remover is switched on here once the stop approach exists.
   bus->SetRotation(Quaternion::Euler(0.0f, bus->EulerAngles().y, 0.0f));
   bus->SetPosition(bus->Position() + bus->Up() * 2.0f);
   if (VehicleInput* input = _vehicleInput.Get()) {

@@ -1,7 +1,7 @@
 // Takes a screenshot of the widget gallery in a real window under a virtual X server and checks
 // that the interface was drawn: the backdrop colour in a corner, the count button's colour
 // where the layout puts it, and plenty of distinct colours. Skipped (saying why) when the game
-// has no --screenshot option or xvfb-run is missing.
+// has no --screenshot option yet or xvfb-run is missing.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 

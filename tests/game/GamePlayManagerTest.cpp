@@ -4,13 +4,13 @@
 
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "services/AnalyticsInitializer.h"
 #include "services/RewardHandler.h"
-#include "state/MainMenuManager.h"
-#include "state/ProgressStore.h"
 
 namespace wh {
 namespace {

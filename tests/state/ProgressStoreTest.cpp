@@ -2,10 +2,10 @@
 // scene-selection rule.
 #include <gtest/gtest.h>
 
-#include "platform/store/KeyValueStore.h"
 #include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
 #include "state/ProgressStore.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace wh {
 namespace {
