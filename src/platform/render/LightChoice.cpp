@@ -47,7 +47,8 @@ LightChoice LightChoice::Nearest(const std::vector<Light*>& lights, const Vector
     Put(out.direction, i, f.x, f.y, f.z);
     Put(out.color, i, c.r, c.g, c.b);
     out.range[i] = l.range;
-    out.spotCos[i] = l.type == Light::Type::Spot ? std::cos(l.spotAngle * 0.5f * kDegToRad) : kNoCone;
+    out.spotCos[i] =
+        l.type == Light::Type::Spot ? std::cos(l.spotAngle * 0.5f * kDegToRad) : kNoCone;
   }
   return out;
 }

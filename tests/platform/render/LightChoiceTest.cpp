@@ -1,7 +1,5 @@
 // The lights a camera draws with: the eight whose reach comes nearest the eye, only lights that
 // light anything, packed as the shader reads them.
-#include "platform/render/LightChoice.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Light.h"
+#include "platform/render/LightChoice.h"
 
 namespace wh {
 namespace {

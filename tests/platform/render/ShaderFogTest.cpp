@@ -1,7 +1,7 @@
 // The scene's fog as the shader's mode number and parameters.
-#include "platform/render/ShaderFog.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/render/ShaderFog.h"
 
 namespace wh {
 namespace {

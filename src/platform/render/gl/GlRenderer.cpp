@@ -159,8 +159,14 @@ View GlRenderer::Impl::BeginView(Camera& camera) {
   // The camera's aspect comes from the screen size in the input state; a texture target
   // brings its own.
   const Transform& t = *camera.transform;
-  return {&camera, camera.ProjectionMatrix() * camera.ViewMatrix(), t.Position(), t.Right(),
-          t.Up(), t.Forward()};
+  View view;
+  view.camera = &camera;
+  view.viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+  view.eye = t.Position();
+  view.right = t.Right();
+  view.up = t.Up();
+  view.forward = t.Forward();
+  return view;
 }
 
 void GlRenderer::Impl::DrawBackground(const View& view, const RenderSettings& settings) {
@@ -325,8 +331,7 @@ void GlRenderer::Impl::DrawParticles(const View& view, const RenderWorld& world)
     if (!SeesLayer(*view.camera, ps->gameObject->layer)) continue;
     SetMaterial(ps->material ? *ps->material : particleMaterial);
     for (const ParticleSystem::Particle& p : ps->Particles()) {
-      stream.Quad(ps->WorldPosition(p), ps->CurrentSize(p) * 0.5f, p.rotation,
-                  ps->CurrentColor(p));
+      stream.Quad(ps->WorldPosition(p), ps->CurrentSize(p) * 0.5f, p.rotation, ps->CurrentColor(p));
     }
     stats.particles += static_cast<int>(ps->ParticleCount());
     DrawStream(GL_TRIANGLES);
