@@ -13,7 +13,7 @@
 #include "content/GameContent.h"
 #include "content/proving/ProvingDemo.h"
 #include "content/proving/ProvingGroundScene.h"
-#include "game/MainMenuManager.h"
+#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "support/WindowFrameBench.h"
 

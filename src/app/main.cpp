@@ -14,7 +14,7 @@
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
 #include "content/proving/ProvingGroundController.h"
-#include "game/MainMenuManager.h"
+#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 

@@ -15,9 +15,6 @@ class CameraAttachTo : public CameraMode {
   // Set on the second interior view's object: it follows attachTarget2nd.
   bool is2ndTarget = false;
 
-  // SetViewConfig joins here with the bus's VInteriorSettings: attachTarget = driverView,
-  // attachTarget2nd = driverView2nd.
-
   void Tick(Transform* self, Transform* target, Transform* targetY, const Vector3& targetOffset,
             float deltaTime, Transform* orgtarget) override;
 };

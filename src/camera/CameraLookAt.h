@@ -19,8 +19,6 @@ class CameraLookAt : public CameraMode {
   // Radius of the bus as seen from a viewpoint; the zoom frames a sphere this big.
   float targetRadius = 5.0f;
 
-  // SetViewConfig joins here with the bus's VInteriorSettings: targetRadius = targetDiameter.
-
   void Initialize(Transform* self, Transform* orgTarget) override;
   void Activate(Transform* self, Transform* target, const Vector3& targetOffset) override;
   void Tick(Transform* self, Transform* target, Transform* targetY, const Vector3& targetOffset,

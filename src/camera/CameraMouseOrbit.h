@@ -28,9 +28,6 @@ class CameraMouseOrbit : public CameraMode {
   float maxDistance = 50.0f;
   float distanceDamping = 4.0f;
 
-  // SetViewConfig joins here with the bus's VInteriorSettings: distance = viewDistance,
-  // minDistance = viewMinDistance, minVerticalAngle = viewMinHeight.
-
   void Initialize(Transform* self, Transform* orgTarget) override;
   // The orbit starts behind the bus, 20 degrees above; the rig calls it whenever it picks this
   // mode.

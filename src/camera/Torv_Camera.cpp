@@ -35,7 +35,6 @@ CameraMode* Torv_Camera::ModeAt(Mode m) const {
 // ------------------------------------------------------------------ enable and disable
 
 void Torv_Camera::OnEnable() {
-  // The rain-screen settings (_rainCamSettings) are looked up here once they exist.
   m_transform = transform;
   staticPos = orgTarget ? orgTarget->Find("LookAtPositions") : nullptr;
   m_cameraModes.clear();
@@ -63,9 +62,7 @@ void Torv_Camera::OnDisable() {
 // ------------------------------------------------------------------ target
 
 void Torv_Camera::AcquireTarget() {
-  // With the bus's VInteriorSettings: its lookAtPoint and lookAtPointY (when set) become target
-  // and targetY, and SetViewConfig passes it to every mode. Until it exists target and targetY
-  // keep what the level manager set.
+  // Target and targetY keep what the level manager set.
   m_targetBody = nullptr;
   if (followCenterOfMass && orgTarget) {
     m_targetBody = orgTarget->GetComponent<Rigidbody>();
@@ -172,9 +169,6 @@ int32_t Torv_Camera::ResetCameraMode() {
 void Torv_Camera::ChangeCam() {
   // Free is skipped: it is only ever chosen by a hot key.
   if (mode == Mode::Free) mode = ToMode(ToInt(Mode::Free) + 1);
-  // The bus shows its exterior for the outside views and its first or second interior for
-  // AttachTo and AttachTo2nd: VehicleProperties.ApplyCamChangeSettings(0, 1 or 2) of the
-  // registry's active player bus joins each branch below once both exist.
   if (ToInt(mode) < 0 || ToInt(mode) >= kModeCount) {
     mode = Mode::AttachTo;
     isLookAtMode = false;

@@ -14,13 +14,14 @@
 #include "camera/CameraSmoothFollow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "vehicle/CameraRigControls.h"
 
 namespace wh {
 
 class Rigidbody;
 class VInteriorSettings;
 
-class Torv_Camera : public Behaviour {
+class Torv_Camera : public Behaviour, public CameraRigControls {
  public:
   // Also the index of the mode object in the mode table.
   enum class Mode : int32_t {
@@ -67,16 +68,18 @@ class Torv_Camera : public Behaviour {
   Mode userSelectedMode = Mode::AttachTo;
 
   // The view number shown on the change-camera button; 0 while the rig is disabled.
-  int32_t NextCameraMode();
+  int32_t NextCameraMode() override;
   void SetCameraToMode(Mode newMode);
   void ChangeCamToUserSelected();
-  int32_t ResetCameraMode();
+  int32_t ResetCameraMode() override;
   void ResetCamera();
   void ResetSmoothFollowCam();
   void SetViewConfig(const VInteriorSettings& viewConfig);
   // Where the chase camera would stand right now, and what it would look at.
   Vector3 GetSmoothFollowCamBehindPlayerPosVector();
   Vector3 GetSmoothFollowCamLookAtPlayerVector();
+  void DragOrbit(const PointerEventData& eventData) override { mouseOrbit.Drag(eventData); }
+  void FollowVelocity(bool follow) override { smoothFollow.followVelocity = follow; }
 
   // The view counter of the change-camera button, 1.._totalCamCountAllowed.
   int32_t CamCountForUI() const { return _camCountForUI; }

@@ -12,7 +12,7 @@
 #include "content/proving/ProvingGroundScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
-#include "game/GameScenes.h"
+#include "state/GameScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/physics/PhysicsScriptProbes.h"

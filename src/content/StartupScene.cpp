@@ -1,5 +1,4 @@
-// The start-up scene announces the game and hands over to the main menu; the advertising
-// manager and consent join it as those are built.
+// The start-up scene announces the game and hands over to the main menu.
 #include "content/StartupScene.h"
 
 #include "platform/core/Engine.h"

@@ -1,6 +1,6 @@
 #include "game/CompleteLevelPanelScript.h"
 
-#include "game/ProgressStore.h"
+#include "state/ProgressStore.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/ui/Text.h"
 

@@ -7,10 +7,10 @@
 #include "camera/SingLay.h"
 #include "camera/Torv_Camera.h"
 #include "game/CompleteLevelPanelScript.h"
-#include "game/GameScenes.h"
+#include "state/GameScenes.h"
 #include "game/LoadingScreen.h"
-#include "game/MainMenuManager.h"
-#include "game/ProgressStore.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
@@ -115,13 +115,10 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   Torv_Camera* camera = PlayerCamera();
   if (!camera) return;  // without a player camera the bus stays inactive
   camera->orgTarget = bus->transform;
-  // With the bus's VehicleProperties the camera's target and targetY become its _camTarget and
-  // _camTargetY here; until then the rig aims at the bus root.
+  // Without the bus's own camera targets the rig aims at the bus root.
   camera->gameObject->SetActive(true);
   AddLayerCulling(*camera);
   bus->SetActive(true);
-  // The sound manager's own audio listener is switched off here once it exists; the camera's
-  // listener takes over.
 }
 
 Torv_Camera* GamePlayManager::PlayerCamera() const {
@@ -247,8 +244,7 @@ void GamePlayManager::LevelCompleteSats() {
   const UiModeSelection::Modes mode = MainMenuManager::SelectedMode;
   ProgressStore::RecordLevelCompleted(Store(), mode, MainMenuManager::LevelNo,
                                       MainMenuManager::IsPlayOnceLevel);
-  // Stars and the skill bar come from the pick-and-drop display, the hit count from the bus's
-  // collision checker; until those exist they read 0.
+  // Nothing in today's levels counts stars, skill or hits, so they read 0.
   const int stars = 0;
   const float skillBar = 0.0f;
   const int hits = 0;
@@ -290,8 +286,6 @@ Routine GamePlayManager::CompleteLevelSequence() {
 }
 
 void GamePlayManager::SelectPanelAdLayout() {
-  // The banner placeholders and the interstitial of the panel layout join here with the
-  // advertising manager; until then there is nothing to lay out.
 }
 
 // ------------------------------------------------------------------ buttons
@@ -331,7 +325,6 @@ void GamePlayManager::UIClick(std::string_view name) {
     SetActive(CrashPanel, false);
     LevelFailed(LevelFailedReason::GotCrashed);
   }
-  // The interface click sound plays here once the sound manager exists.
 }
 
 }  // namespace wh

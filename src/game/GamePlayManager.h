@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/UiModeSelection.h"
-#include "game/UiWeatherSelection.h"
+#include "state/UiModeSelection.h"
+#include "state/UiWeatherSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/GameScenes.h"
+#include "state/GameScenes.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -14,7 +14,6 @@ void LoadingScreen::LoadScene(const std::string& sceneName, LoadSceneMode loadSc
   _runOnce = false;
   ShowOnlyLabel(-1);
   RestartRoutine(_sceneLoadingCo, LoadingRoutine(sceneName, loadSceneMode, showInterstitial));
-  // The advertising manager's app-open lock joins here once that manager exists.
 }
 
 void LoadingScreen::SetFill(float fill) {
@@ -55,7 +54,6 @@ Routine LoadingScreen::LoadingRoutine(std::string sceneName, LoadSceneMode mode,
     }
     if (showInterstitial && !_runInterOnce && p >= 0.5f) {
       _runInterOnce = true;
-      // The advertising manager's interstitial is requested here once that manager exists.
     }
     if (p >= 0.9f) op->allowSceneActivation = true;
     co_await NextFrame();

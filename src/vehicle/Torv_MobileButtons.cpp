@@ -4,13 +4,13 @@
 #include <limits>
 #include <optional>
 
-#include "camera/Torv_Camera.h"
-#include "game/MainMenuManager.h"
-#include "game/ProgressStore.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AnalyticsInitializer.h"
+#include "vehicle/CameraRigControls.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_Settings.h"
@@ -59,9 +59,9 @@ Transform* PlayerBus() {
   return registry ? registry->activePlayerVehicle.Get() : nullptr;
 }
 
-Torv_Camera* PlayerCameraRig() {
+CameraRigControls* PlayerCameraRig() {
   Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
-  return registry ? registry->activeCamera.Get() : nullptr;
+  return registry ? registry->ActiveCameraControls() : nullptr;
 }
 
 std::optional<int> ReadInt(std::string_view text) {
@@ -155,7 +155,6 @@ void Torv_MobileButtons::ChangeControlFunc(int count) {
 
 void Torv_MobileButtons::Changecontrol() {
   ChangeControlFunc((_controlCount + 1) % kMobileControllerCount);
-  // The interface click of the sound manager plays here once the sound manager exists.
 }
 
 void Torv_MobileButtons::Update() {
@@ -254,7 +253,6 @@ void Torv_MobileButtons::IndicatorPress(int ind) {
 }
 
 void Torv_MobileButtons::OpenBusDoors() {
-  // DoorBtnPressed() of the boarding manager runs here once boarding exists.
 }
 
 void Torv_MobileButtons::ActiveBusDoorBtn(bool open) {
@@ -266,7 +264,7 @@ void Torv_MobileButtons::ActiveBusDoorBtn(bool open) {
 }
 
 void Torv_MobileButtons::ChangeCam() {
-  Torv_Camera* rig = PlayerCameraRig();
+  CameraRigControls* rig = PlayerCameraRig();
   if (!rig) return;
   const int32_t view = rig->NextCameraMode();
   if (Text* count = _activeCamCoutnTxt.Get()) {
@@ -276,11 +274,10 @@ void Torv_MobileButtons::ChangeCam() {
       if (*shown == 2) Show(_360Label, true);
     }
   }
-  // The interface click of the sound manager plays here once the sound manager exists.
 }
 
 void Torv_MobileButtons::ResetCamera() {
-  Torv_Camera* rig = PlayerCameraRig();
+  CameraRigControls* rig = PlayerCameraRig();
   if (!rig) return;
   // Smooth follow, the camera change and the view counter back at 1, in one call of the rig.
   const int32_t view = rig->ResetCameraMode();
@@ -303,7 +300,6 @@ void Torv_MobileButtons::ResetPlayerVehicle() {
   }
   RestartRoutine(_resetInvoke, ReenableAfterReset());
   Show(ResetBtn, false);
-  // The interface click of the sound manager plays here once the sound manager exists.
 }
 
 Routine Torv_MobileButtons::ReenableAfterReset() {

@@ -1,6 +1,6 @@
 #include "vehicle/Torv_MobileUIDrag.h"
 
-#include "camera/Torv_Camera.h"
+#include "vehicle/CameraRigControls.h"
 #include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
@@ -8,8 +8,8 @@ namespace wh {
 void Torv_MobileUIDrag::OnDrag(const PointerEventData& eventData) {
   isPressing = true;
   Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
-  if (Torv_Camera* rig = registry ? registry->activeCamera.Get() : nullptr)
-    rig->mouseOrbit.Drag(eventData);
+  if (CameraRigControls* rig = registry ? registry->ActiveCameraControls() : nullptr)
+    rig->DragOrbit(eventData);
 }
 
 void Torv_MobileUIDrag::OnEndDrag(const PointerEventData&) {

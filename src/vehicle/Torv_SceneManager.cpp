@@ -1,6 +1,8 @@
 // Vehicle registry: find-or-create, player registration, indicator dispatch, vehicle change.
 #include "vehicle/Torv_SceneManager.h"
 
+#include "vehicle/CameraRigControls.h"
+
 namespace wh {
 
 Torv_SceneManager* Torv_SceneManager::InstanceOrNull() { return instance_.Get(); }
@@ -22,12 +24,14 @@ Torv_SceneManager* Torv_SceneManager::Instance() {
 
 void Torv_SceneManager::Awake() {
   if (!instance_) instance_ = this;
-  // A bus set in the scene brings its lamps: vParticle = its VParticleEffects once the
-  // vehicle effects exist.
 }
 
 void Torv_SceneManager::OnDestroy() {
   if (instance_.Get() == this) instance_.Reset();
+}
+
+CameraRigControls* Torv_SceneManager::ActiveCameraControls() const {
+  return dynamic_cast<CameraRigControls*>(activeCamera.Target());
 }
 
 void Torv_SceneManager::RegisterPlayer(Transform* playerVehicle) { activePlayerVehicle = playerVehicle; }
@@ -49,11 +53,8 @@ Torv_SceneManager::LampCommand Torv_SceneManager::ResolveIndicator(Indicator& st
 }
 
 void Torv_SceneManager::GetIndicatorInput(Indicator ind) {
-  // The pick-and-drop HUD blinks its arrow here (BlinkArrow(ind)) once the driving display exists.
   const LampCommand command = ResolveIndicator(indicator, ind);
   (void)command;
-  // The lamps of vParticle (left, right, all, off, or all off for a repeated command) are
-  // switched here once the vehicle effects exist.
 }
 
 void Torv_SceneManager::Update() {

@@ -8,6 +8,7 @@
 
 namespace wh {
 
+class CameraRigControls;
 class Torv_Camera;
 class VParticleEffects;
 
@@ -31,6 +32,9 @@ class Torv_SceneManager : public Behaviour {
   Indicator indicator = Indicator::off;
 
   static inline ParameterlessEvent OnVehicleChanged;
+
+  // The active camera rig as the bus's controls see it, or null.
+  CameraRigControls* ActiveCameraControls() const;
 
   void RegisterPlayer(Transform* playerVehicle);
   void GetIndicatorInput(Indicator ind);

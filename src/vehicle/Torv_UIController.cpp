@@ -76,14 +76,11 @@ void Torv_UIController::OnDisable() {
 void Torv_UIController::ChangeGear(float val) {
   input = val;
   ChangeGearAlphabetColors(val);
-  // The bus's vehicle audio (from the level manager's player bus) hears here whether the bus
-  // is reversing and plays the gear shift, once the vehicle audio exists.
 }
 
 void Torv_UIController::ResetGear() {
   input = 1.0f;
   ChangeGearAlphabetColors(1.0f);
-  // The vehicle audio's reversing sound is switched off here once the vehicle audio exists.
 }
 
 void Torv_UIController::SetGearStateExternally(bool forward) {

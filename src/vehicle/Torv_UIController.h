@@ -35,7 +35,6 @@ class Torv_UIController : public Behaviour, public PointerDownHandler, public Po
   Ref<Text> _gearP;
   Ref<Text> _gearD;
   Ref<Text> _gearR;
-  // The bus's vehicle audio is cached here once the vehicle audio exists.
 
   // Desktop play: the control also reads as held while this binding is (not for the gear).
   DesktopBinding desktop;

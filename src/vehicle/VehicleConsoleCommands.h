@@ -1,5 +1,5 @@
 // Developer-console commands of the vehicle: writing the player bus's driving inputs by hand,
-// used by scripted runs and test drives until the input component drives the bus.
+// for scripted runs and test drives.
 #pragma once
 
 namespace wh {

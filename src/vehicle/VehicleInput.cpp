@@ -1,6 +1,6 @@
 #include "vehicle/VehicleInput.h"
 
-#include "camera/Torv_Camera.h"
+#include "vehicle/CameraRigControls.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_InputManager.h"
 #include "vehicle/Torv_SceneManager.h"
@@ -52,9 +52,9 @@ void VehicleInput::FixedUpdate() {
     preReverseValue = gear;
     // Reversing, the chase camera swings after the direction of travel; driving, after the heading.
     Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
-    if (Torv_Camera* rig = registry ? registry->activeCamera.Get() : nullptr) {
-      if (gear == -1.0f) rig->smoothFollow.followVelocity = true;
-      if (gear == 1.0f) rig->smoothFollow.followVelocity = false;
+    if (CameraRigControls* rig = registry ? registry->ActiveCameraControls() : nullptr) {
+      if (gear == -1.0f) rig->FollowVelocity(true);
+      if (gear == 1.0f) rig->FollowVelocity(false);
     }
   }
   bool park = false;
@@ -66,8 +66,6 @@ void VehicleInput::FixedUpdate() {
     park = true;
   }
   if (!park && throttle != 0.0f && !_getExternalInput) {
-    // UpdateFuelBar(-_fuelConsuptionOnThrottle) of the pick-and-drop HUD (cached on first use)
-    // is called here once the driving display exists.
   }
 
   if (steer > kIndicatorSteer) {

@@ -29,7 +29,6 @@ class VehicleInput : public Behaviour {
   // An automatic driver has taken over.
   bool _getExternalInput = false;
   bool m_doReset = false;
-  // The pick-and-drop HUD is cached here once the driving display exists.
   float _fuelConsuptionOnThrottle = 0.0001f;
   Torv_Inputs inputs;
   float _externalSteerInput = 0.0f;

@@ -9,7 +9,7 @@
 #include "content/GameContent.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingDemo.h"
-#include "game/MainMenuManager.h"
+#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 
 namespace wh {

@@ -4,8 +4,8 @@
 
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
-#include "game/MainMenuManager.h"
-#include "game/ProgressStore.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"

@@ -11,9 +11,9 @@
 #include "content/vehicles/DrivingPanel.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
-#include "game/GameScenes.h"
+#include "state/GameScenes.h"
 #include "game/LoadingScreen.h"
-#include "game/MainMenuManager.h"
+#include "state/MainMenuManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
@@ -172,8 +172,8 @@ void BuildGamePlayHostScene(Scene&) {
 
 void BuildProvisionalModeManagerScene(Scene&) {
   GameObject::Create("ModeManager")->AddComponent<ProvisionalModeManager>();
-  // Until the environment scenes exist: daylight, ground for the bus to stand on, and a few
-  // blocks along the road to see the camera views against.
+  // A stand-in environment: daylight, ground for the bus to stand on, and a few blocks along
+  // the road to see the camera views against.
   RenderWorld::Current().Settings() = RenderSettings::DayLook();
   GameObject* environment = GameObject::Create("ProvisionalEnvironment");
   GameObject* sun = GameObject::Create("Sun", environment->transform);

@@ -8,8 +8,8 @@ class Scene;
 class Engine;
 
 void BuildGamePlayHostScene(Scene& scene);
-// Until the driving and parking mode managers exist, their scenes hold a provisional manager
-// that spawns the bus at the start pose and reports the level ready.
+// The mode-manager scenes hold a provisional manager that spawns the bus at the start pose and
+// reports the level ready.
 void BuildProvisionalModeManagerScene(Scene& scene);
 void RegisterGamePlayScenes(Engine& engine);
 

@@ -1,5 +1,5 @@
-// Stands in for the driving and parking mode managers until they are built: once the host's
-// level manager runs, it asks for the bus at the start pose and reports the level ready.
+// Stands in for the driving and parking mode managers: once the host's level manager runs, it
+// asks for the bus at the start pose and reports the level ready.
 #pragma once
 
 #include "platform/core/Engine.h"

@@ -1,9 +1,9 @@
 #include "content/menu/ProvisionalMainMenu.h"
 
 #include "content/ui/UiFactory.h"
-#include "game/GameScenes.h"
-#include "game/MainMenuManager.h"
-#include "game/ProgressStore.h"
+#include "state/GameScenes.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"

@@ -1,5 +1,5 @@
-// The main menu until the real one is built: writes the first-start defaults, shows the cash,
-// and starts the selected level.
+// A stand-in main menu: writes the first-start defaults, shows the cash, and starts the
+// selected level.
 #pragma once
 
 namespace wh {

@@ -19,7 +19,7 @@
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/DrivingPanel.h"
 #include "game/GamePlayManager.h"
-#include "game/MainMenuManager.h"
+#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"

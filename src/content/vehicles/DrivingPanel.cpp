@@ -249,7 +249,6 @@ GameObject* BuildPanel(Transform* parent) {
   BuildIndicators(*panel, root);
 
   Torv_MobileButtons* p = panel;
-  // Driven by the driving display once it exists.
   panel->speedText = At(UiBuilder::CreateText("Speed", root->transform, "", 52.0f), {0.5f, 0.0f},
                         {0.0f, 190.0f}, {400.0f, 70.0f});
 

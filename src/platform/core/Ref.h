@@ -23,6 +23,9 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return (life_ && life_->object) ? ptr_ : nullptr; }
+  // The target as an engine object, usable where T is only declared (to ask it for an
+  // interface of its own with dynamic_cast).
+  Object* Target() const { return life_ ? life_->object : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

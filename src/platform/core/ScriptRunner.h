@@ -48,7 +48,7 @@ class ScriptRunner {
   ScriptRunner(Engine& engine, std::ostream& out);
   ~ScriptRunner();
 
-  // Subsystems add their own commands (pointer events once the interface exists) and probes
+  // Subsystems add their own commands (pointer events, vehicle inputs) and probes
   // (texts, fill amounts, speeds) that `print` and `expect-text` read.
   void AddCommand(std::string name, int minArgs, int maxArgs, std::string usage, Command command,
                   Validator validator = {});

@@ -9,7 +9,7 @@
 #include "content/camera/CameraRig.h"
 #include "content/level/GamePlayHostScene.h"
 #include "game/GamePlayManager.h"
-#include "game/MainMenuManager.h"
+#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/vehicles/DrivingPanel.h"
-#include "game/MainMenuManager.h"
+#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

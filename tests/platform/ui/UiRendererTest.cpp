@@ -30,6 +30,7 @@ TEST(UiRendererTest, DrawsElementsIntoTheBackgroundList) {
   ImGui::CreateContext();
   bool dejaVu = UiRenderer::LoadFonts();
   ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no window positions left behind in the working directory
   io.DisplaySize = {1920, 1080};
   unsigned char* pixels;
   int w, h;

@@ -1,4 +1,4 @@
-#include "game/UiWeatherSelection.h"
+#include "state/UiWeatherSelection.h"
 
 namespace wh {
 

@@ -2,9 +2,9 @@
 // scene-selection rule.
 #include <gtest/gtest.h>
 
-#include "game/GameScenes.h"
-#include "game/MainMenuManager.h"
-#include "game/ProgressStore.h"
+#include "state/GameScenes.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace wh {

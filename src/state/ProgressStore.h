@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/UiModeSelection.h"
+#include "state/UiModeSelection.h"
 
 namespace wh {
 

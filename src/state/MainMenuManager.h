@@ -1,9 +1,10 @@
-// The main menu's manager. For now it holds the selection the menus hand to a level; the
-// static fields live as long as the process and are never stored.
+// The main menu's manager and the selection the menus hand to a level. It sits with the shared
+// state because every level subsystem reads the selection; the static fields live as long as
+// the process and are never stored.
 #pragma once
 
-#include "game/UiModeSelection.h"
-#include "game/UiWeatherSelection.h"
+#include "state/UiModeSelection.h"
+#include "state/UiWeatherSelection.h"
 #include "platform/core/Behaviour.h"
 
 namespace wh {

@@ -1,4 +1,4 @@
-#include "game/GameScenes.h"
+#include "state/GameScenes.h"
 
 namespace wh {
 

@@ -1,4 +1,4 @@
-#include "game/ProgressStore.h"
+#include "state/ProgressStore.h"
 
 #include "platform/store/KeyValueStore.h"
 

@@ -1,4 +1,4 @@
-#include "game/UiModeSelection.h"
+#include "state/UiModeSelection.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 // of a level.
 #pragma once
 
-#include "game/UiModeSelection.h"
-#include "game/UiWeatherSelection.h"
+#include "state/UiModeSelection.h"
+#include "state/UiWeatherSelection.h"
 
 namespace wh {
 

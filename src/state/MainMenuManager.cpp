@@ -1,4 +1,4 @@
-#include "game/MainMenuManager.h"
+#include "state/MainMenuManager.h"
 
 namespace wh {
 

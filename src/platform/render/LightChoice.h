@@ -1,0 +1,33 @@
+// The point and spot lights one camera draws with. The mesh shader takes at most kMaxLights, so
+// a camera keeps those whose reach comes nearest its eye (distance to the light minus its
+// range), packed as the shader's uniform arrays read them. Reads the lights, changes nothing.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Vector3.h"
+
+namespace wh {
+
+class Light;
+
+struct LightChoice {
+  static constexpr int kMaxLights = 8;
+  // Cone value of a point light: below any cosine, so the shader draws no cone.
+  static constexpr float kNoCone = -2.0f;
+
+  int count = 0;
+  Light* chosen[kMaxLights] = {};
+  float position[kMaxLights * 3] = {};
+  float direction[kMaxLights * 3] = {};
+  // Colour times intensity.
+  float color[kMaxLights * 3] = {};
+  float range[kMaxLights] = {};
+  // Cosine of half a spot light's cone; kNoCone for a point light.
+  float spotCos[kMaxLights] = {};
+
+  // Skips directional lights, lights without range and lights that are not active and enabled.
+  static LightChoice Nearest(const std::vector<Light*>& lights, const Vector3& eye);
+};
+
+}  // namespace wh

@@ -1,0 +1,95 @@
+// The lights a camera draws with: the eight whose reach comes nearest the eye, only lights that
+// light anything, packed as the shader reads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/LightChoice.h"
+
+namespace wh {
+namespace {
+
+Light* MakeLight(Vector3 position, float range, Light::Type type = Light::Type::Point) {
+  auto* light = GameObject::Create("Lamp")->AddComponent<Light>();
+  light->transform->SetPosition(position);
+  light->range = range;
+  light->type = type;
+  return light;
+}
+
+std::set<Light*> Chosen(const LightChoice& choice) {
+  return {choice.chosen, choice.chosen + choice.count};
+}
+
+TEST(LightChoiceTest, KeepsTheEightWhoseReachComesNearestTheEye) {
+  Engine engine;
+  std::vector<Light*> lights;
+  // Ten small lamps down the road, the farthest listed first so the later, nearer ones must
+  // push the far ones out; their reach ends 9, 19, ... 99 m from the eye.
+  for (int i = 10; i >= 1; --i) lights.push_back(MakeLight({0, 0, 10.0f * i}, 1.0f));
+  // A floodlight far away whose light reaches to 10 m from the eye.
+  Light* flood = MakeLight({0, 0, 400}, 390.0f);
+  lights.push_back(flood);
+
+  const LightChoice choice = LightChoice::Nearest(lights, Vector3::Zero());
+  ASSERT_EQ(choice.count, LightChoice::kMaxLights);
+  std::set<Light*> expected = {flood};
+  for (int i = 1; i <= 7; ++i) expected.insert(lights[10 - i]);
+  EXPECT_EQ(Chosen(choice), expected);
+
+  // From the far end of the road the other end's lamps drop out instead.
+  const LightChoice fromFarEnd = LightChoice::Nearest(lights, {0, 0, 110});
+  ASSERT_EQ(fromFarEnd.count, LightChoice::kMaxLights);
+  EXPECT_EQ(Chosen(fromFarEnd).count(lights[9]), 0u) << "the lamp at 10 m is 100 m away";
+  EXPECT_EQ(Chosen(fromFarEnd).count(lights[0]), 1u) << "the lamp at 100 m is 10 m away";
+}
+
+TEST(LightChoiceTest, LeavesOutLightsThatLightNothingHere) {
+  Engine engine;
+  struct Case {
+    const char* what;
+    void (*spoil)(Light&);
+  } cases[] = {
+      {"directional: that is the sun's job", [](Light& l) { l.type = Light::Type::Directional; }},
+      {"no range", [](Light& l) { l.range = 0.0f; }},
+      {"disabled", [](Light& l) { l.SetEnabled(false); }},
+      {"object inactive", [](Light& l) { l.gameObject->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    Light* good = MakeLight({0, 0, 5}, 10.0f);
+    Light* spoilt = MakeLight({0, 0, 1}, 10.0f);
+    c.spoil(*spoilt);
+    const LightChoice choice = LightChoice::Nearest({spoilt, good}, Vector3::Zero());
+    EXPECT_EQ(Chosen(choice), std::set<Light*>{good}) << c.what;
+  }
+}
+
+TEST(LightChoiceTest, PacksPoseColourRangeAndConeAsTheShaderReadsThem) {
+  Engine engine;
+  Light* spot = MakeLight({1, 2, 3}, 7.0f, Light::Type::Spot);
+  spot->transform->SetRotation(Quaternion::Euler(0, 90, 0));  // facing +x
+  spot->color = Color(1.0f, 0.5f, 0.25f, 1.0f);
+  spot->intensity = 2.0f;
+  spot->spotAngle = 60.0f;
+  Light* point = MakeLight({0, 0, 4}, 3.0f);
+
+  const LightChoice choice = LightChoice::Nearest({spot, point}, Vector3::Zero());
+  ASSERT_EQ(choice.count, 2);
+  const int s = choice.chosen[0] == spot ? 0 : 1, p = 1 - s;
+  const float expected[][3] = {{1, 2, 3}, {1, 0, 0}, {2, 1, 0.5f}};
+  const float* packed[] = {choice.position, choice.direction, choice.color};
+  for (int k = 0; k < 3; ++k)
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(packed[k][s * 3 + axis], expected[k][axis], 1e-5f) << k << "," << axis;
+  EXPECT_FLOAT_EQ(choice.range[s], 7.0f);
+  EXPECT_NEAR(choice.spotCos[s], std::cos(30.0f * 0.017453292f), 1e-5f) << "half the cone";
+  EXPECT_EQ(choice.spotCos[p], LightChoice::kNoCone);
+  EXPECT_FLOAT_EQ(choice.position[p * 3 + 2], 4.0f);
+}
+
+}  // namespace
+}  // namespace wh
