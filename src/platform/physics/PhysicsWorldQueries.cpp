@@ -54,9 +54,10 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
-QueryFilter MakeFilter(uint32_t layerMask, QueryTriggerInteraction triggers,
-                       bool globalHitTriggers) {
+QueryFilter MakeFilter(uint32_t layerMask, QueryTriggerInteraction triggers, bool globalHitTriggers,
+                       const Rigidbody* skipBody) {
   QueryFilter f;
+  f.skipBody = skipBody;
   f.mask = layerMask & ~kIgnoreRaycastBit;
   f.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                   (triggers == QueryTriggerInteraction::UseGlobal && globalHitTriggers);
@@ -72,13 +73,13 @@ float CastLength(float maxDistance) {
 // ---------------------------------------------------------------- queries
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                           uint32_t layerMask, QueryTriggerInteraction triggers,
-                           RaycastHit* hit) const {
+                           uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit,
+                           const Rigidbody* skipBody) const {
   const Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero() || !(maxDistance > 0)) return false;
   const float length = CastLength(maxDistance);
   RayCallback cb;
-  cb.filter = MakeFilter(layerMask, triggers, queriesHitTriggers);
+  cb.filter = MakeFilter(layerMask, triggers, queriesHitTriggers, skipBody);
   cb.from = ToBt(origin);
   cb.to = ToBt(origin + dir * length);
   impl_->world.rayTest(cb.from, cb.to, cb);
@@ -117,19 +118,20 @@ bool Sweep(btCollisionWorld& world, const btConvexShape& shape, const btQuaterni
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                               float maxDistance, uint32_t layerMask,
-                              QueryTriggerInteraction triggers, RaycastHit* hit) const {
+                              QueryTriggerInteraction triggers, RaycastHit* hit,
+                              const Rigidbody* skipBody) const {
   btSphereShape sphere(std::max(1e-4f, radius));
   return Sweep(impl_->world, sphere, btQuaternion::getIdentity(), origin, direction, maxDistance,
-               MakeFilter(layerMask, triggers, queriesHitTriggers), hit);
+               MakeFilter(layerMask, triggers, queriesHitTriggers, skipBody), hit);
 }
 
 bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents,
                            const Vector3& direction, const Quaternion& orientation,
                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
-                           RaycastHit* hit) const {
+                           RaycastHit* hit, const Rigidbody* skipBody) const {
   btBoxShape box(ToBt(Vector3::Max(halfExtents, Vector3(1e-4f, 1e-4f, 1e-4f))));
   return Sweep(impl_->world, box, ToBt(orientation), center, direction, maxDistance,
-               MakeFilter(layerMask, triggers, queriesHitTriggers), hit);
+               MakeFilter(layerMask, triggers, queriesHitTriggers, skipBody), hit);
 }
 
 namespace {
@@ -151,20 +153,20 @@ int Overlap(btCollisionWorld& world, btCollisionShape& shape, const btTransform&
 }  // namespace
 
 int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
-                                QueryTriggerInteraction triggers,
-                                std::vector<Collider*>& results) const {
+                                QueryTriggerInteraction triggers, std::vector<Collider*>& results,
+                                const Rigidbody* skipBody) const {
   btSphereShape sphere(std::max(1e-4f, radius));
   return Overlap(impl_->world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)),
-                 MakeFilter(layerMask, triggers, queriesHitTriggers), results);
+                 MakeFilter(layerMask, triggers, queriesHitTriggers, skipBody), results);
 }
 
 int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                              const Quaternion& orientation, uint32_t layerMask,
-                             QueryTriggerInteraction triggers,
-                             std::vector<Collider*>& results) const {
+                             QueryTriggerInteraction triggers, std::vector<Collider*>& results,
+                             const Rigidbody* skipBody) const {
   btBoxShape box(ToBt(Vector3::Max(halfExtents, Vector3(1e-4f, 1e-4f, 1e-4f))));
   return Overlap(impl_->world, box, btTransform(ToBt(orientation), ToBt(center)),
-                 MakeFilter(layerMask, triggers, queriesHitTriggers), results);
+                 MakeFilter(layerMask, triggers, queriesHitTriggers, skipBody), results);
 }
 
 }  // namespace wh
