@@ -45,6 +45,10 @@ inline bool IsDynamicBody(const ObjectTag* tag) {
   return tag && tag->body && !tag->body->isKinematic();
 }
 
+// A ray's normal on a box is the face's own normal. Bullet's convex ray test gives it only to
+// about 1e-5, and a wheel resting on a box would read that noise as a slope to hold against.
+btVector3 ExactFaceNormal(const btCollisionObject* object, int child, const btVector3& normal);
+
 // Layer mask, trigger rule and an optional body to skip, shared by every query callback.
 struct QueryFilter {
   uint32_t mask = Layers::kDefaultRaycastLayers;
@@ -82,9 +86,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     collider = c;
-    hitNormal = normalInWorldSpace
-                    ? r.m_hitNormalLocal
-                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hitNormal = ExactFaceNormal(
+        r.m_collisionObject, child,
+        normalInWorldSpace
+            ? r.m_hitNormalLocal
+            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
     hitPoint.setInterpolate3(from, to, r.m_hitFraction);
     return r.m_hitFraction;
   }

@@ -8,6 +8,24 @@ namespace wh {
 
 using namespace physics_detail;
 
+btVector3 physics_detail::ExactFaceNormal(const btCollisionObject* object, int child,
+                                          const btVector3& normal) {
+  const btCollisionShape* shape = object->getCollisionShape();
+  btMatrix3x3 basis = object->getWorldTransform().getBasis();
+  if (shape->isCompound()) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (child < 0 || child >= compound->getNumChildShapes()) return normal;
+    basis = basis * compound->getChildTransform(child).getBasis();
+    shape = compound->getChildShape(child);
+  }
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return normal;
+  // Only a normal already within a hair of a face's is snapped; edges and corners keep theirs.
+  const btVector3 local = normal * basis;  // the transpose: into the box's frame
+  const int axis = local.absolute().maxAxis();
+  if (std::fabs(local[axis]) < 0.9999f) return normal;
+  return basis.getColumn(axis) * (local[axis] > 0 ? 1.0f : -1.0f);
+}
+
 namespace {
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {

@@ -175,7 +175,9 @@ void PhysicsWorld::Impl::WheelStep(Rigidbody* body, WheelCollider* w, float dt) 
 
   const btVector3 application = point + up * w->forceAppPointDistance;
   const btVector3 relPos = application - rb.getCenterOfMassPosition();
-  btVector3 total = up * force;
+  // The ground pushes back along its normal. Along the body's up axis instead, a body tilted
+  // on its springs would be pushed sideways on level ground and creep however it is braked.
+  btVector3 total = normal * force;
 
   // Tyre forces: each friction curve, scaled by its stiffness, limits the force that would
   // stop the contact point sliding within the step (stiffness 0: no tyre force).

@@ -177,6 +177,31 @@ TEST_F(QueriesTest, QueriesLookPastTheSkippedBodyAndOnlyThatBody) {
             (std::vector<Collider*>{beyond}));
 }
 
+// A wheel resting on a box reads the ray's normal as the ground's slope, so it must be the
+// face's normal itself, not Bullet's approximation of it; edges keep their own normal.
+TEST_F(QueriesTest, RaysReportABoxFacesOwnNormal) {
+  BoxCollider* box = MakeBox("Tilted", {0.0f, 0.0f, -20.0f}, {4.0f, 1.0f, 4.0f});
+  box->transform->SetRotation(Quaternion::Euler(10.0f, 30.0f, 0.0f));
+  Rigidbody* body = MakeBody("Crate", {10.0f, 0.0f, -20.0f}, {4.0f, 1.0f, 4.0f}, 1.0f);
+  body->SetUseGravity(false);
+  body->SetCenterOfMass({0.0f, 0.3f, 0.0f});  // a compound around its one collider
+  body->transform->SetRotation(Quaternion::Euler(-5.0f, 70.0f, 3.0f));
+  engine.RunFrame();
+  for (Transform* t : {box->transform, body->transform}) {
+    SCOPED_TRACE(t->gameObject->name);
+    for (float x : {-1.3f, 0.2f, 1.1f}) {
+      RaycastHit hit;
+      const Vector3 from = t->Position() + Vector3(x, 5.0f, 0.4f);
+      ASSERT_TRUE(Physics::Raycast(from, Vector3::Down(), hit, 10.0f));
+      ASSERT_EQ(hit.collider->transform, t);
+      const Vector3 up = t->Up();
+      EXPECT_NEAR(hit.normal.x, up.x, 1e-6f);
+      EXPECT_NEAR(hit.normal.y, up.y, 1e-6f);
+      EXPECT_NEAR(hit.normal.z, up.z, 1e-6f);
+    }
+  }
+}
+
 TEST(TriangleMeshTest, RaysHitAStaticTriangleMeshExactly) {
   Engine engine;
   // A 2 km square road of two triangles: large grounds stay exact as meshes.

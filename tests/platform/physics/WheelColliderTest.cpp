@@ -127,6 +127,24 @@ TEST(WheelColliderTest, SprungMassesAddUpAndFollowTheCentreOfMass) {
   EXPECT_NEAR(bus.wheels[3]->sprungMass(), kMass / 2, 1.0f);
 }
 
+// Weight towards the front sinks the front springs further, so the body rests nose down. The
+// ground still pushes straight up: with no tyre force to hold it, the body must not slide.
+TEST(WheelColliderTest, OnLevelGroundTheSpringsPushAlongTheGroundsNormal) {
+  Engine engine;
+  MakeGround();
+  Bus bus;
+  bus.body->SetCenterOfMass({0.0f, -0.3f, 2.0f});
+  bus.AimSpringsAtRest();
+  for (WheelCollider* w : bus.wheels) w->motorTorque = 0.00001f;  // stay awake
+  engine.RunFor(2.0);
+  const Vector3 settled = bus.body->position();
+  EXPECT_LT((bus.body->rotation() * Vector3::Forward()).y, -0.005f);  // nose down
+  engine.RunFor(4.0);
+  Vector3 moved = bus.body->position() - settled;
+  moved.y = 0.0f;
+  EXPECT_LT(moved.Magnitude(), 0.001f);
+}
+
 TEST(WheelColliderTest, StiffnessZeroGivesNoTyreForce) {
   for (float stiffness : {0.0f, 1.0f}) {
     SCOPED_TRACE(stiffness);
