@@ -132,6 +132,10 @@ void PhysicsWorld::AfterFixedStep() {
   impl_->Dispatch();
 }
 
+void PhysicsWorld::RefreshSprungMasses(Rigidbody* body) {
+  if (body->State().registered) impl_->UpdateSprungMasses(body);
+}
+
 void PhysicsWorld::StepWheelColliders(float dt) {
   impl_->UpdateWheels(dt);
 }

@@ -67,6 +67,9 @@ class PhysicsWorld : public EngineSystem {
   // Puts a body at its object's current pose (after a direct position/rotation write).
   void TeleportBody(Rigidbody* body);
 
+  // Solves the body's wheels' shares of its mass again if anything they depend on changed.
+  void RefreshSprungMasses(Rigidbody* body);
+
   // The wheel phase of FixedStep alone (casts and suspension forces), for measuring it.
   void StepWheelColliders(float dt);
 
