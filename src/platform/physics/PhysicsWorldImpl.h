@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/MovingObjectsWorld.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -129,12 +130,21 @@ struct PhysicsWorld::Impl {
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  physics_detail::MovingObjectsWorld world;
   PairFilter filter;
   Vector3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> lone;  // static colliders and triggers with their own Bullet object
+  // Static colliders whose transforms moved since the last step: the step syncs only these, so
+  // a standing city costs it nothing.
+  struct StaticMoves final : Transform::Listener {
+    std::vector<Collider*> queued;
+    void OnTransformChanged(Transform& transform) override;
+    void Watch(Collider* collider);
+    void Unwatch(Collider* collider);
+  };
+  StaticMoves staticMoves;
   // Bumped whenever an object enters or leaves the world or a static object moves: the
   // wheels' cast caches hold object pointers and static poses.
   uint64_t objectGeneration = 1;

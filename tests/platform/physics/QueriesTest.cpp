@@ -120,6 +120,35 @@ TEST_F(QueriesTest, DisabledOrMovedCollidersAreFoundWhereTheyAre) {
   EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 }
 
+// The step looks only at the statics whose transforms moved: moved themselves, with their
+// parent, or moved and then removed before the step, they must be where the game put them.
+TEST_F(QueriesTest, StaticsAreFoundWhereverTheGameMovesThem) {
+  GameObject* block = GameObject::Create("Block");
+  BoxCollider* kerb = MakeBox("Kerb", {0.0f, 0.0f, 30.0f}, Vector3::One());
+  kerb->transform->SetParent(block->transform);
+  BoxCollider* post = MakeBox("Post", {2.0f, 0.0f, 30.0f}, Vector3::One());
+  auto* second = post->gameObject->AddComponent<BoxCollider>();
+  second->SetCenter({0.0f, 0.0f, 1.0f});
+  engine.RunFrame();
+  wh::Destroy(post);  // the post's other collider must still follow it
+  engine.RunFrame();
+  block->transform->SetPosition({0.0f, 0.0f, -10.0f});  // takes the kerb to z = 20
+  second->transform->SetPosition({2.0f, 0.0f, 20.0f});
+  BoxCollider* doomed = MakeBox("Doomed", {4.0f, 0.0f, 30.0f}, Vector3::One());
+  engine.RunFrame();
+  doomed->transform->SetPosition({4.0f, 0.0f, 20.0f});
+  wh::Destroy(doomed->gameObject);
+  engine.RunFrames(2);
+  RaycastHit hit;
+  for (float x : {0.0f, 2.0f}) {
+    SCOPED_TRACE(x);
+    ASSERT_TRUE(Physics::Raycast({x, 0.0f, 12.0f}, Vector3::Forward(), hit, 100.0f));
+    EXPECT_NEAR(hit.point.z, x == 0.0f ? 19.5f : 20.5f, 1e-3f);
+    EXPECT_EQ(hit.collider, x == 0.0f ? kerb : second);
+  }
+  EXPECT_FALSE(Physics::Raycast({4.0f, 0.0f, 12.0f}, Vector3::Forward(), hit, 100.0f));
+}
+
 // A body with two solid colliders on one child and a trigger, straddling the queries' path:
 // given as the body to skip, every query looks past all three and finds what lies beyond.
 TEST_F(QueriesTest, QueriesLookPastTheSkippedBodyAndOnlyThatBody) {
