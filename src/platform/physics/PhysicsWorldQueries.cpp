@@ -86,6 +86,15 @@ float CastLength(float maxDistance) {
   return std::isfinite(maxDistance) ? std::min(maxDistance, kMaxCastDistance) : kMaxCastDistance;
 }
 
+// The closest hit of a ray or sweep callback over a cast `length` long.
+template <typename Callback>
+void FillHit(Callback& cb, float length, RaycastHit& hit) {
+  hit.point = FromBt(cb.hitPoint);
+  hit.normal = FromBt(cb.hitNormal.safeNormalize());
+  hit.distance = static_cast<float>(cb.m_closestHitFraction) * length;
+  hit.collider = cb.collider;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- queries
@@ -102,12 +111,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   cb.to = ToBt(origin + dir * length);
   impl_->world.rayTest(cb.from, cb.to, cb);
   if (!cb.hasHit()) return false;
-  if (hit) {
-    hit->point = FromBt(cb.hitPoint);
-    hit->normal = FromBt(cb.hitNormal.safeNormalize());
-    hit->distance = static_cast<float>(cb.m_closestHitFraction) * length;
-    hit->collider = cb.collider;
-  }
+  if (hit) FillHit(cb, length, *hit);
   return true;
 }
 
@@ -124,12 +128,7 @@ bool Sweep(btCollisionWorld& world, const btConvexShape& shape, const btQuaterni
   const btTransform to(rotation, ToBt(origin + dir * length));
   world.convexSweepTest(&shape, from, to, cb);
   if (!cb.hasHit()) return false;
-  if (hit) {
-    hit->point = FromBt(cb.hitPoint);
-    hit->normal = FromBt(cb.hitNormal.safeNormalize());
-    hit->distance = static_cast<float>(cb.m_closestHitFraction) * length;
-    hit->collider = cb.collider;
-  }
+  if (hit) FillHit(cb, length, *hit);
   return true;
 }
 }  // namespace
