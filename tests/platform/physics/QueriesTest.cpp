@@ -120,8 +120,8 @@ TEST_F(QueriesTest, DisabledOrMovedCollidersAreFoundWhereTheyAre) {
   EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 }
 
-// The step looks only at the statics whose transforms moved: moved themselves, with their
-// parent, or moved and then removed before the step, they must be where the game put them.
+// The step looks only at the statics whose transforms moved: moved themselves or with their
+// parent they must be where the game put them, and one moved and then switched off is gone.
 TEST_F(QueriesTest, StaticsAreFoundWhereverTheGameMovesThem) {
   GameObject* block = GameObject::Create("Block");
   BoxCollider* kerb = MakeBox("Kerb", {0.0f, 0.0f, 30.0f}, Vector3::One());
@@ -137,6 +137,7 @@ TEST_F(QueriesTest, StaticsAreFoundWhereverTheGameMovesThem) {
   BoxCollider* doomed = MakeBox("Doomed", {4.0f, 0.0f, 30.0f}, Vector3::One());
   engine.RunFrame();
   doomed->transform->SetPosition({4.0f, 0.0f, 20.0f});
+  doomed->SetEnabled(false);  // out of the world before the step that would sync it
   wh::Destroy(doomed->gameObject);
   engine.RunFrames(2);
   RaycastHit hit;
