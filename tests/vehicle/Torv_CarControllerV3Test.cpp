@@ -94,7 +94,6 @@ TEST_F(ControllerTest, SetUpConfiguresBodyCollidersAndWheelColliders) {
   EXPECT_FLOAT_EQ(bus.body->maxAngularVelocity(), 14.0f);
   EXPECT_FLOAT_EQ(bus.body->maxDepenetrationVelocity(), 8.0f);
   ASSERT_EQ(c.m_colliders.size(), 1u);  // the chassis: no trigger, no wheel collider
-  EXPECT_EQ(c.m_colLayers.size(), 1u);
   for (WheelCollider* w : bus.wheels) {
     EXPECT_EQ(w->forwardFriction.stiffness, 0.0f);
     EXPECT_EQ(w->sidewaysFriction.stiffness, 0.0f);

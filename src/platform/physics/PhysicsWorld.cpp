@@ -31,7 +31,7 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 PhysicsWorld::Impl::Impl(Engine& e)
     : engine(e),
       dispatcher(&configuration),
-      world(&dispatcher, &broadphase, &solver, &configuration) {
+      world(&dispatcher, &broadphase, &solver, &configuration, bodies) {
   filter.impl = this;
   dispatcher.impl = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -83,6 +83,7 @@ PhysicsWorld::~PhysicsWorld() {
   // Components outlive nothing here: the engine destroys objects before systems. Whatever is
   // still registered (a component never disabled) only loses its Bullet object.
   for (Collider* c : impl_->lone) {
+    impl_->staticMoves.Unwatch(c);
     if (c->State().object) impl_->world.removeCollisionObject(c->State().object.get());
     c->State().registered = false;
     c->State().world = nullptr;
@@ -130,6 +131,10 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::AfterFixedStep() {
   impl_->Dispatch();
+}
+
+void PhysicsWorld::RefreshSprungMasses(Rigidbody* body) {
+  if (body->State().registered) impl_->UpdateSprungMasses(body);
 }
 
 void PhysicsWorld::StepWheelColliders(float dt) {

@@ -176,7 +176,9 @@ void PhysicsWorld::Impl::Attach(Collider* collider) {
   } else {
     // Sleeping static objects stay out of the per-step bounding-box update.
     s.object->setActivationState(ISLAND_SLEEPING);
+    staticMoves.Watch(collider);
   }
+  MovingObjectsWorld::MarkStatic(*s.object);
   lone.push_back(collider);
 }
 
@@ -184,6 +186,7 @@ void PhysicsWorld::Impl::Detach(Collider* collider) {
   ColliderState& s = collider->State();
   ++objectGeneration;
   if (s.object) {
+    if (!s.home) staticMoves.Unwatch(collider);
     world.removeCollisionObject(s.object.get());
     s.object.reset();
     std::erase(lone, collider);

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/MovingObjectsWorld.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -44,6 +45,10 @@ inline Collider* ResolveCollider(const btCollisionObject* o, int childIndex) {
 inline bool IsDynamicBody(const ObjectTag* tag) {
   return tag && tag->body && !tag->body->isKinematic();
 }
+
+// A ray's normal on a box is the face's own normal. Bullet's convex ray test gives it only to
+// about 1e-5, and a wheel resting on a box would read that noise as a slope to hold against.
+btVector3 ExactFaceNormal(const btCollisionObject* object, int child, const btVector3& normal);
 
 // Layer mask, trigger rule and an optional body to skip, shared by every query callback.
 struct QueryFilter {
@@ -82,9 +87,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     collider = c;
-    hitNormal = normalInWorldSpace
-                    ? r.m_hitNormalLocal
-                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hitNormal = ExactFaceNormal(
+        r.m_collisionObject, child,
+        normalInWorldSpace
+            ? r.m_hitNormalLocal
+            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
     hitPoint.setInterpolate3(from, to, r.m_hitFraction);
     return r.m_hitFraction;
   }
@@ -123,12 +130,21 @@ struct PhysicsWorld::Impl {
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  physics_detail::MovingObjectsWorld world;
   PairFilter filter;
   Vector3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> lone;  // static colliders and triggers with their own Bullet object
+  // Static colliders whose transforms moved since the last step: the step syncs only these, so
+  // a standing city costs it nothing.
+  struct StaticMoves final : Transform::Listener {
+    std::vector<Collider*> queued;
+    void OnTransformChanged(Transform& transform) override;
+    void Watch(Collider* collider);
+    void Unwatch(Collider* collider);
+  };
+  StaticMoves staticMoves;
   // Bumped whenever an object enters or leaves the world or a static object moves: the
   // wheels' cast caches hold object pointers and static poses.
   uint64_t objectGeneration = 1;

@@ -1,6 +1,7 @@
 // PhysicsWorld: the poses the game wrote going into Bullet before a step, and Bullet's poses
 // coming back after it.
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -10,18 +11,52 @@ using namespace physics_detail;
 
 // ---------------------------------------------------------------- the step
 
+void PhysicsWorld::Impl::StaticMoves::OnTransformChanged(Transform& transform) {
+  for (const auto& component : transform.gameObject->Components()) {
+    auto* c = dynamic_cast<Collider*>(component.get());
+    if (!c) continue;
+    ColliderState& s = c->State();
+    if (!s.object || s.home || s.moveQueued) continue;
+    s.moveQueued = true;
+    queued.push_back(c);
+  }
+}
+
+void PhysicsWorld::Impl::StaticMoves::Watch(Collider* collider) {
+  collider->transform->SetListener(this);
+}
+
+// Called while the collider is still on its object (the transform outlives the other
+// components of a destroyed object).
+void PhysicsWorld::Impl::StaticMoves::Unwatch(Collider* collider) {
+  ColliderState& s = collider->State();
+  if (s.moveQueued) {
+    std::erase(queued, collider);
+    s.moveQueued = false;
+  }
+  Transform* t = collider->transform;
+  if (t->listener() != this) return;
+  for (const auto& component : t->gameObject->Components()) {
+    auto* other = dynamic_cast<Collider*>(component.get());
+    if (other && other != collider && other->State().object && !other->State().home) return;
+  }
+  t->SetListener(nullptr);
+}
+
 void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
   (void)dt;
   // Static colliders the game moved.
-  for (Collider* c : lone) {
+  for (Collider* c : staticMoves.queued) {
     ColliderState& s = c->State();
-    if (s.home || c->transform->ChangeCount() == s.seenChange) continue;
+    s.moveQueued = false;
+    if (c->transform->ChangeCount() == s.seenChange) continue;
     s.seenChange = c->transform->ChangeCount();
     s.localPose = LocalPoseInBody(c, nullptr);
     s.object->setWorldTransform(s.localPose);
     world.updateSingleAabb(s.object.get());
     ++objectGeneration;
   }
+  staticMoves.queued.clear();
   for (Rigidbody* body : bodies) {
     BodyState& s = body->State();
     btRigidBody& rb = *s.body;

@@ -4,18 +4,21 @@
 #include <cmath>
 
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/SprungMassShares.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace wh {
 
 using namespace physics_detail;
 
+namespace {
+constexpr size_t kMaxSprungWheels = 64;
+}  // namespace
+
 // ---------------------------------------------------------------- wheels
 
-// Shares the body's mass among its wheels so that the shares add up to the mass and balance
-// about the centre of mass in the body's ground plane (x, z). Of all such shares it takes the
-// one closest to an even split (minimum-norm least squares); degenerate layouts (wheels in a
-// line) drop the direction they cannot balance.
+// The wheels' shares of the body's mass, solved again when the mass, the centre of mass or a
+// wheel's place on the body changed.
 void PhysicsWorld::Impl::UpdateSprungMasses(Rigidbody* body) {
   BodyState& s = body->State();
   const Vector3 com = body->centerOfMass();
@@ -32,59 +35,10 @@ void PhysicsWorld::Impl::UpdateSprungMasses(Rigidbody* body) {
   for (size_t i = 0; i < n; ++i)
     s.sprungWheelPositions[i] = FromBt(s.wheels[i]->State().localPose.getOrigin());
   if (n == 0) return;
-  const double mass = body->mass();
-  const double even = mass / static_cast<double>(n);
-  // Constraint rows: sum m_i = M, sum m_i dx_i = 0, sum m_i dz_i = 0, with d = p - com.
-  // m = even + A^T y where (A A^T) y = b - A·even.
-  double dx[64], dz[64];
-  const size_t count = std::min<size_t>(n, 64);
-  double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
-  for (size_t i = 0; i < count; ++i) {
-    dx[i] = s.sprungWheelPositions[i].x - com.x;
-    dz[i] = s.sprungWheelPositions[i].z - com.z;
-    sx += dx[i];
-    sz += dz[i];
-    sxx += dx[i] * dx[i];
-    szz += dz[i] * dz[i];
-    sxz += dx[i] * dz[i];
-  }
-  double g[3][3] = {{static_cast<double>(count), sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
-  double r[3] = {mass - even * static_cast<double>(count), -even * sx, -even * sz};
-  // Solve with a small ridge so wheels in a line (a singular matrix) still get a best fit.
-  const double scale = 1e-9 * (1.0 + sxx + szz);
-  for (int i = 0; i < 3; ++i) g[i][i] += scale;
-  double y[3] = {0, 0, 0};
-  {
-    double a[3][4];
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) a[i][j] = g[i][j];
-      a[i][3] = r[i];
-    }
-    for (int col = 0; col < 3; ++col) {
-      int pivot = col;
-      for (int row = col + 1; row < 3; ++row) {
-        if (std::fabs(a[row][col]) > std::fabs(a[pivot][col])) pivot = row;
-      }
-      for (int j = 0; j < 4; ++j) std::swap(a[col][j], a[pivot][j]);
-      if (std::fabs(a[col][col]) < 1e-12) continue;
-      for (int row = 0; row < 3; ++row) {
-        if (row == col) continue;
-        const double f = a[row][col] / a[col][col];
-        for (int j = col; j < 4; ++j) a[row][j] -= f * a[col][j];
-      }
-    }
-    for (int i = 0; i < 3; ++i) y[i] = std::fabs(a[i][i]) < 1e-12 ? 0.0 : a[i][3] / a[i][i];
-  }
-  double total = 0;
-  double shares[64];
-  for (size_t i = 0; i < count; ++i) {
-    shares[i] = std::max(0.0, even + y[0] + y[1] * dx[i] + y[2] * dz[i]);
-    total += shares[i];
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const double share = i < count && total > 0 ? shares[i] * mass / total : 0.0;
-    s.wheels[i]->sprungMass_ = static_cast<float>(share);
-  }
+  float shares[kMaxSprungWheels];
+  const size_t count = std::min(n, kMaxSprungWheels);
+  SprungMassShares(body->mass(), com, s.sprungWheelPositions.data(), count, shares);
+  for (size_t i = 0; i < n; ++i) s.wheels[i]->sprungMass_ = i < count ? shares[i] : 0.0f;
 }
 
 void PhysicsWorld::Impl::UpdateWheels(float dt) {
@@ -175,7 +129,9 @@ void PhysicsWorld::Impl::WheelStep(Rigidbody* body, WheelCollider* w, float dt) 
 
   const btVector3 application = point + up * w->forceAppPointDistance;
   const btVector3 relPos = application - rb.getCenterOfMassPosition();
-  btVector3 total = up * force;
+  // The ground pushes back along its normal. Along the body's up axis instead, a body tilted
+  // on its springs would be pushed sideways on level ground and creep however it is braked.
+  btVector3 total = normal * force;
 
   // Tyre forces: each friction curve, scaled by its stiffness, limits the force that would
   // stop the contact point sliding within the step (stiffness 0: no tyre force).
