@@ -233,6 +233,40 @@ TEST_F(KeyValueStoreTest, UnusableFilesAreMovedAsideIntactAndReplaced) {
   }
 }
 
+TEST_F(KeyValueStoreTest, AStoreMovedAsideKeepsWhatItsWriteAheadLogHeld) {
+  // A file from a newer game, left by a crash with changes still in its log beside it.
+  TempDir crashed;
+  const fs::path file = crashed / KeyValueStore::kFileName;
+  { KeyValueStore::OpenFile(file_)->SetInt("TotalCash", 5); }
+  ExecRaw(file_, "PRAGMA user_version = 2");
+  sqlite3* open = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &open), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(open, "PRAGMA wal_autocheckpoint = 0; INSERT INTO kv VALUES ('Ghost', 0, 7)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  fs::copy_file(file_, file);
+  fs::copy_file(file_.string() + "-wal", file.string() + "-wal");
+  sqlite3_close(open);
+
+  auto store = KeyValueStore::OpenFile(file);
+  ASSERT_FALSE(store->MovedAsidePath().empty());
+  // The fresh store starts empty; the copy moved aside keeps what its log held.
+  EXPECT_FALSE(store->HasKey("Ghost"));
+  EXPECT_FALSE(store->HasKey("TotalCash"));
+  sqlite3* aside = nullptr;
+  ASSERT_EQ(sqlite3_open(store->MovedAsidePath().c_str(), &aside), SQLITE_OK);
+  int ghost = 0;
+  sqlite3_exec(
+      aside, "SELECT value FROM kv WHERE key = 'Ghost'",
+      [](void* out, int, char** values, char**) {
+        *static_cast<int*>(out) = std::atoi(values[0]);
+        return 0;
+      },
+      &ghost, nullptr);
+  sqlite3_close(aside);
+  EXPECT_EQ(ghost, 7);
+}
+
 TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
   // Take the names for this second and the next few, so that the move must add a counter
   // whenever it runs.
