@@ -85,9 +85,11 @@ TEST_F(LoadingScreenTest, TheFirstHalfStepsToItsStartThenFollowsTheLoadToAboutTh
   EXPECT_FALSE(screen) << "the screen goes with the scene it replaced";
   EXPECT_EQ(percentage->text, fmt::format("{}%", std::lround((0.4f + start) / 0.9f * 100.0f)));
   for (const Frame& f : frames) EXPECT_EQ(f.labels, (std::array<bool, 3>{true, false, false}));
-  // Asked for once the load is past half-way, not during the steps.
-  EXPECT_FALSE(frames[steps].interstitial);
-  EXPECT_TRUE(frames.back().interstitial);
+  // Asked for once the load is past half-way, which is when the bar first moves on from its
+  // start.
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].interstitial, frames[i].fill > start + 0.005f) << "frame " << i;
+  }
 }
 
 TEST_F(LoadingScreenTest, TheSecondHalfStartsPastHalfwaySwapsItsLabelNearTheEndAndReachesFull) {
