@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/store/BusyRetry.h"
+#include "platform/store/StoreConnection.h"
 
 namespace wh {
 namespace {
@@ -17,12 +18,6 @@ constexpr const char* kCreateSql =
     "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) "
     "WITHOUT ROWID";
 constexpr std::array<const char*, 3> kColumns = {"key", "type", "value"};
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-  const unsigned char* text = sqlite3_column_text(stmt, column);
-  const int size = sqlite3_column_bytes(stmt, column);
-  return text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
-}
 
 // Runs a statement with no parameters and hands every row to `row`.
 template <typename RowFn>
@@ -45,8 +40,9 @@ StoreProblem NotAStore(std::string text) {
 
 StoreProblem CheckIntegrity(sqlite3* db) {
   std::vector<std::string> check;
-  const int rc = ForEachRow(db, "PRAGMA quick_check",
-                            [&](sqlite3_stmt* stmt) { check.push_back(ColumnText(stmt, 0)); });
+  const int rc = ForEachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* stmt) {
+    check.push_back(StoreConnection::ColumnText(stmt, 0));
+  });
   if (rc != SQLITE_OK) return StoreProblem::FromSqlite(db, rc, "cannot read it");
   if (check.size() != 1 || check[0] != "ok") {
     return NotAStore(fmt::format("integrity check failed: {}", check.empty() ? "" : check[0]));
@@ -57,7 +53,7 @@ StoreProblem CheckIntegrity(sqlite3* db) {
 StoreProblem CheckTable(sqlite3* db) {
   std::vector<std::pair<std::string, bool>> columns;  // name, part of the primary key
   const int rc = ForEachRow(db, "PRAGMA table_info(kv)", [&](sqlite3_stmt* stmt) {
-    columns.emplace_back(ColumnText(stmt, 1), sqlite3_column_int(stmt, 5) != 0);
+    columns.emplace_back(StoreConnection::ColumnText(stmt, 1), sqlite3_column_int(stmt, 5) != 0);
   });
   if (rc != SQLITE_OK) return StoreProblem::FromSqlite(db, rc, "cannot read its table");
   bool shapeOk = columns.size() == kColumns.size();
@@ -83,8 +79,9 @@ StoreProblem CheckOrCreate(sqlite3* db, bool writable) {
   }
 
   std::vector<std::string> tables;
-  rc = ForEachRow(db, "SELECT name FROM sqlite_schema WHERE type = 'table'",
-                  [&](sqlite3_stmt* stmt) { tables.push_back(ColumnText(stmt, 0)); });
+  rc = ForEachRow(
+      db, "SELECT name FROM sqlite_schema WHERE type = 'table'",
+      [&](sqlite3_stmt* stmt) { tables.push_back(StoreConnection::ColumnText(stmt, 0)); });
   if (rc != SQLITE_OK) return StoreProblem::FromSqlite(db, rc, "cannot list its tables");
 
   if (version != 0) return CheckTable(db);
