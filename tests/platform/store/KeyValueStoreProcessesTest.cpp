@@ -101,13 +101,20 @@ class KeyValueStoreProcessesTest : public ::testing::Test {
   void TearDown() override { Log::SetConsoleEnabled(true); }
 };
 
-TEST_F(KeyValueStoreProcessesTest, GamesStartedTogetherOnAFreshDirectoryShareTheStore) {
+TEST_F(KeyValueStoreProcessesTest, GamesStartedTogetherShareTheStoreAndLoseNoWrite) {
   constexpr int kTrials = 8;
   constexpr int kWrites = 25;
   const std::array<std::string, 2> names = {"A", "B"};
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE(testing::Message() << "trial " << trial);
     TempDir dir;
+    // Every other trial the games find a store from an earlier run, which must keep its values.
+    const bool existing = trial % 2 == 1;
+    if (existing) {
+      auto earlier = KeyValueStore::OpenFile(dir / KeyValueStore::kFileName);
+      earlier->SetInt("TotalCash", 1000);
+      earlier->SetInt("Controls", 2);
+    }
     std::vector<std::unique_ptr<Contender>> games;
     for (const std::string& name : names) {
       games.push_back(std::make_unique<Contender>(
@@ -126,8 +133,9 @@ TEST_F(KeyValueStoreProcessesTest, GamesStartedTogetherOnAFreshDirectoryShareThe
       }
     }
     // Each game added 1 per write: an add made between another's read and write would be lost.
-    EXPECT_EQ(store->GetInt("TotalCash"), kWrites * static_cast<int>(names.size()));
-    EXPECT_EQ(store->GetInt("Controls"), 1);
+    EXPECT_EQ(store->GetInt("TotalCash"),
+              (existing ? 1000 : 0) + kWrites * static_cast<int>(names.size()));
+    EXPECT_EQ(store->GetInt("Controls"), existing ? 2 : 1);
   }
 }
 
