@@ -230,7 +230,7 @@ GamePlayManager::CompletionTable GamePlayManager::ComputeCompletionTable(
   const int weatherBonus = weather == UiWeatherSelection::Weather::Rainy ? 199 : 0;
   // Rounded up, but a bar at 0.6 is skill 60, not 61: 0.6f * 100 lands a few millionths above
   // 60 in single precision, which a plain ceiling would turn into a point the player never had.
-  const float skill = std::isfinite(skillBar) ? std::clamp(skillBar, -1.0f, 1.0f) * 100.0f : 0.0f;
+  const float skill = std::isfinite(skillBar) ? std::clamp(skillBar, 0.0f, 1.0f) * 100.0f : 0.0f;
   const int skillRounded = static_cast<int>(std::ceil(skill - 1e-3f));
   // Amounts are figured in 64 bits and held at the 32-bit limits the table and the store keep,
   // so that no level number or hit count makes a payout wrap around.
