@@ -216,7 +216,8 @@ void GamePlayManager::LevelCompleted() {
   }
   if (AnalyticsInitializer* analytics = AnalyticsInitializer::Instance();
       analytics && analytics->analyticsInitialized) {
-    const int played = ProgressStore::AddToCounter(Store(), ProgressStore::kAllLevelsPlayedCount, 1);
+    const int played =
+        ProgressStore::AddToCounter(Store(), ProgressStore::kAllLevelsPlayedCount, 1);
     AnalyticsInitializer::LogEventIfReady(fmt::format(
         "Level_{}_Comp_Mode_{}", MainMenuManager::LevelNo, UiModeSelection::Name(MainMenuManager::SelectedMode)));
     AnalyticsInitializer::LogEventIfReady(fmt::format("Totl_Times_Lvls_Plyd_{}", played));

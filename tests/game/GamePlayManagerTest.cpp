@@ -44,12 +44,16 @@ TEST(CompletionTable, ProfitsFollowTheTablesOfEachModeGroup) {
   // Far-off level numbers and hit counts hold each amount and the profit at the 32-bit limits.
   constexpr int kMax = std::numeric_limits<int>::max();
   constexpr int kMin = std::numeric_limits<int>::min();
-  EXPECT_EQ(GamePlayManager::ComputeCompletionTable(Modes::CityPickDrop, kMax, Weather::Rainy, 1, 0).counts,
+  EXPECT_EQ(GamePlayManager::ComputeCompletionTable(Modes::CityPickDrop, kMax, Weather::Rainy, 1, 0)
+                .counts,
             (std::array<int, 5>{kMax, kMin, 100, 199, 298}));
-  EXPECT_EQ(GamePlayManager::ComputeCompletionTable(Modes::BusParking, 2147483, Weather::Rainy, 1, 0).Profit(),
-            kMax);
-  EXPECT_EQ(GamePlayManager::ComputeCompletionTable(Modes::BusParking, 0, Weather::Dry, 0, kMax).counts,
-            (std::array<int, 5>{1099, kMin, 0, 0, kMin + 1099}));
+  EXPECT_EQ(
+      GamePlayManager::ComputeCompletionTable(Modes::BusParking, 2147483, Weather::Rainy, 1, 0)
+          .Profit(),
+      kMax);
+  EXPECT_EQ(
+      GamePlayManager::ComputeCompletionTable(Modes::BusParking, 0, Weather::Dry, 0, kMax).counts,
+      (std::array<int, 5>{1099, kMin, 0, 0, kMin + 1099}));
   auto parking = GamePlayManager::ComputeCompletionTable(Modes::BusParking, 0, Weather::Dry, 0, 0);
   EXPECT_EQ(parking.labels[1], "HITS DEDUCTION");
   EXPECT_EQ(parking.labels[4], "PROFIT");

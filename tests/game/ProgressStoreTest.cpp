@@ -104,10 +104,10 @@ TEST(ProgressStore, CashAndCountersHoldAtThe32BitLimitsInsteadOfWrapping) {
   const Case cases[] = {
       {"a level's profit near the top", "TotalCash", 2147483000,
        [](KeyValueStore& s) { ProgressStore::AddCash(s, 3035); }, kMax},
-      {"one more at the top", "TotalCash", kMax, [](KeyValueStore& s) { ProgressStore::AddCash(s, 1); },
-       kMax},
-      {"an amount past 32 bits", "TotalCash", 5, [](KeyValueStore& s) { ProgressStore::AddCash(s, 1LL << 40); },
-       kMax},
+      {"one more at the top", "TotalCash", kMax,
+       [](KeyValueStore& s) { ProgressStore::AddCash(s, 1); }, kMax},
+      {"an amount past 32 bits", "TotalCash", 5,
+       [](KeyValueStore& s) { ProgressStore::AddCash(s, 1LL << 40); }, kMax},
       {"a price near the bottom", "TotalCash", -2147483000,
        [](KeyValueStore& s) { ProgressStore::AddCash(s, -5000); }, kMin},
       {"an ordinary purchase", "TotalCash", 12000,
@@ -115,7 +115,9 @@ TEST(ProgressStore, CashAndCountersHoldAtThe32BitLimitsInsteadOfWrapping) {
       {"the rating counter", "CountForRate", kMax,
        [](KeyValueStore& s) { ProgressStore::AddToCounter(s, "CountForRate", 1); }, kMax},
       {"completing the furthest level", "BusParkingLevels", kMax,
-       [](KeyValueStore& s) { ProgressStore::RecordLevelCompleted(s, Modes::BusParking, kMax, false); },
+       [](KeyValueStore& s) {
+         ProgressStore::RecordLevelCompleted(s, Modes::BusParking, kMax, false);
+       },
        kMax},
       {"an advertisement's unlock", "BusParkingLevels", kMax,
        [](KeyValueStore& s) { ProgressStore::UnlockNextLevel(s, Modes::BusParking); }, kMax},

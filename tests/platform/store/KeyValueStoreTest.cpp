@@ -241,9 +241,10 @@ TEST_F(KeyValueStoreTest, AStoreMovedAsideKeepsWhatItsWriteAheadLogHeld) {
   ExecRaw(file_, "PRAGMA user_version = 2");
   sqlite3* open = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &open), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(open, "PRAGMA wal_autocheckpoint = 0; INSERT INTO kv VALUES ('Ghost', 0, 7)",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(open, "PRAGMA wal_autocheckpoint = 0; INSERT INTO kv VALUES ('Ghost', 0, 7)",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   fs::copy_file(file_, file);
   fs::copy_file(file_.string() + "-wal", file.string() + "-wal");
   sqlite3_close(open);
@@ -325,7 +326,8 @@ TEST_F(KeyValueStoreTest, AFileThatMayNotBeWrittenIsShownButNeverMovedAside) {
     const char* logged;  // part of the warning or error
   };
   const fs::perms r = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  const fs::perms rw = r | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const fs::perms rw =
+      r | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   const fs::perms x = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
   const Case cases[] = {
       {"read-only file", true, r, r | x | fs::perms::owner_write, "will not be saved"},
@@ -353,8 +355,8 @@ TEST_F(KeyValueStoreTest, AFileThatMayNotBeWrittenIsShownButNeverMovedAside) {
       if (store->IsPersistent()) return "it claims to save";
       if (!store->MovedAsidePath().empty()) return "it was moved aside";
       if (!log.Contains(c.logged) || !log.Contains(file.string())) {
-        return "the log does not say \"" + std::string(c.logged) + "\" and name the file: " +
-               (log.Lines().empty() ? "" : log.Lines().back().text);
+        return "the log does not say \"" + std::string(c.logged) +
+               "\" and name the file: " + (log.Lines().empty() ? "" : log.Lines().back().text);
       }
       if (c.goodStore) {
         if (!store->IsReadOnly()) return "it is not marked read-only";
