@@ -13,6 +13,7 @@
 #include "content/sandbox/SandboxScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
 #include "state/GameScenes.h"
+#include "state/ProgressStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/physics/PhysicsScriptProbes.h"
@@ -23,6 +24,9 @@
 namespace wh {
 
 void RegisterGameContent(Engine& engine) {
+  // Before any scene reads them, whichever scene the game starts in (the main menu writes
+  // them again at each of its starts).
+  ProgressStore::WriteFirstStartDefaults(engine.Store());
   // Made up front: a system added while the engine walks its systems would upset that walk.
   RenderWorld::Of(engine);
   SceneManager& scenes = engine.Scenes();

@@ -24,7 +24,7 @@ void CompleteLevelPanelScript::LevelCompleted(const std::array<int, kEntries>& c
   }
   if (_totalRewardCountText) _totalRewardCountText->text = FormatCashLevel(counts[kEntries - 1]);
   if (_totalRewardLabelText) _totalRewardLabelText->text = labels[kEntries - 1];
-  _doubleReward = 2 * counts[kEntries - 1];
+  _doubleReward = ProgressStore::SaturatingAdd(counts[kEntries - 1], counts[kEntries - 1]);
   if (_doubleRewardCountText) _doubleRewardCountText->text = FormatCashLevel(_doubleReward);
   for (auto& star : _stars) {
     if (star) star->SetActive(false);

@@ -1,6 +1,8 @@
 #include "game/GamePlayManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "camera/LayValDriving.h"
@@ -202,15 +204,17 @@ Routine GamePlayManager::ShowFailPanelLater() {
 void GamePlayManager::LevelCompleted() {
   if (_isLevelFinish) return;
   _isLevelFinish = true;
+  // Progress, cash and the counters of one completion reach the disk together.
+  KeyValueStore::Transaction completion(Store());
   LevelCompleteSats();
   RestartRoutine(_completeLevelCo, CompleteLevelSequence());
   if (Store().GetInt(ProgressStore::kRated) != 1) {
-    Store().SetInt(ProgressStore::kCountForRate, Store().GetInt(ProgressStore::kCountForRate) + 1);
+    ProgressStore::AddToCounter(Store(), ProgressStore::kCountForRate, 1);
   }
   if (AnalyticsInitializer* analytics = AnalyticsInitializer::Instance();
       analytics && analytics->analyticsInitialized) {
-    const int played = Store().GetInt(ProgressStore::kAllLevelsPlayedCount) + 1;
-    Store().SetInt(ProgressStore::kAllLevelsPlayedCount, played);
+    const int played =
+        ProgressStore::AddToCounter(Store(), ProgressStore::kAllLevelsPlayedCount, 1);
     AnalyticsInitializer::LogEventIfReady(fmt::format(
         "Level_{}_Comp_Mode_{}", MainMenuManager::LevelNo, UiModeSelection::Name(MainMenuManager::SelectedMode)));
     AnalyticsInitializer::LogEventIfReady(fmt::format("Totl_Times_Lvls_Plyd_{}", played));
@@ -224,19 +228,28 @@ GamePlayManager::CompletionTable GamePlayManager::ComputeCompletionTable(
   const int weatherBonus = weather == UiWeatherSelection::Weather::Rainy ? 199 : 0;
   // Rounded up, but a bar at 0.6 is skill 60, not 61: 0.6f * 100 lands a few millionths above
   // 60 in single precision, which a plain ceiling would turn into a point the player never had.
-  const float skill = skillBar * 100.0f;
+  const float skill = std::isfinite(skillBar) ? std::clamp(skillBar, 0.0f, 1.0f) * 100.0f : 0.0f;
   const int skillRounded = static_cast<int>(std::ceil(skill - 1e-3f));
+  // Amounts are figured in 64 bits and held at the 32-bit limits the table and the store keep,
+  // so that no level number or hit count makes a payout wrap around.
+  const std::int64_t level = levelNo;
+  std::array<std::int64_t, kStatCount> wide{};
   if (UiModeSelection::IsParking(mode)) {
     table.labels = {"LEVEL BONUS", "HITS DEDUCTION", "PARKING SKILL", "WEATHER BONUS", "PROFIT"};
-    table.counts = {1000 * levelNo + 1099, -10 * hits, skillRounded, weatherBonus, 0};
+    wide = {1000 * level + 1099, -10 * std::int64_t{hits}, skillRounded, weatherBonus, 0};
   } else if (UiModeSelection::IsPickDrop(mode)) {
     table.labels = {"ROUTE INCOME", "RUNNING COST", "DRIVING SKILL", "WEATHER BONUS", "PROFIT"};
-    table.counts = {1000 * levelNo + 2999, -10 * levelNo - 49, skillRounded, weatherBonus, 0};
+    wide = {1000 * level + 2999, -10 * level - 49, skillRounded, weatherBonus, 0};
   } else {
     return table;
   }
   table.hasTable = true;
-  table.counts[4] = table.counts[0] + table.counts[1] + table.counts[2] + table.counts[3];
+  std::int64_t profit = 0;  // of the amounts as shown, so that the rows add up to it
+  for (int i = 0; i < kStatCount - 1; ++i) {
+    table.counts[i] = ProgressStore::SaturatingAdd(wide[i], 0);
+    profit += table.counts[i];
+  }
+  table.counts[kStatCount - 1] = ProgressStore::SaturatingAdd(profit, 0);
   return table;
 }
 

@@ -2,6 +2,7 @@
 // first-start defaults and the level-progress rules. Nothing here caches a stored value.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,12 @@ class ProgressStore {
   static void UnlockNextLevel(KeyValueStore& store, UiModeSelection::Modes mode);
 
   // Cash is read, changed and written back at once; the new balance is returned.
-  static int AddCash(KeyValueStore& store, int amount);
+  static int AddCash(KeyValueStore& store, std::int64_t amount);
+  // Adds to a stored counter ("CountForRate", "AllLevelsPlayedCount") and returns the new count.
+  static int AddToCounter(KeyValueStore& store, std::string_view key, std::int64_t amount);
+  // The store keeps 32-bit values: sums are made in 64 bits and held at the limits, so a
+  // balance near the top stays at the top instead of wrapping negative.
+  static int SaturatingAdd(std::int64_t value, std::int64_t amount);
   static bool OwnsBus(KeyValueStore& store, int index);
 };
 

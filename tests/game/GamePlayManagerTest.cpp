@@ -2,6 +2,8 @@
 // texts, the navigation buttons, the rating counter and the reward-in-progress guard.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
 #include "state/MainMenuManager.h"
@@ -39,6 +41,19 @@ TEST(CompletionTable, ProfitsFollowTheTablesOfEachModeGroup) {
     EXPECT_TRUE(table.hasTable);
     EXPECT_EQ(table.counts, c.counts) << UiModeSelection::Name(c.mode) << " level " << c.level;
   }
+  // Far-off level numbers and hit counts hold each amount and the profit at the 32-bit limits.
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(GamePlayManager::ComputeCompletionTable(Modes::CityPickDrop, kMax, Weather::Rainy, 1, 0)
+                .counts,
+            (std::array<int, 5>{kMax, kMin, 100, 199, 298}));
+  EXPECT_EQ(
+      GamePlayManager::ComputeCompletionTable(Modes::BusParking, 2147483, Weather::Rainy, 1, 0)
+          .Profit(),
+      kMax);
+  EXPECT_EQ(
+      GamePlayManager::ComputeCompletionTable(Modes::BusParking, 0, Weather::Dry, 0, kMax).counts,
+      (std::array<int, 5>{1099, kMin, 0, 0, kMin + 1099}));
   auto parking = GamePlayManager::ComputeCompletionTable(Modes::BusParking, 0, Weather::Dry, 0, 0);
   EXPECT_EQ(parking.labels[1], "HITS DEDUCTION");
   EXPECT_EQ(parking.labels[4], "PROFIT");
@@ -141,7 +156,9 @@ TEST(GamePlayManager, ProgressMovesOnlyFromTheFurthestLevelAndNeverForASinglePla
     bool playOnce;
     int expected;
   };
-  const Case cases[] = {{0, 0, false, 1}, {3, 1, false, 3}, {3, 3, false, 4}, {2, 6, true, 2}};
+  // A level above the stored progress (opened by other means) moves it by one, not to itself.
+  const Case cases[] = {
+      {0, 0, false, 1}, {3, 1, false, 3}, {3, 3, false, 4}, {2, 5, false, 3}, {2, 6, true, 2}};
   for (const Case& c : cases) {
     Engine fresh;
     MainMenuManager::SelectedMode = Modes::BusParking;
@@ -187,6 +204,89 @@ TEST_F(GamePlayManagerTest, FailureTextsDependOnModeAndReasonAndThePanelFollowsF
     EXPECT_EQ(manager->_levelFailCashTxt->text, "0$");
     EXPECT_FALSE(manager->GetCompletePanelActiveState());
   }
+}
+
+TEST_F(GamePlayManagerTest, TheFirstOutcomeEndsTheLevelAndLaterOnesChangeNothing) {
+  enum class Outcome { Complete, OutOfFuel, Crash };
+  struct Case {
+    Outcome first, second;
+  };
+  const Case cases[] = {
+      {Outcome::OutOfFuel, Outcome::Crash},
+      {Outcome::Crash, Outcome::Complete},
+      {Outcome::Complete, Outcome::OutOfFuel},
+      {Outcome::Complete, Outcome::Complete},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    SCOPED_TRACE(testing::Message() << "first " << static_cast<int>(c.first) << " then "
+                                    << static_cast<int>(c.second));
+    auto report = [&](Outcome outcome) {
+      if (outcome == Outcome::Complete) manager->LevelCompleted();
+      if (outcome == Outcome::OutOfFuel) manager->LevelFailed(Reason::OutOfFuel);
+      if (outcome == Outcome::Crash) manager->LevelFailed(Reason::GotCrashed);
+    };
+    store().SetInt("TotalCash", 0);  // the engine and its store outlive each case
+    store().SetInt("CityPickDropLevels", 0);
+    const bool completed = c.first == Outcome::Complete;
+    report(c.first);
+    engine.RunFor(3.0);
+    report(c.second);
+    engine.RunFor(2.1);  // 5.1 s after the first: a failure's panel is up, however reported
+    EXPECT_EQ(store().GetInt("TotalCash"), completed ? 2950 : 0);
+    EXPECT_EQ(manager->_failPanel->ActiveSelf(), !completed);
+    EXPECT_FALSE(manager->_preLevelFail->ActiveSelf());
+    if (!completed) {
+      const bool crash = c.first == Outcome::Crash;
+      EXPECT_EQ(manager->FailedReason(), crash ? Reason::GotCrashed : Reason::OutOfFuel);
+      EXPECT_EQ(manager->_preLevelFailedDescription->text,
+                crash ? "VEHICLE GOT CRASHED WHILE PARKING!!!" : "YOUR VEHICLE RAN OUT OF FUEL!!!");
+    }
+    engine.RunFor(3.0);
+    EXPECT_EQ(manager->GetCompletePanelActiveState(), completed);
+    EXPECT_EQ(store().GetInt("CityPickDropLevels"), completed ? 1 : 0);
+  }
+}
+
+TEST_F(GamePlayManagerTest, TheCompletionSequenceFadesThenCelebratesThenStopsTimeAtThePanel) {
+  struct Checkpoint {
+    double at;  // seconds after completion
+    bool fade, canvas, preComplete, panel;
+    float timeScale;
+  };
+  const Checkpoint checkpoints[] = {
+      {0.1, true, true, false, false, 1.0f},  {1.9, true, true, false, false, 1.0f},
+      {2.1, false, false, true, false, 1.0f}, {7.4, false, false, true, false, 1.0f},
+      {7.6, false, false, true, true, 0.0f},
+  };
+  manager->_uiCanvas->SetActive(true);
+  manager->LevelCompleted();
+  double now = 0.0;
+  for (const Checkpoint& c : checkpoints) {
+    engine.RunFor(c.at - now);
+    now = c.at;
+    SCOPED_TRACE(testing::Message() << c.at << " s");
+    EXPECT_EQ(manager->_fadePanel->ActiveSelf(), c.fade);
+    EXPECT_EQ(manager->_uiCanvas->ActiveSelf(), c.canvas);
+    EXPECT_EQ(manager->_preCompleteStuff->ActiveSelf(), c.preComplete);
+    EXPECT_EQ(manager->GetCompletePanelActiveState(), c.panel);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), c.timeScale);
+  }
+}
+
+TEST_F(GamePlayManagerTest, AnalyticsThatIsPresentButNotInitialisedCountsNothing) {
+  AnalyticsSdk::Get().SetAnalyticsCollectionEnabled(true);
+  AnalyticsSdk::Get().Clear();
+  GameObject::Create("Analytics")->AddComponent<AnalyticsInitializer>();
+  engine.RunFor(1.6);  // it registers 1.5 s after creation
+  ASSERT_TRUE(AnalyticsInitializer::Instance());
+  store().SetInt("AllLevelsPlayedCount", 6);
+  manager->LevelCompleted();
+  EXPECT_EQ(store().GetInt("AllLevelsPlayedCount"), 6);
+  EXPECT_TRUE(AnalyticsSdk::Get().Events().empty());
+  EXPECT_EQ(store().GetInt("CountForRate"), 1);  // the rating counter does not depend on it
+  AnalyticsSdk::Get().SetAnalyticsCollectionEnabled(false);
 }
 
 TEST_F(GamePlayManagerTest, NextGoesToTheNextLevelUpToTheTenthAndHomeAfterIt) {

@@ -2,6 +2,9 @@
 // scene-selection rule.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
 #include "state/ProgressStore.h"
@@ -86,6 +89,45 @@ TEST(ProgressStore, CashChangesAreReadModifyWriteOfTheStoredBalance) {
   EXPECT_EQ(ProgressStore::AddCash(*store, 1250), 1350);
   store->SetInt(ProgressStore::kTotalCash, 10);  // changed behind our back: nothing is cached
   EXPECT_EQ(ProgressStore::AddCash(*store, -5), 5);
+}
+
+TEST(ProgressStore, CashAndCountersHoldAtThe32BitLimitsInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* name;
+    const char* key;
+    int stored;
+    std::function<void(KeyValueStore&)> change;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a level's profit near the top", "TotalCash", 2147483000,
+       [](KeyValueStore& s) { ProgressStore::AddCash(s, 3035); }, kMax},
+      {"one more at the top", "TotalCash", kMax,
+       [](KeyValueStore& s) { ProgressStore::AddCash(s, 1); }, kMax},
+      {"an amount past 32 bits", "TotalCash", 5,
+       [](KeyValueStore& s) { ProgressStore::AddCash(s, 1LL << 40); }, kMax},
+      {"a price near the bottom", "TotalCash", -2147483000,
+       [](KeyValueStore& s) { ProgressStore::AddCash(s, -5000); }, kMin},
+      {"an ordinary purchase", "TotalCash", 12000,
+       [](KeyValueStore& s) { ProgressStore::AddCash(s, -10000); }, 2000},
+      {"the rating counter", "CountForRate", kMax,
+       [](KeyValueStore& s) { ProgressStore::AddToCounter(s, "CountForRate", 1); }, kMax},
+      {"completing the furthest level", "BusParkingLevels", kMax,
+       [](KeyValueStore& s) {
+         ProgressStore::RecordLevelCompleted(s, Modes::BusParking, kMax, false);
+       },
+       kMax},
+      {"an advertisement's unlock", "BusParkingLevels", kMax,
+       [](KeyValueStore& s) { ProgressStore::UnlockNextLevel(s, Modes::BusParking); }, kMax},
+  };
+  for (const Case& c : cases) {
+    auto store = KeyValueStore::OpenInMemory();
+    store->SetInt(c.key, c.stored);
+    c.change(*store);
+    EXPECT_EQ(store->GetInt(c.key), c.expected) << c.name;
+  }
 }
 
 TEST(GameScenes, ModeAndTimeOfDayPickTheLevelScenes) {

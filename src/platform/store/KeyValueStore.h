@@ -1,5 +1,5 @@
 // The persistent key-value store: integers, floats and strings by key in one SQLite file,
-// every write committed and synced when it is made.
+// every write committed and synced when it is made. Several processes may share the file.
 #pragma once
 
 #include <filesystem>
@@ -13,13 +13,14 @@ namespace wh {
 class KeyValueStore {
  public:
   static constexpr const char* kFileName = "progress.sqlite";
-  // Written into the file's user_version; a file with a higher number is not ours to change.
-  static constexpr int kSchemaVersion = 1;
-
-  // Opens (or creates, with any missing directories) the store in `file`. A file that cannot
-  // be opened or is not a valid store is moved aside next to itself as
-  // "<name>.corrupt-YYYYMMDD-HHMMSS" and a fresh store is made in its place; if that too
-  // fails the store lives in memory only. Never returns null; every fallback is logged.
+  // Opens (or creates, with any missing directories) the store in `file`. Never returns null;
+  // every fallback is logged:
+  // - a file that is damaged, foreign or from a newer game is moved aside next to itself as
+  //   "<name>.corrupt-YYYYMMDD-HHMMSS" and a fresh store is made in its place;
+  // - a good file that may not be written is read into memory: its progress shows, and
+  //   changes last until the game ends (IsReadOnly);
+  // - a file held by another process for longer than we wait, or one the system will not let
+  //   us read, is left alone and the store lives in memory only.
   static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file);
   // A store that lives as long as the object (tests, headless runs, the last fallback).
   static std::unique_ptr<KeyValueStore> OpenInMemory();
@@ -30,8 +31,24 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+  // Writes made while one is alive are committed together when the outermost one ends: the
+  // keys that change for one event land on disk at once, with one sync. Reads inside it see
+  // the latest committed values and no other process writes until it ends, so a
+  // read-modify-write inside one is safe against a second game on the same file.
+  class Transaction {
+   public:
+    explicit Transaction(KeyValueStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    KeyValueStore& store_;
+  };
+
   // A key holds one type at a time: asking for another type gives that type's default, and
   // a Set of another type replaces the value and its type.
+  // A stored integer beyond 32 bits (written by another tool) reads as the nearest limit.
   int GetInt(std::string_view key, int defaultValue = 0);
   float GetFloat(std::string_view key, float defaultValue = 0.0f);
   std::string GetString(std::string_view key, std::string_view defaultValue = "");
@@ -44,7 +61,9 @@ class KeyValueStore {
 
   // False when the store lives in memory (asked for, or the file could not be used).
   bool IsPersistent() const;
-  // The file in use; empty for a store in memory.
+  // True when the progress was read from a file that may not be written: nothing is saved.
+  bool IsReadOnly() const;
+  // The file in use or read from; empty for a store in memory.
   const std::filesystem::path& FilePath() const;
   // Where an unusable file found at open was moved to; empty when nothing was moved.
   const std::filesystem::path& MovedAsidePath() const;
@@ -52,6 +71,10 @@ class KeyValueStore {
  private:
   struct Impl;
   explicit KeyValueStore(std::unique_ptr<Impl> impl);
+  static std::unique_ptr<KeyValueStore> OpenReadOnly(const std::filesystem::path& file,
+                                                     std::string_view why);
+  static std::unique_ptr<KeyValueStore> ReplaceUnusable(const std::filesystem::path& file,
+                                                        std::string_view why);
 
   std::unique_ptr<Impl> impl_;
 };

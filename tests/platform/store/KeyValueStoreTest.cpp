@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>  // to build foreign and damaged fixture files
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -7,6 +9,7 @@
 #include <ctime>
 #include <functional>
 
+#include "state/ProgressStore.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "support/ScopedEnv.h"
@@ -113,6 +116,14 @@ TEST_F(KeyValueStoreTest, AbsentAndOtherTypedKeysReadAsTheAskedDefault) {
   // NaN cannot be stored; the earlier value stays.
   store->SetFloat("Key", std::nanf(""));
   EXPECT_EQ(store->GetFloat("Key"), 7.0f);
+}
+
+TEST_F(KeyValueStoreTest, IntegersBeyond32BitsReadAsTheNearestLimitNotAsNothing) {
+  { KeyValueStore::OpenFile(file_)->SetInt("Placeholder", 0); }
+  ExecRaw(file_, "INSERT INTO kv VALUES ('TotalCash', 0, 5000000000), ('Low', 0, -5000000000)");
+  auto store = KeyValueStore::OpenFile(file_);
+  EXPECT_EQ(store->GetInt("TotalCash"), INT_MAX);
+  EXPECT_EQ(store->GetInt("Low"), INT_MIN);
 }
 
 TEST_F(KeyValueStoreTest, KeysThatLookLikeSqlAreStoredVerbatim) {
@@ -222,6 +233,41 @@ TEST_F(KeyValueStoreTest, UnusableFilesAreMovedAsideIntactAndReplaced) {
   }
 }
 
+TEST_F(KeyValueStoreTest, AStoreMovedAsideKeepsWhatItsWriteAheadLogHeld) {
+  // A file from a newer game, left by a crash with changes still in its log beside it.
+  TempDir crashed;
+  const fs::path file = crashed / KeyValueStore::kFileName;
+  { KeyValueStore::OpenFile(file_)->SetInt("TotalCash", 5); }
+  ExecRaw(file_, "PRAGMA user_version = 2");
+  sqlite3* open = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &open), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(open, "PRAGMA wal_autocheckpoint = 0; INSERT INTO kv VALUES ('Ghost', 0, 7)",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  fs::copy_file(file_, file);
+  fs::copy_file(file_.string() + "-wal", file.string() + "-wal");
+  sqlite3_close(open);
+
+  auto store = KeyValueStore::OpenFile(file);
+  ASSERT_FALSE(store->MovedAsidePath().empty());
+  // The fresh store starts empty; the copy moved aside keeps what its log held.
+  EXPECT_FALSE(store->HasKey("Ghost"));
+  EXPECT_FALSE(store->HasKey("TotalCash"));
+  sqlite3* aside = nullptr;
+  ASSERT_EQ(sqlite3_open(store->MovedAsidePath().c_str(), &aside), SQLITE_OK);
+  int ghost = 0;
+  sqlite3_exec(
+      aside, "SELECT value FROM kv WHERE key = 'Ghost'",
+      [](void* out, int, char** values, char**) {
+        *static_cast<int*>(out) = std::atoi(values[0]);
+        return 0;
+      },
+      &ghost, nullptr);
+  sqlite3_close(aside);
+  EXPECT_EQ(ghost, 7);
+}
+
 TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
   // Take the names for this second and the next few, so that the move must add a counter
   // whenever it runs.
@@ -249,18 +295,87 @@ TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
   EXPECT_EQ(store->GetInt("SelectedVehicle"), 2);
 }
 
-TEST_F(KeyValueStoreTest, AFileThatCannotBeMovedIsLeftAloneAndTheStoreLivesInMemory) {
-  // /proc files read as something other than a database and cannot be renamed, even by root.
-  const fs::path file = "/proc/self/status";
-  if (!fs::exists(file)) GTEST_SKIP() << "needs /proc";
-  LogCapture log;
-  auto store = KeyValueStore::OpenFile(file);
-  EXPECT_FALSE(store->IsPersistent());
-  EXPECT_TRUE(store->MovedAsidePath().empty());
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be moved aside"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "in memory"));
-  store->SetInt("TotalCash", 9);
-  EXPECT_EQ(store->GetInt("TotalCash"), 9);
+// Runs `check` as a user who may not write what root made (root may write anything), in a
+// child process; returns what it reports, empty when all was well.
+std::string RunUnprivileged(const std::function<std::string()>& check) {
+  if (geteuid() != 0) return check();
+  int report[2];
+  if (pipe(report) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    std::string failure = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot drop root";
+    if (write(report[1], failure.data(), failure.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(report[1]);
+  std::string failure;
+  char buffer[256];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, n);
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? failure : "the check crashed";
+}
+
+TEST_F(KeyValueStoreTest, AFileThatMayNotBeWrittenIsShownButNeverMovedAside) {
+  struct Case {
+    const char* name;
+    bool goodStore;
+    fs::perms fileMode, dirMode;
+    const char* logged;  // part of the warning or error
+  };
+  const fs::perms r = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms rw =
+      r | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const fs::perms x = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  const Case cases[] = {
+      {"read-only file", true, r, r | x | fs::perms::owner_write, "will not be saved"},
+      {"read-only directory", true, rw, r | x, "will not be saved"},
+      {"read-only garbage", false, r, r | x | fs::perms::owner_write, "left untouched"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir / KeyValueStore::kFileName;
+    if (c.goodStore) {
+      auto store = KeyValueStore::OpenFile(file);
+      store->SetInt("TotalCash", 1250);
+      store->SetInt("CityPickDropLevels", 3);
+    } else {
+      WriteFile(file, "not a database at all");
+    }
+    const std::string original = ReadFile(file);
+    fs::permissions(file, c.fileMode);
+    fs::permissions(dir.Path(), c.dirMode);
+
+    const std::string failure = RunUnprivileged([&]() -> std::string {
+      LogCapture log;
+      auto store = KeyValueStore::OpenFile(file);
+      if (store->IsPersistent()) return "it claims to save";
+      if (!store->MovedAsidePath().empty()) return "it was moved aside";
+      if (!log.Contains(c.logged) || !log.Contains(file.string())) {
+        return "the log does not say \"" + std::string(c.logged) +
+               "\" and name the file: " + (log.Lines().empty() ? "" : log.Lines().back().text);
+      }
+      if (c.goodStore) {
+        if (!store->IsReadOnly()) return "it is not marked read-only";
+        if (store->GetInt("TotalCash") != 1250) return "the progress does not show";
+        if (store->GetInt("CityPickDropLevels") != 3) return "the progress does not show";
+      }
+      // The run goes on with what it changes, in memory.
+      ProgressStore::AddCash(*store, 50);
+      if (store->GetInt("TotalCash") != (c.goodStore ? 1300 : 50)) return "changes do not last";
+      return "";
+    });
+    EXPECT_EQ(failure, "");
+
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_EQ(ReadFile(file), original) << "the file was changed";
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(KeyValueStoreTest, AFileLockedByAnotherProcessIsNotMovedAside) {
