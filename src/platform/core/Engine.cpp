@@ -60,6 +60,7 @@ Engine::~Engine() {
   DestroyObjectTrees(roots);
   objects_.clear();
   systems_.clear();
+  foundSystems_.clear();
   currentEngine = (saved == this) ? previous_ : saved;
 }
 
@@ -74,6 +75,7 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return currentEngine; }
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+  foundSystems_.clear();
   // A system made while the engine walks its systems (lazily, from inside a callback) joins
   // the walk order once that walk is over.
   if (walkingSystems_ > 0) {
@@ -200,7 +202,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::move(object));
   auto transform = std::make_unique<Transform>();
   raw->transform = transform.get();
-  raw->Attach(std::move(transform));
+  raw->Attach(std::move(transform), kNoContactHooks);
   if (parent) raw->transform->SetParent(parent, false);
   return raw;
 }
@@ -467,9 +469,8 @@ void Engine::DestroyComponent(Component* component) {
   RaiseDisable(component);
   if (auto* b = dynamic_cast<Behaviour*>(component)) routines_.StopAllOf(b);
   if (component->awoken_) Guarded(component, "OnDestroy", [component] { component->OnDestroy(); });
-  auto& list = owner->components_;
-  auto it = std::find_if(list.begin(), list.end(), [component](auto& c) { return c.get() == component; });
-  if (it != list.end()) list.erase(it);
+  owner->Detach(component);
+  BumpHierarchyVersion();
 }
 
 void Engine::DestroyObjectTree(GameObject* object) { DestroyObjectTrees({object}); }
@@ -503,6 +504,7 @@ void Engine::DestroyObjectTrees(const std::vector<GameObject*>& roots) {
     }
   }
   for (GameObject* root : roots) root->transform->DetachFromParent();
+  BumpHierarchyVersion();
   for (GameObject* o : tree) {
     o->transform->children_.clear();
     o->transform->parent_ = nullptr;

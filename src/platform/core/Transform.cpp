@@ -118,6 +118,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  if (Engine* engine = Engine::CurrentOrNull()) engine->BumpHierarchyVersion();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -133,6 +134,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 worldScale = LossyScale();
   DetachFromParent();
   parent_ = parent;
+  if (Engine* engine = Engine::CurrentOrNull()) engine->BumpHierarchyVersion();
   if (parent_) {
     parent_->children_.push_back(this);
     gameObject->scene_ = parent_->gameObject->scene_;
