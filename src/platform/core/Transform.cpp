@@ -118,7 +118,6 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
-  if (Engine* engine = Engine::CurrentOrNull()) engine->BumpHierarchyVersion();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
