@@ -18,31 +18,33 @@ enum ContactHooks : uint8_t {
   kAllContactHooks = kTriggerHooks | kCollisionHooks,
 };
 
+namespace contact_detail {
+
+template <typename Base, typename... Declared>
+constexpr bool AnyRedeclared() {
+  return (!std::is_same_v<Declared, Base> || ...);
+}
+
+}  // namespace contact_detail
+
 // A hook's member pointer keeps Behaviour's type unless some class between Behaviour and T
 // declares the hook again. A hook that cannot be named from here (not public, or overloaded)
 // counts as overridden, so the answer errs towards delivering.
 template <typename T>
 constexpr uint8_t ContactHooksOf() {
-  uint8_t hooks = kNoContactHooks;
+  using contact_detail::AnyRedeclared;
+  bool triggers = true, collisions = true;
   if constexpr (requires { &T::OnTriggerEnter, &T::OnTriggerStay, &T::OnTriggerExit; }) {
-    using Base = void (Behaviour::*)(Collider*);
-    if (!std::is_same_v<decltype(&T::OnTriggerEnter), Base> ||
-        !std::is_same_v<decltype(&T::OnTriggerStay), Base> ||
-        !std::is_same_v<decltype(&T::OnTriggerExit), Base>)
-      hooks |= kTriggerHooks;
-  } else {
-    hooks |= kTriggerHooks;
+    triggers = AnyRedeclared<void (Behaviour::*)(Collider*), decltype(&T::OnTriggerEnter),
+                             decltype(&T::OnTriggerStay), decltype(&T::OnTriggerExit)>();
   }
   if constexpr (requires { &T::OnCollisionEnter, &T::OnCollisionStay, &T::OnCollisionExit; }) {
-    using Base = void (Behaviour::*)(const Collision&);
-    if (!std::is_same_v<decltype(&T::OnCollisionEnter), Base> ||
-        !std::is_same_v<decltype(&T::OnCollisionStay), Base> ||
-        !std::is_same_v<decltype(&T::OnCollisionExit), Base>)
-      hooks |= kCollisionHooks;
-  } else {
-    hooks |= kCollisionHooks;
+    collisions =
+        AnyRedeclared<void (Behaviour::*)(const Collision&), decltype(&T::OnCollisionEnter),
+                      decltype(&T::OnCollisionStay), decltype(&T::OnCollisionExit)>();
   }
-  return hooks;
+  return (triggers ? kTriggerHooks : kNoContactHooks) |
+         (collisions ? kCollisionHooks : kNoContactHooks);
 }
 
 }  // namespace wh

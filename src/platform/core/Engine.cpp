@@ -227,7 +227,7 @@ void Engine::Wake(Component* component) {
 void Engine::RaiseEnable(Component* component) {
   if (component->enabledRaised_ || component->IsDestroyRequested()) return;
   component->enabledRaised_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+  if (auto* b = CachedCast<Behaviour>(component)) {
     b->runIndex_ = static_cast<int>(running_.size());
     running_.push_back(b);
     if (!b->started_) pendingStart_.push_back(b);
@@ -238,7 +238,7 @@ void Engine::RaiseEnable(Component* component) {
 void Engine::RaiseDisable(Component* component) {
   if (!component->enabledRaised_) return;
   component->enabledRaised_ = false;
-  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+  if (auto* b = CachedCast<Behaviour>(component)) {
     if (b->runIndex_ >= 0) {
       running_[static_cast<size_t>(b->runIndex_)] = nullptr;
       b->runIndex_ = -1;
@@ -289,7 +289,7 @@ void Engine::PropagateActivity(GameObject* root, bool active) {
       Wake(c);
     } else {
       RaiseDisable(c);
-      if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopAllOf(b);
+      if (auto* b = CachedCast<Behaviour>(c)) routines_.StopAllOf(b);
     }
   }
 }
@@ -467,7 +467,7 @@ void Engine::DestroyNow(Object* object) {
 void Engine::DestroyComponent(Component* component) {
   GameObject* owner = component->gameObject;
   RaiseDisable(component);
-  if (auto* b = dynamic_cast<Behaviour*>(component)) routines_.StopAllOf(b);
+  if (auto* b = CachedCast<Behaviour>(component)) routines_.StopAllOf(b);
   if (component->awoken_) Guarded(component, "OnDestroy", [component] { component->OnDestroy(); });
   owner->Detach(component);
   BumpHierarchyVersion();
@@ -494,7 +494,7 @@ void Engine::DestroyObjectTrees(const std::vector<GameObject*>& roots) {
     for (auto& c : o->components_) {
       c->destroyRequested_ = true;
       RaiseDisable(c.get());
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopAllOf(b);
+      if (auto* b = CachedCast<Behaviour>(c.get())) routines_.StopAllOf(b);
     }
   }
   for (GameObject* o : tree) {
