@@ -87,7 +87,8 @@ bool AnyoneListens(const Collider* a, const Collider* b, uint8_t hooks) {
 template <typename Call>
 void ForEachReceiver(Collider* self, Collider* other, uint8_t hooks,
                      const std::vector<Collider*>& removed, Call&& call) {
-  for (GameObject* o : ReceivingObjects(self).objects) {
+  const ReceivingObjects receiving(self);
+  for (GameObject* o : receiving.objects) {
     if (!o) continue;
     const auto& receivers = o->ContactReceivers();
     for (size_t i = 0; i < receivers.size(); ++i) {

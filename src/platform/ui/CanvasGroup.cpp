@@ -52,11 +52,19 @@ bool RaycastsOf(const Groups& groups) {
 
 }  // namespace
 
-float CanvasGroup::EffectiveAlpha(const GameObject* object) { return AlphaOf(object); }
-bool CanvasGroup::AllowsInteraction(const GameObject* object) { return InteractionOf(object); }
-bool CanvasGroup::AllowsRaycasts(const GameObject* object) { return RaycastsOf(object); }
+float CanvasGroup::EffectiveAlpha(const GameObject* object) {
+  return AlphaOf(object);
+}
+bool CanvasGroup::AllowsInteraction(const GameObject* object) {
+  return InteractionOf(object);
+}
+bool CanvasGroup::AllowsRaycasts(const GameObject* object) {
+  return RaycastsOf(object);
+}
 
-float CanvasGroup::EffectiveAlpha(const std::vector<CanvasGroup*>& chain) { return AlphaOf(chain); }
+float CanvasGroup::EffectiveAlpha(const std::vector<CanvasGroup*>& chain) {
+  return AlphaOf(chain);
+}
 bool CanvasGroup::AllowsInteraction(const std::vector<CanvasGroup*>& chain) {
   return InteractionOf(chain);
 }
