@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContactHooks.h"
 #include "platform/core/Routine.h"
 
 namespace wh {
@@ -30,6 +31,8 @@ class Behaviour : public Component {
   void CancelInvoke(RoutineHandle& handle) { StopRoutine(handle); }
 
   bool HasStarted() const { return started_; }
+  // The contact and trigger hooks this behaviour's type overrides (ContactHooks bits).
+  uint8_t ContactHookMask() const { return contactHooks_; }
 
   // Engine hooks; the engine calls these, game code overrides them.
   virtual void Start() {}
@@ -47,7 +50,9 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  friend class GameObject;
   bool started_ = false;
+  uint8_t contactHooks_ = kAllContactHooks;
   // Position in the engine's list of running behaviours, -1 when not in it.
   int runIndex_ = -1;
 };

@@ -60,6 +60,7 @@ Engine::~Engine() {
   DestroyObjectTrees(roots);
   objects_.clear();
   systems_.clear();
+  foundSystems_.clear();
   currentEngine = (saved == this) ? previous_ : saved;
 }
 
@@ -74,6 +75,7 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return currentEngine; }
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+  foundSystems_.clear();
   // A system made while the engine walks its systems (lazily, from inside a callback) joins
   // the walk order once that walk is over.
   if (walkingSystems_ > 0) {
@@ -200,7 +202,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::move(object));
   auto transform = std::make_unique<Transform>();
   raw->transform = transform.get();
-  raw->Attach(std::move(transform));
+  raw->Attach(std::move(transform), kNoContactHooks);
   if (parent) raw->transform->SetParent(parent, false);
   return raw;
 }
@@ -225,7 +227,7 @@ void Engine::Wake(Component* component) {
 void Engine::RaiseEnable(Component* component) {
   if (component->enabledRaised_ || component->IsDestroyRequested()) return;
   component->enabledRaised_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+  if (auto* b = CachedCast<Behaviour>(component)) {
     b->runIndex_ = static_cast<int>(running_.size());
     running_.push_back(b);
     if (!b->started_) pendingStart_.push_back(b);
@@ -236,7 +238,7 @@ void Engine::RaiseEnable(Component* component) {
 void Engine::RaiseDisable(Component* component) {
   if (!component->enabledRaised_) return;
   component->enabledRaised_ = false;
-  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+  if (auto* b = CachedCast<Behaviour>(component)) {
     if (b->runIndex_ >= 0) {
       running_[static_cast<size_t>(b->runIndex_)] = nullptr;
       b->runIndex_ = -1;
@@ -287,7 +289,7 @@ void Engine::PropagateActivity(GameObject* root, bool active) {
       Wake(c);
     } else {
       RaiseDisable(c);
-      if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopAllOf(b);
+      if (auto* b = CachedCast<Behaviour>(c)) routines_.StopAllOf(b);
     }
   }
 }
@@ -465,11 +467,10 @@ void Engine::DestroyNow(Object* object) {
 void Engine::DestroyComponent(Component* component) {
   GameObject* owner = component->gameObject;
   RaiseDisable(component);
-  if (auto* b = dynamic_cast<Behaviour*>(component)) routines_.StopAllOf(b);
+  if (auto* b = CachedCast<Behaviour>(component)) routines_.StopAllOf(b);
   if (component->awoken_) Guarded(component, "OnDestroy", [component] { component->OnDestroy(); });
-  auto& list = owner->components_;
-  auto it = std::find_if(list.begin(), list.end(), [component](auto& c) { return c.get() == component; });
-  if (it != list.end()) list.erase(it);
+  owner->Detach(component);
+  BumpHierarchyVersion();
 }
 
 void Engine::DestroyObjectTree(GameObject* object) { DestroyObjectTrees({object}); }
@@ -493,7 +494,7 @@ void Engine::DestroyObjectTrees(const std::vector<GameObject*>& roots) {
     for (auto& c : o->components_) {
       c->destroyRequested_ = true;
       RaiseDisable(c.get());
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopAllOf(b);
+      if (auto* b = CachedCast<Behaviour>(c.get())) routines_.StopAllOf(b);
     }
   }
   for (GameObject* o : tree) {
@@ -503,6 +504,7 @@ void Engine::DestroyObjectTrees(const std::vector<GameObject*>& roots) {
     }
   }
   for (GameObject* root : roots) root->transform->DetachFromParent();
+  BumpHierarchyVersion();
   for (GameObject* o : tree) {
     o->transform->children_.clear();
     o->transform->parent_ = nullptr;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -74,13 +75,14 @@ class Engine {
   }
   template <typename T>
   T* GetSystem() const {
-    for (auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    // Per-step code asks for systems all the time; the answer changes only when one is added.
+    const std::type_info* key = &typeid(T);
+    for (const FoundSystem& found : foundSystems_) {
+      if (found.type == key) return static_cast<T*>(found.system);
     }
-    for (auto& s : pendingSystems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    }
-    return nullptr;
+    T* system = FindSystem<T>();
+    foundSystems_.push_back({key, system});
+    return system;
   }
 
   // One frame of `unscaledDelta` seconds; headless runs pass the fixed frame time.
@@ -129,12 +131,27 @@ class Engine {
 
   size_t RunningBehaviourCount() const;
 
+  // Bumped whenever an object gains or loses a component or a parent: caches of what lies up
+  // an object's hierarchy compare it to know they still hold.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+  void BumpHierarchyVersion() { ++hierarchyVersion_; }
+
  private:
   friend class GameObject;
   friend class Component;
   friend class Transform;
   friend class SceneManager;
 
+  template <typename T>
+  T* FindSystem() const {
+    for (auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    for (auto& s : pendingSystems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
   void InsertSystem(std::unique_ptr<EngineSystem> system);
   template <typename Fn>
   void ForEachSystem(Fn&& fn);
@@ -175,6 +192,12 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;
   int walkingSystems_ = 0;
+  // Answers of GetSystem by requested type (a null system too), cleared when one is added.
+  struct FoundSystem {
+    const std::type_info* type;
+    void* system;
+  };
+  mutable std::vector<FoundSystem> foundSystems_;
   FrameHooks frameHooks_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -193,6 +216,7 @@ class Engine {
   };
   std::vector<PendingDestroy> destroyQueue_;
   bool objectsHaveHoles_ = false;
+  uint64_t hierarchyVersion_ = 1;
   Engine* previous_ = nullptr;
 };
 

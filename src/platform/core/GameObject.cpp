@@ -1,6 +1,8 @@
 // Object creation and activation forward to the engine, which runs the lifecycle hooks.
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 
 namespace wh {
@@ -9,6 +11,7 @@ GameObject::GameObject(std::string objectName) { name = std::move(objectName); }
 
 GameObject::~GameObject() {
   // Components go first (newest first) while the transform still exists.
+  contactReceivers_.clear();
   while (components_.size() > 1) components_.pop_back();
   components_.clear();
 }
@@ -60,13 +63,32 @@ GameObject* GameObject::ParentObject() const {
   return parent ? parent->gameObject : nullptr;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component) {
+bool GameObject::HasContactReceivers(uint8_t hooks) const {
+  return std::any_of(contactReceivers_.begin(), contactReceivers_.end(),
+                     [hooks](const Behaviour* b) { return (b->ContactHookMask() & hooks) != 0; });
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t contactHooks) {
   Component* raw = component.get();
   raw->gameObject = this;
   raw->transform = transform;
   components_.push_back(std::move(component));
-  if (Engine* engine = Engine::CurrentOrNull()) engine->OnComponentAttached(raw);
+  if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+    behaviour->contactHooks_ = contactHooks;
+    if (contactHooks != kNoContactHooks) contactReceivers_.push_back(behaviour);
+  }
+  if (Engine* engine = Engine::CurrentOrNull()) {
+    engine->BumpHierarchyVersion();
+    engine->OnComponentAttached(raw);
+  }
   return raw;
+}
+
+void GameObject::Detach(Component* component) {
+  std::erase(contactReceivers_, component);
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [component](auto& c) { return c.get() == component; });
+  if (it != components_.end()) components_.erase(it);
 }
 
 }  // namespace wh

@@ -6,10 +6,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/CachedCast.h"
+#include "platform/core/ContactHooks.h"
 #include "platform/core/Object.h"
 
 namespace wh {
 
+class Behaviour;
 class Component;
 class Transform;
 class Scene;
@@ -40,22 +43,29 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    Attach(std::move(component));
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      Attach(std::move(component), ContactHooksOf<T>());
+    } else {
+      Attach(std::move(component), kNoContactHooks);
+    }
     return raw;
   }
-  Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+  // For copies of unknown type: a behaviour among them is taken to listen to every contact.
+  Component* AddComponent(std::unique_ptr<Component> component) {
+    return Attach(std::move(component), kAllContactHooks);
+  }
 
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
+      if (auto* t = CachedCast<T>(c.get()); t) return t;
     }
     return nullptr;
   }
   template <typename T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+      if (auto* t = CachedCast<T>(c.get()); t) out.push_back(t);
     }
   }
   template <typename T>
@@ -66,6 +76,10 @@ class GameObject : public Object {
   T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // The behaviours that override contact or trigger callbacks, in component order.
+  const std::vector<Behaviour*>& ContactReceivers() const { return contactReceivers_; }
+  // Whether any of them overrides one of `hooks` (enabled or not).
+  bool HasContactReceivers(uint8_t hooks) const;
   // The hierarchy as objects (the transform has the full set of operations).
   size_t ChildObjectCount() const;
   GameObject* ChildObject(size_t index) const;
@@ -76,9 +90,11 @@ class GameObject : public Object {
   friend class Transform;
   friend class SceneManager;
   explicit GameObject(std::string objectName);
-  Component* Attach(std::unique_ptr<Component> component);
+  Component* Attach(std::unique_ptr<Component> component, uint8_t contactHooks);
+  void Detach(Component* component);
 
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Behaviour*> contactReceivers_;
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
   bool deleting_ = false;

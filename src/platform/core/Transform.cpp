@@ -133,6 +133,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 worldScale = LossyScale();
   DetachFromParent();
   parent_ = parent;
+  if (Engine* engine = Engine::CurrentOrNull()) engine->BumpHierarchyVersion();
   if (parent_) {
     parent_->children_.push_back(this);
     gameObject->scene_ = parent_->gameObject->scene_;

@@ -62,22 +62,38 @@ bool Removed(const std::vector<Collider*>& removed, const Collider* c) {
   return std::find(removed.begin(), removed.end(), c) != removed.end();
 }
 
-// Calls `call` on every active behaviour of the collider's object and, when the collider
-// belongs to a body on another object, of the body's object; stops as soon as either collider
-// has left the world or been switched off by an earlier callback.
-template <typename Call>
-void ForEachReceiver(Collider* self, Collider* other, const std::vector<Collider*>& removed,
-                     Call&& call) {
-  GameObject* objects[2] = {self->gameObject, nullptr};
-  if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject != self->gameObject) {
-    objects[1] = body->gameObject;
+// The objects whose behaviours hear about a collider's contacts: its own and, when the collider
+// belongs to a body on another object, the body's.
+struct ReceivingObjects {
+  GameObject* objects[2];
+
+  explicit ReceivingObjects(const Collider* self) : objects{self->gameObject, nullptr} {
+    if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject != self->gameObject)
+      objects[1] = body->gameObject;
   }
-  for (GameObject* o : objects) {
+  bool Listen(uint8_t hooks) const {
+    return objects[0]->HasContactReceivers(hooks) ||
+           (objects[1] && objects[1]->HasContactReceivers(hooks));
+  }
+};
+
+bool AnyoneListens(const Collider* a, const Collider* b, uint8_t hooks) {
+  return ReceivingObjects(a).Listen(hooks) || ReceivingObjects(b).Listen(hooks);
+}
+
+// Calls `call` on every active behaviour that overrides one of `hooks` on the receiving
+// objects; stops as soon as either collider has left the world or been switched off by an
+// earlier callback. Callbacks may add behaviours, so the list is read afresh at each step.
+template <typename Call>
+void ForEachReceiver(Collider* self, Collider* other, uint8_t hooks,
+                     const std::vector<Collider*>& removed, Call&& call) {
+  const ReceivingObjects receiving(self);
+  for (GameObject* o : receiving.objects) {
     if (!o) continue;
-    const auto& comps = o->Components();
-    for (size_t i = 0; i < comps.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(comps[i].get());
-      if (!b || !b->IsActiveAndEnabled()) continue;
+    const auto& receivers = o->ContactReceivers();
+    for (size_t i = 0; i < receivers.size(); ++i) {
+      Behaviour* b = receivers[i];
+      if (!(b->ContactHookMask() & hooks) || !b->IsActiveAndEnabled()) continue;
       if (!self->State().registered || !self->IsActiveAndEnabled()) return;
       if (!other->State().registered || Removed(removed, other)) return;
       call(b);
@@ -87,7 +103,7 @@ void ForEachReceiver(Collider* self, Collider* other, const std::vector<Collider
 }  // namespace
 
 void PhysicsWorld::Impl::DeliverTrigger(int kind, Collider* self, Collider* other) {
-  ForEachReceiver(self, other, removedDuringDispatch, [&](Behaviour* b) {
+  ForEachReceiver(self, other, kTriggerHooks, removedDuringDispatch, [&](Behaviour* b) {
     if (kind == kEnter)
       b->OnTriggerEnter(other);
     else if (kind == kStay)
@@ -119,7 +135,7 @@ void PhysicsWorld::Impl::DeliverCollision(int kind, const PairRecord& pair, bool
   const Vector3 vOther =
       c.rigidbody ? FromBt(c.rigidbody->State().stepStartVelocity) : Vector3::Zero();
   c.relativeVelocity = vOther - vSelf;
-  ForEachReceiver(self, other, removedDuringDispatch, [&](Behaviour* b) {
+  ForEachReceiver(self, other, kCollisionHooks, removedDuringDispatch, [&](Behaviour* b) {
     if (kind == kEnter)
       b->OnCollisionEnter(c);
     else if (kind == kStay)
@@ -135,6 +151,8 @@ void PhysicsWorld::Impl::Dispatch() {
   auto key = [](const PairRecord& p) { return std::pair(p.a->InstanceId(), p.b->InstanceId()); };
   auto deliver = [&](int kind, const PairRecord& p) {
     if (Removed(removedDuringDispatch, p.a) || Removed(removedDuringDispatch, p.b)) return;
+    // Most pairs (wheels on the road, props on the ground) have no listener on either side.
+    if (!AnyoneListens(p.a, p.b, p.trigger ? kTriggerHooks : kCollisionHooks)) return;
     if (p.trigger) {
       DeliverTrigger(kind, p.a, p.b);
       DeliverTrigger(kind, p.b, p.a);

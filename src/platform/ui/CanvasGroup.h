@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -24,6 +25,10 @@ class CanvasGroup : public Component {
   static float EffectiveAlpha(const GameObject* object);
   static bool AllowsInteraction(const GameObject* object);
   static bool AllowsRaycasts(const GameObject* object);
+  // The same from a chain of groups listed nearest first (see CanvasGroupChain).
+  static float EffectiveAlpha(const std::vector<CanvasGroup*>& chain);
+  static bool AllowsInteraction(const std::vector<CanvasGroup*>& chain);
+  static bool AllowsRaycasts(const std::vector<CanvasGroup*>& chain);
 
   std::unique_ptr<Component> Clone() const override;
 };

@@ -11,7 +11,8 @@ void Selectable::Awake() {
 }
 
 bool Selectable::IsInteractable() const {
-  return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject);
+  return interactable && IsActiveAndEnabled() &&
+         CanvasGroup::AllowsInteraction(groups_.Of(gameObject));
 }
 
 Color Selectable::CurrentTint() const {

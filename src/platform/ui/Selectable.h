@@ -5,6 +5,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/CanvasGroupChain.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandlers.h"
 
@@ -41,6 +42,8 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
  private:
   static constexpr int kNone = -1000;
   int pressedBy_ = kNone;
+  // Asked several times a frame (tint, press, the game's own checks).
+  mutable CanvasGroupChain groups_;
 };
 
 }  // namespace wh

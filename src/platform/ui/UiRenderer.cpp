@@ -303,13 +303,13 @@ void UiRenderer::Draw(const UiSystem& system) {
     if (node.clipped) p.list->PushClipRect(p.Min(node.clip), p.Max(node.clip), true);
     for (auto& c : node.object->Components()) {
       if (!c->IsEnabled()) continue;
-      if (auto* image = dynamic_cast<const Image*>(c.get())) {
+      if (const auto* image = CachedCast<Image>(c.get())) {
         DrawImage(p, system, *image, node);
-      } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+      } else if (const auto* text = CachedCast<Text>(c.get())) {
         DrawText(p, font, *text, node);
-      } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+      } else if (const auto* raw = CachedCast<RawImage>(c.get())) {
         DrawRawImage(p, *raw, node);
-      } else if (auto* outline = dynamic_cast<const Outline*>(c.get())) {
+      } else if (const auto* outline = CachedCast<Outline>(c.get())) {
         DrawOutline(p, *outline, node);
       }
     }

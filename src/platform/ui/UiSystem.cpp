@@ -29,7 +29,7 @@ bool Usable(const Component* c) {
 template <typename H>
 bool HasHandler(const GameObject* object) {
   for (auto& c : object->Components()) {
-    if (dynamic_cast<H*>(c.get()) && Usable(c.get())) return true;
+    if (CachedCast<H>(c.get()) && Usable(c.get())) return true;
   }
   return false;
 }
@@ -48,11 +48,11 @@ void Execute(GameObject* object, Fn&& fn) {
   if (!object || !object->ActiveInHierarchy()) return;
   std::vector<Ref<Component>> targets;
   for (auto& c : object->Components()) {
-    if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    if (CachedCast<H>(c.get())) targets.emplace_back(c.get());
   }
   for (auto& ref : targets) {
     Component* c = ref.Get();
-    if (c && Usable(c)) fn(*dynamic_cast<H*>(c));
+    if (c && Usable(c)) fn(*CachedCast<H>(c));
   }
 }
 
@@ -146,7 +146,7 @@ GameObject* UiSystem::Raycast(const Vector2& screenPosition) const {
     if (node.clipped && !node.clip.Contains(screenPosition)) return;
     if (!node.screenRect.Contains(screenPosition)) return;
     for (auto& c : node.object->Components()) {
-      auto* graphic = dynamic_cast<Graphic*>(c.get());
+      auto* graphic = CachedCast<Graphic>(c.get());
       if (graphic && graphic->raycastTarget && graphic->IsEnabled()) {
         hit = node.object;  // later nodes draw on top
         return;

@@ -184,5 +184,66 @@ TEST(ContactEventsTest, ImpactReportsNormalRelativeVelocityAndBothSides) {
   EXPECT_EQ(log[1], "Cart.CollisionEnter:Wall");
 }
 
+// Counts stays into a tally that outlives it, so a call after its destruction shows.
+class StayCounter : public Behaviour {
+ public:
+  int* stays = nullptr;
+  void OnTriggerStay(Collider*) override { ++*stays; }
+};
+class InheritedCounter : public StayCounter {};
+class Deaf : public Behaviour {
+ public:
+  void Update() override {}
+};
+class Hidden : public Behaviour {
+  void OnCollisionStay(const Collision&) override {}
+};
+
+static_assert(ContactHooksOf<Deaf>() == kNoContactHooks);
+static_assert(ContactHooksOf<StayCounter>() == kTriggerHooks);
+static_assert(ContactHooksOf<InheritedCounter>() == kTriggerHooks);
+static_assert(ContactHooksOf<Journal>() == kAllContactHooks);
+// An override that cannot be named from outside still gets its callbacks.
+static_assert((ContactHooksOf<Hidden>() & kCollisionHooks) != 0);
+
+TEST(ContactEventsTest, ListenersAddedSwitchedAndRemovedMidRunHearExactlyWhileTheyAreThere) {
+  Engine engine;
+  // A resting body whose only collider is on a child object, inside a trigger zone.
+  GameObject* bus = GameObject::Create("Bus");
+  bus->transform->SetPosition({0.0f, 1.0f, 0.0f});
+  auto* body = bus->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  GameObject* hull = GameObject::Create("Hull", bus->transform);
+  hull->AddComponent<BoxCollider>()->SetSize({2.0f, 2.0f, 4.0f});
+  BoxCollider* zone = MakeBox("Zone", {0.0f, 1.0f, 0.0f}, {10.0f, 10.0f, 10.0f});
+  zone->SetIsTrigger(true);
+  zone->gameObject->AddComponent<Deaf>();
+  engine.RunFor(0.2);
+
+  int onBody = 0, onHull = 0;
+  // Added while the pair already exists, on the body's object above the collider.
+  auto* bodyCounter = bus->AddComponent<StayCounter>();
+  bodyCounter->stays = &onBody;
+  engine.RunFor(0.2);
+  EXPECT_GT(onBody, 0);
+
+  bodyCounter->SetEnabled(false);
+  int before = onBody;
+  engine.RunFor(0.2);
+  EXPECT_EQ(onBody, before);
+  bodyCounter->SetEnabled(true);
+  engine.RunFor(0.2);
+  EXPECT_GT(onBody, before);
+
+  Destroy(bodyCounter);
+  auto* hullCounter = hull->AddComponent<InheritedCounter>();
+  hullCounter->stays = &onHull;
+  engine.RunFrame();
+  before = onBody;
+  engine.RunFor(0.2);
+  EXPECT_EQ(onBody, before);
+  EXPECT_GT(onHull, 0);
+}
+
 }  // namespace
 }  // namespace wh

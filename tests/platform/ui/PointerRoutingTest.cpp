@@ -219,5 +219,73 @@ TEST_F(PointerRoutingTest, DraggingAListEntryScrollsTheListWithinBounds) {
   EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.y, 0.0f);
 }
 
+// What the groups above a button allow, read the three ways the interface asks.
+struct GroupEffect {
+  bool interactable;
+  float alpha;
+  bool hit;
+};
+
+TEST_F(PointerRoutingTest, CanvasGroupChangesReachInteractionAlphaAndRaycastsAtOnce) {
+  RectTransform* panel = UiBuilder::CreateRect("Panel", canvas->transform);
+  panel->Place({0, 0}, {0, 0}, {400, 400});
+  Button* button = UiBuilder::CreateButton("Go", panel->transform, "Go");
+  UiBuilder::RectOf(button->gameObject)->Place({0, 0}, {100, 100}, {100, 50});
+  UiSystem& ui = UiSystem::Get();
+  auto effect = [&] {
+    float alpha = -1.0f;
+    ui.ForEachNode([&](const UiSystem::Node& n) {
+      if (n.object == button->gameObject) alpha = n.alpha;
+    });
+    return GroupEffect{button->IsInteractable(), alpha,
+                       ui.Raycast({150, 125}) == button->gameObject};
+  };
+  const GroupEffect open{true, 1.0f, true};
+  const GroupEffect shut{false, 0.5f, false};
+  CanvasGroup* group = nullptr;
+  CanvasGroup* own = nullptr;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    GroupEffect expected;
+  };
+  const Step steps[] = {
+      {"no group", [] {}, open},
+      {"a group added above",
+       [&] {
+         group = panel->gameObject->AddComponent<CanvasGroup>();
+         group->alpha = 0.5f;
+         group->interactable = group->blocksRaycasts = false;
+       },
+       shut},
+      {"the group disabled", [&] { group->SetEnabled(false); }, open},
+      {"the group enabled", [&] { group->SetEnabled(true); }, shut},
+      {"an own group ignoring its parents",
+       [&] { (own = button->gameObject->AddComponent<CanvasGroup>())->ignoreParentGroups = true; },
+       open},
+      {"the own group heeding them again", [&] { own->ignoreParentGroups = false; }, shut},
+      {"the button moved out from under the group",
+       [&] { button->transform->SetParent(canvas->transform, true); }, open},
+      {"the button made a root (drawn nowhere)",
+       [&] { button->transform->SetParent(nullptr, true); },
+       {true, -1.0f, false}},
+      {"the button put back under the group",
+       [&] { button->transform->SetParent(panel->transform, true); }, shut},
+      {"the group removed",
+       [&] {
+         Destroy(group);
+         engine.RunFrame();
+       },
+       open},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    const GroupEffect got = effect();
+    EXPECT_EQ(got.interactable, step.expected.interactable) << step.change;
+    EXPECT_FLOAT_EQ(got.alpha, step.expected.alpha) << step.change;
+    EXPECT_EQ(got.hit, step.expected.hit) << step.change;
+  }
+}
+
 }  // namespace
 }  // namespace wh
