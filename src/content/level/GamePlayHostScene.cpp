@@ -9,6 +9,7 @@
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/DrivingPanel.h"
+#include "content/vehicles/GroundEdge.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
 #include "game/GameScenes.h"
@@ -186,6 +187,7 @@ void BuildProvisionalModeManagerScene(Scene&) {
         Vector3::Zero());
   // Colliders of 100 m tiles: wheel rays against one box hundreds of metres wide miss now and then.
   BuildFlatGround(-200.0f, 200.0f, -200.0f, 200.0f)->transform->SetParent(environment->transform);
+  BuildGroundEdge(environment->transform, -200.0f, 200.0f, -200.0f, 200.0f);
   Solid("Road", environment->transform, MeshBuilder::Box({8.0f, 0.02f, 400.0f}), {0.22f, 0.22f, 0.24f},
         {0.0f, 0.01f, 0.0f});
   for (int i = 0; i < 10; ++i) {

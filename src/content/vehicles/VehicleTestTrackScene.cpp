@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "content/vehicles/BusPrefabs.h"
+#include "content/vehicles/GroundEdge.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/physics/BoxCollider.h"
@@ -30,6 +31,7 @@ GameObject* BuildFlatGround(float minX, float maxX, float minZ, float maxZ) {
 
 void BuildVehicleTestTrackScene(Scene&) {
   BuildFlatGround(-500.0f, 500.0f, -500.0f, 500.0f);
+  BuildGroundEdge(nullptr, -500.0f, 500.0f, -500.0f, 500.0f);
 
   GameObject* registry = GameObject::Create("_TorvSceneManager");
   auto* manager = registry->AddComponent<Torv_SceneManager>();

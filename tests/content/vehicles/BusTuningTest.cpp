@@ -78,7 +78,8 @@ TEST_F(BusTuningTest, FullBrakeStopsFromFiftyWithinThreeToFiveSeconds) {
       seconds += engine.Options().frameTime;
     }
     const double deceleration = startSpeed / seconds;
-    const std::string what = fmt::format("{} stopped from {:.2f} m/s in {:.2f} s", name, startSpeed, seconds);
+    const std::string what =
+        fmt::format("{} stopped from {:.2f} m/s in {:.2f} s", name, startSpeed, seconds);
     EXPECT_GE(deceleration, 4.0) << what;
     EXPECT_LE(deceleration, 6.0) << what;
     EXPECT_GE(seconds, 3.0) << what;
