@@ -20,6 +20,13 @@ namespace wh {
 namespace {
 
 constexpr float kIdleMotorTorque = 0.00001f;
+constexpr float kResetLift = 1.6f;
+// A bus put back after leaving the world lands from a little above its last place.
+constexpr float kRecoveryLift = 0.3f;
+// Airborne this far below where it last stood, the bus has fallen away from the ground.
+constexpr float kFallenAwayDrop = 3.0f;
+// How far beyond its travel a wheel's contact may lie and still be the ground under it.
+constexpr float kStandingReach = 0.5f;
 constexpr uint32_t kAllButIgnoreRaycast = ~(1u << Layers::kIgnoreRaycast);
 
 
@@ -80,6 +87,7 @@ void Torv_CarControllerV3::OnEnable() {
 
   m_vehicleFrame = ComputeVehicleFrame();
   ConfigureCenterOfMass();
+  m_safetyNet.Start({m_rigidbody->position(), m_rigidbody->rotation()});
 
   m_usesHandbrake = false;
   m_wheelData.assign(wheels.size(), WheelData{});
@@ -407,6 +415,8 @@ void Torv_CarControllerV3::EnableCollidersRaycast() {
 // ------------------------------------------------------------------------------ per physics step
 
 void Torv_CarControllerV3::FixedUpdate() {
+  // The state the last physics step left is checked before anything reads it.
+  if (m_rigidbody && ContainBody()) return;
   if (m_paused) {
     if (!m_singleFixedStep) return;
     m_singleFixedStep = false;
@@ -434,6 +444,7 @@ void Torv_CarControllerV3::FixedUpdate() {
 
   const float dt = Time::DeltaTime();
   int grounded = 0;
+  int standing = 0;
   for (WheelData& wd : m_wheelData) {
     WheelCollider* col = wd.collider.Get();
     if (!col) continue;
@@ -451,10 +462,60 @@ void Torv_CarControllerV3::FixedUpdate() {
     if (computeExtendedTireData) ComputeExtendedTireData(wd, referenceDownforce);
     m_stepFrame = nullptr;
     if (wd.grounded) ++grounded;
+    // The contacts are those of the last step: after a teleport they lie where the bus was.
+    if (wd.grounded && Vector3::Distance(wd.hit.point, wd.origin) < kStandingReach + col->radius + col->suspensionDistance) {
+      ++standing;
+    }
   }
 
   ApplyAerodynamicForces(grounded);
   if (processContacts) HandleImpacts();
+  RememberGoodPose(standing);
+}
+
+bool Torv_CarControllerV3::ContainBody() {
+  const VehicleSafetyNet::Pose pose{m_rigidbody->position(), m_rigidbody->rotation()};
+  const auto verdict = VehicleSafetyNet::Judge(pose, m_rigidbody->velocity(),
+                                               m_rigidbody->angularVelocity(), worldLimits);
+  if (verdict == VehicleSafetyNet::Verdict::Good) return false;
+  const VehicleSafetyNet::Pose& back = m_safetyNet.LastGood();
+  Log::Warning("{}: the bus is {} at ({:.1f}, {:.1f}, {:.1f}); it is put back where it last stood "
+               "on its wheels, at ({:.1f}, {:.1f}, {:.1f})",
+               gameObject->name, VehicleSafetyNet::Describe(verdict), pose.position.x, pose.position.y,
+               pose.position.z, back.position.x, back.position.y, back.position.z);
+  PlaceAtRest({back.position + Vector3::Up() * kRecoveryLift,
+               VehicleSafetyNet::UprightAtHeading(back.rotation)});
+  return true;
+}
+
+void Torv_CarControllerV3::RememberGoodPose(int standingWheels) {
+  const Quaternion rotation = m_rigidbody->rotation();
+  const bool onItsWheels = standingWheels * 2 >= static_cast<int>(m_wheelData.size()) &&
+                           (rotation * Vector3::Up()).y > 0.7f;
+  m_airborne = standingWheels == 0;
+  if (!onItsWheels) return;
+  const VehicleSafetyNet::Pose pose{m_rigidbody->position(), rotation};
+  if (VehicleSafetyNet::Judge(pose, m_rigidbody->velocity(), m_rigidbody->angularVelocity(),
+                              worldLimits) == VehicleSafetyNet::Verdict::Good) {
+    m_safetyNet.Remember(pose);
+  }
+}
+
+void Torv_CarControllerV3::PlaceAtRest(const VehicleSafetyNet::Pose& pose) {
+  m_rigidbody->SetPosition(pose.position);
+  m_rigidbody->SetRotation(pose.rotation);
+  m_rigidbody->SetVelocity(Vector3::Zero());
+  m_rigidbody->SetAngularVelocity(Vector3::Zero());
+  m_rigidbody->WakeUp();
+  m_speed = 0.0f;
+  m_speedAngle = 0.0f;
+  for (WheelData& wd : m_wheelData) {
+    wd.angularVelocity = 0.0f;
+    wd.tireSlip = Vector2::Zero();
+    wd.tireForce = Vector2::Zero();
+    wd.dragForce = Vector2::Zero();
+    wd.localVelocity = Vector2::Zero();
+  }
 }
 
 void Torv_CarControllerV3::ComputeSpeed() {
@@ -839,13 +900,19 @@ void Torv_CarControllerV3::HandleImpacts() {
 
 // ------------------------------------------------------------------------------ operations
 
-void Torv_CarControllerV3::ResetVehicle() {
+void Torv_CarControllerV3::ResetVehicle() { PlaceUpright(kResetLift); }
+
+void Torv_CarControllerV3::PlaceUpright(float lift) {
   if (!m_rigidbody) return;
-  const float yaw = m_transform->EulerAngles().y;
-  m_rigidbody->MoveRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
-  m_rigidbody->MovePosition(m_rigidbody->position() + Vector3::Up() * 1.6f);
-  m_rigidbody->SetVelocity(Vector3::Zero());
-  m_rigidbody->SetAngularVelocity(Vector3::Zero());
+  VehicleSafetyNet::Pose place{m_rigidbody->position(), m_rigidbody->rotation()};
+  const VehicleSafetyNet::Pose& lastGood = m_safetyNet.LastGood();
+  const bool inWorld = VehicleSafetyNet::Judge(place, m_rigidbody->velocity(),
+                                               m_rigidbody->angularVelocity(),
+                                               worldLimits) == VehicleSafetyNet::Verdict::Good;
+  // Falling clear of the ground, a reset where the bus is would leave it falling.
+  const bool fallenAway = m_airborne && place.position.y < lastGood.position.y - kFallenAwayDrop;
+  if (!inWorld || fallenAway) place = lastGood;
+  PlaceAtRest({place.position + Vector3::Up() * lift, VehicleSafetyNet::UprightAtHeading(place.rotation)});
 }
 
 Vector3 Torv_CarControllerV3::RaycastOthers(const Vector3& from, const Vector3& to, uint32_t layerMask) {

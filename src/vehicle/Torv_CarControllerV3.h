@@ -17,6 +17,7 @@
 #include "vehicle/GroundMaterial.h"
 #include "vehicle/ParameterlessEvent.h"
 #include "vehicle/VehicleFrame.h"
+#include "vehicle/VehicleSafetyNet.h"
 
 namespace wh {
 
@@ -146,6 +147,9 @@ class Torv_CarControllerV3 : public Behaviour {
   float impactMinSpeed = 2.0f;
   bool computeExtendedTireData = false;
   OnImpact onImpact;
+  // Where the world ends for this bus; beyond it (or with a non-finite state) the bus is put
+  // back where it last stood on its wheels.
+  VehicleSafetyNet::Limits worldLimits;
 
   // Runtime state.
   bool invertVisualWheelSpinDirection = false;
@@ -203,6 +207,11 @@ class Torv_CarControllerV3 : public Behaviour {
 
   // Upright at the current heading, 1.6 m up, at rest.
   void ResetVehicle();
+  // Upright at the heading, `lift` metres above the bus's place, at rest. The place is where the
+  // bus is, or where it last stood on its wheels when it is not in the world or has fallen
+  // away from there; so a reset always ends at a finite pose.
+  void PlaceUpright(float lift);
+  const VehicleSafetyNet::Pose& LastGoodPose() const { return m_safetyNet.LastGood(); }
   // Casts that ignore the bus's own colliders: the hit point or `to`; the hit distance or
   // `maxDistance`.
   Vector3 RaycastOthers(const Vector3& from, const Vector3& to, uint32_t layerMask);
@@ -262,6 +271,12 @@ class Torv_CarControllerV3 : public Behaviour {
 
  private:
   void ConfigureWheelCollider(WheelCollider& col);
+  // Puts a bus whose state is non-finite or out of the world back at its last good pose;
+  // returns whether it had to.
+  bool ContainBody();
+  void RememberGoodPose(int standingWheels);
+  // Teleports the body to the pose at rest and forgets the wheels' spin and slip.
+  void PlaceAtRest(const VehicleSafetyNet::Pose& pose);
   void ComputeSpeed();
   void ApplyAerodynamicForces(int groundedWheels);
   // Bus-coordinate position of a node (the controller's own node is the bus).
@@ -283,6 +298,8 @@ class Torv_CarControllerV3 : public Behaviour {
   // The frame of the wheel the physics step is working on; null outside it.
   const NodeFrame* m_stepFrame = nullptr;
   NodeFrame m_currentFrame;
+  VehicleSafetyNet m_safetyNet;
+  bool m_airborne = false;
 };
 
 }  // namespace wh
