@@ -168,7 +168,10 @@ void BuildGamePlayHostScene(Scene&) {
 
   manager->drivingObjCamLay = BuildDrivingCamLayers(root->transform);
   GameObject* rig = BuildCameraRig();
-  Torv_SceneManager::Instance()->activeCamera = rig->GetComponent<Torv_Camera>();
+  auto* camera = rig->GetComponent<Torv_Camera>();
+  // The driving panel's view button takes the change-camera key.
+  camera->changeCameraKey = Key::None;
+  Torv_SceneManager::Instance()->activeCamera = camera;
 }
 
 void BuildProvisionalModeManagerScene(Scene&) {

@@ -453,6 +453,8 @@ void BuildProvingGroundScene(Scene&) {
   GameObject* canvas = BuildInterface();
   auto* controller = root->AddComponent<ProvingGroundController>();
   controller->rig = rigObject->GetComponent<Torv_Camera>();
+  // The driving panel's view button takes the change-camera key.
+  controller->rig->changeCameraKey = Key::None;
   Torv_SceneManager::Instance()->activeCamera = controller->rig;
   // The chase view stands far enough back to see the 12 m bus whole and the road past it.
   controller->rig->smoothFollow.distance = 17.0f;
