@@ -43,14 +43,6 @@ GroundMaterialManager* FindGroundMaterialManager() {
 Torv_CarControllerV3::Torv_CarControllerV3() = default;
 Torv_CarControllerV3::~Torv_CarControllerV3() = default;
 
-float Torv_CarControllerV3::Ramp(float bias, float p) {
-  return p * Mathf::Clamp01(2.0f * bias) + (1.0f - p) * Mathf::Clamp01(2.0f * (1.0f - bias));
-}
-
-float Torv_CarControllerV3::Balance(float bias, float p) {
-  return 2.0f * (bias * p + (1.0f - bias) * (1.0f - p));
-}
-
 Vector3 Torv_CarControllerV3::BusPoint(const Vector3& world) const {
   return m_transform->InverseTransformPoint(world);
 }
@@ -298,23 +290,30 @@ void Torv_CarControllerV3::Update() {
 }
 
 void Torv_CarControllerV3::ComputeSteerAngle() {
-  const float k = Mathf::InverseLerp(0.1f, 3.0f, m_speed);
+  const SteerAngles angles = SteerAnglesAt(m_speed, m_speedAngle);
+  m_steerAngle = angles.wheels;
+  m_steerAngleInteriorSteer = angles.cab;
+}
+
+Torv_CarControllerV3::SteerAngles Torv_CarControllerV3::SteerAnglesAt(float speed,
+                                                                      float speedAngle) const {
+  const float k = Mathf::InverseLerp(0.1f, 3.0f, speed);
   const float a = maxSteerAngle * steerInput;
   float limited = a;
   if (steeringLimit) {
-    const float denominator = k * m_speed * steeringLimitRatio;
+    const float denominator = k * speed * steeringLimitRatio;
     const float quotient = denominator > 0.0f ? 3.0f / denominator : Mathf::kInfinity;
     float lock = std::asin(Mathf::Clamp01(quotient)) * Mathf::kRad2Deg;
-    lock = Mathf::Min(maxSteerAngle, Mathf::Max(lock, Mathf::Abs(m_speedAngle)));
+    lock = Mathf::Min(maxSteerAngle, Mathf::Max(lock, Mathf::Abs(speedAngle)));
     limited = Mathf::Clamp(a, -lock, lock);
   }
   float assist = 0.0f;
   if (steeringAssist) {
-    assist = Mathf::InverseLerp(2.0f, 3.0f, Mathf::Abs(m_speedAngle)) * k * m_speedAngle *
+    assist = Mathf::InverseLerp(2.0f, 3.0f, Mathf::Abs(speedAngle)) * k * speedAngle *
              steeringAssistRatio;
   }
-  m_steerAngle = Mathf::Clamp(limited + assist, -maxSteerAngle, maxSteerAngle);
-  m_steerAngleInteriorSteer = Mathf::Clamp(a + assist, -maxSteerAngle, maxSteerAngle);
+  return {Mathf::Clamp(limited + assist, -maxSteerAngle, maxSteerAngle),
+          Mathf::Clamp(a + assist, -maxSteerAngle, maxSteerAngle)};
 }
 
 void Torv_CarControllerV3::UpdateSteering(WheelData& wd) {
@@ -613,134 +612,67 @@ void Torv_CarControllerV3::UpdateGroundMaterialCached(const PhysicMaterial* coll
   groundMaterial = manager->GetGroundMaterial(colliderMaterial);
 }
 
+TireModel::Settings Torv_CarControllerV3::TireSettings() const {
+  TireModel::Settings s;
+  s.maxSpeedForward = maxSpeedForward;
+  s.maxSpeedReverse = maxSpeedReverse;
+  s.tireFriction = tireFriction;
+  s.rollingResistance = rollingResistance;
+  s.driveBalance = driveBalance;
+  s.brakeBalance = brakeBalance;
+  s.tireFrictionBalance = tireFrictionBalance;
+  s.maxDriveForce = maxDriveForce;
+  s.forceCurveShape = forceCurveShape;
+  s.maxDriveSlip = maxDriveSlip;
+  s.driveForceToMaxSlip = driveForceToMaxSlip;
+  s.maxBrakeForce = maxBrakeForce;
+  s.brakeForceToMaxSlip = brakeForceToMaxSlip;
+  s.brakeMode = brakeMode;
+  s.maxBrakeSlip = maxBrakeSlip;
+  s.maxBrakeRatio = maxBrakeRatio;
+  s.handbrakeMode = handbrakeMode;
+  s.maxHandbrakeSlip = maxHandbrakeSlip;
+  s.maxHandbrakeRatio = maxHandbrakeRatio;
+  s.tractionControl = tractionControl;
+  s.tractionControlRatio = tractionControlRatio;
+  s.brakeAssist = brakeAssist;
+  s.brakeAssistRatio = brakeAssistRatio;
+  s.defaultGroundGrip = defaultGroundGrip;
+  s.defaultGroundDrag = defaultGroundDrag;
+  return s;
+}
+
 void Torv_CarControllerV3::ComputeTireForces(WheelData& wd) {
-  const float u = wd.localVelocity.y;
-  const float s = wd.localVelocity.x;
-  const float r = wd.collider ? wd.collider->radius : 0.5f;
-  const float p = wd.positionRatio;
-
-  // Drive input and the slip it may cause; driving against the motion allows more slip.
-  const float t = wd.wheel.drive ? throttleInput : 0.0f;
-  float driveSlip = maxDriveSlip;
-  if (Mathf::Sign(t) != Mathf::Sign(u)) driveSlip -= u * Mathf::Sign(t);
-
-  float b = 0.0f;
-  float slipLimit = 0.0f;
-  float ratio = 0.0f;
-  bool useHandbrakeMode = false;
-  bool braked = true;
-  if (wd.wheel.brake) {
-    b = brakeInput;
-    if (wd.wheel.handbrake) {
-      b = Mathf::Max(brakeInput, handbrakeInput);
-      useHandbrakeMode = handbrakeInput >= brakeInput;
-    }
-  } else if (wd.wheel.handbrake) {
-    b = handbrakeInput;
-    useHandbrakeMode = true;
-  } else {
-    braked = false;
+  TireModel::Wheel w;
+  w.drive = wd.wheel.drive;
+  w.brake = wd.wheel.brake;
+  w.handbrake = wd.wheel.handbrake;
+  w.grounded = wd.grounded;
+  if (wd.groundMaterial) {
+    w.hasGroundMaterial = true;
+    w.groundGrip = wd.groundMaterial->grip;
+    w.groundDrag = wd.groundMaterial->drag;
   }
-  if (braked) {
-    const BrakeMode mode = useHandbrakeMode ? handbrakeMode : brakeMode;
-    if (mode == BrakeMode::Slip) {
-      slipLimit = useHandbrakeMode ? maxHandbrakeSlip : maxBrakeSlip;
-      ratio = 1.0f;
-    } else {
-      slipLimit = Mathf::Abs(u);
-      ratio = useHandbrakeMode ? maxHandbrakeRatio : maxBrakeRatio;
-    }
-  }
-
-  const float R = rollingResistance;
-  const float e = Mathf::Abs(t) * (R + 1.0f) - R - b * (1.0f - R);
-  float force;
-  if (e >= 0.0f) {
-    wd.isBraking = false;
-    wd.finalInput = e * Mathf::Sign(t);
-    const float maxForce = maxDriveForce * Ramp(driveBalance, p);
-    force = ComputeDriveForce(wd.finalInput * maxForce, maxForce);
-  } else {
-    wd.isBraking = true;
-    wd.finalInput = -e;
-    force = maxBrakeForce * Ramp(brakeBalance, p) * -e;
-  }
-
-  if (wd.grounded) {
-    if (tractionControl) driveSlip = Mathf::Lerp(driveSlip, 0.1f, tractionControlRatio);
-    if (brakeAssist && brakeInput > handbrakeInput) {
-      slipLimit = Mathf::Lerp(slipLimit, 0.1f, brakeAssistRatio);
-      ratio = Mathf::Lerp(ratio, ratio * 0.1f, brakeAssistRatio);
-    }
-    wd.tireSlip = {s, u - wd.angularVelocity * r};
-
-    float grip = defaultGroundGrip;
-    float groundDrag = defaultGroundDrag;
-    if (wd.groundMaterial) {
-      grip = wd.groundMaterial->grip;
-      groundDrag = wd.groundMaterial->drag;
-    }
-    const float G = grip * tireFriction * Balance(tireFrictionBalance, p) * wd.downforce;
-
-    // The longitudinal slip needed so that the grip split carries the demanded force; without
-    // grip the quotient is unbounded and the slip goes to its limit.
-    const float demand = Mathf::Abs(force * s);
-    bool setSlip = true;
-    float sigma;
-    if (wd.isBraking) {
-      const float upper = Mathf::Max(Mathf::Abs(ratio * u), slipLimit);
-      if (G > 0.0f) {
-        sigma = Mathf::Clamp(demand / G, 0.0f, upper);
-      } else {
-        sigma = upper;
-        setSlip = demand != 0.0f;
-      }
-    } else {
-      sigma = G > 0.0f ? Mathf::Min(demand / G, driveSlip) : driveSlip;
-      if (sigma < 0.1f && force != 0.0f) sigma = 0.1f;
-    }
-    if (setSlip && Mathf::Abs(wd.tireSlip.y) < sigma) wd.tireSlip.y = sigma * Mathf::Sign(wd.tireSlip.y);
-
-    const Vector2 n = wd.tireSlip.Normalized();
-    wd.rawTireForce = {Mathf::Abs(n.x * G), Mathf::Abs(n.y * G)};
-    wd.tireForce.x = Mathf::Clamp(wd.localRigForce.x, -wd.rawTireForce.x, wd.rawTireForce.x);
-    if (wd.isBraking) {
-      const float limit = Mathf::Min(wd.rawTireForce.y, force);
-      wd.tireForce.y = Mathf::Clamp(wd.localRigForce.y, -limit, limit);
-    } else {
-      wd.tireForce.y = Mathf::Clamp(force, -wd.rawTireForce.y, wd.rawTireForce.y);
-    }
-    wd.dragForce = wd.localVelocity * (-0.001f * groundDrag * G * wd.localVelocity.Magnitude());
-  } else {
-    wd.tireSlip = Vector2::Zero();
-    wd.tireForce = Vector2::Zero();
-    wd.dragForce = Vector2::Zero();
-  }
-
-  // Force beyond what the tyre carries spins the wheel up (driving) or locks it (braking).
-  const float x = Mathf::Clamp01((Mathf::Abs(force) - Mathf::Abs(wd.tireForce.y)) /
-                                 (wd.isBraking ? brakeForceToMaxSlip : driveForceToMaxSlip));
-  const float w = wd.isBraking ? Mathf::Clamp(-ratio * x * u, -slipLimit, slipLimit)
-                               : driveSlip * x * Mathf::Sign(force);
-  wd.angularVelocity = (u + w) / r;
+  w.radius = wd.collider ? wd.collider->radius : 0.5f;
+  w.positionRatio = wd.positionRatio;
+  w.downforce = wd.downforce;
+  w.localVelocity = wd.localVelocity;
+  w.localRigForce = wd.localRigForce;
+  w.angularVelocity = wd.angularVelocity;
+  const TireModel::Forces f = TireModel::Compute(
+      TireSettings(), {throttleInput, brakeInput, handbrakeInput, m_speed}, w, m_forceBiasCtx);
+  wd.isBraking = f.isBraking;
+  wd.finalInput = f.finalInput;
+  wd.tireSlip = f.tireSlip;
+  wd.rawTireForce = f.rawTireForce;
+  wd.tireForce = f.tireForce;
+  wd.dragForce = f.dragForce;
+  wd.angularVelocity = f.angularVelocity;
 }
 
 float Torv_CarControllerV3::ComputeDriveForce(float demandedForce, float maxForce, bool grounded) {
   (void)grounded;
-  const float v = m_speed;
-  const float top = v >= 0.0f ? maxSpeedForward : maxSpeedReverse;
-  const bool opposing = (demandedForce > 0.0f && v < 0.0f) || (demandedForce < 0.0f && v > 0.0f);
-  // A top speed of 0 allows no drive that way at all.
-  const float speedRatio = top > 0.0f ? Mathf::Abs(v) / top : (v != 0.0f ? Mathf::kInfinity : 1.0f);
-  if (speedRatio < 1.0f) {
-    const float limit =
-        opposing ? maxForce : maxForce * CommonTools::BiasedLerp(1.0f - speedRatio, forceCurveShape, m_forceBiasCtx);
-    return Mathf::Clamp(demandedForce, -limit, limit);
-  }
-  const float q = Mathf::Max(1.0f - speedRatio, -1.0f);
-  const float against = q * maxForce * Mathf::Sign(v);
-  if (opposing) return Mathf::Clamp(against + demandedForce, -maxForce, maxForce);
-  return against;
+  return TireModel::DriveForce(TireSettings(), m_speed, demandedForce, maxForce, m_forceBiasCtx);
 }
 
 void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
