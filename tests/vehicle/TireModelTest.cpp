@@ -193,6 +193,8 @@ TEST(TireModelTest, BrakeAndHandbrakeModesLimitTheLockingSlip) {
        -10.0f},
       {"handbrake, ratio mode: maxHandbrakeRatio of u", Mode::Slip, Mode::Ratio, 0, 1, true, true,
        -8.0f},
+      {"equal brake and handbrake take the handbrake's mode", Mode::Slip, Mode::Ratio, 1, 1, true,
+       true, -8.0f},
       {"brake above the handbrake takes the brake's mode", Mode::Ratio, Mode::Slip, 1, 0.5f, true,
        true, -5.0f},
       {"a handbrake-only wheel ignores the brake", Mode::Slip, Mode::Slip, 1, 0, false, true, 0.0f},

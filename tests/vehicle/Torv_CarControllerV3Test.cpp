@@ -110,6 +110,13 @@ TEST_F(ControllerTest, SetUpConfiguresBodyCollidersAndWheelColliders) {
   c.ConfigureCenterOfMass();
   EXPECT_NEAR(bus.body->centerOfMass().z, 1.5f, 1e-5f);
   EXPECT_NEAR(bus.body->centerOfMass().y, 0.8f, 1e-5f);
+  // Beyond the axles it stays on them.
+  c.centerOfMassPosition = 1.8f;
+  c.ConfigureCenterOfMass();
+  EXPECT_NEAR(bus.body->centerOfMass().z, 1.5f, 1e-5f);
+  c.centerOfMassPosition = -0.5f;
+  c.ConfigureCenterOfMass();
+  EXPECT_NEAR(bus.body->centerOfMass().z, -1.5f, 1e-5f);
 }
 
 // ------------------------------------------------------------------ frame
@@ -248,6 +255,208 @@ TEST_F(ControllerTest, CombinedSlipAndSidewaysForcePoint) {
   EXPECT_NEAR(moved.z - contact.z, 3.0f * 0.5f, 1e-4f);
   wd.tireSlip.x = 1.0f;
   EXPECT_NEAR(c.GetSidewaysForceAppPoint(wd, contact).z, contact.z, 1e-5f);
+}
+
+// ------------------------------------------------------------------ whole-vehicle forces
+
+// A ramp of `grade` rising towards +z under the origin; returns its rotation (a bus facing
+// uphill on it).
+Quaternion MakeRamp(float grade) {
+  const float angle = std::atan(grade) * Mathf::kRad2Deg;
+  Quaternion tilt = Quaternion::AngleAxis(-angle, Vector3::Right());
+  if ((tilt * Vector3::Forward()).y < 0.0f) tilt = Quaternion::AngleAxis(angle, Vector3::Right());
+  GameObject* ramp = GameObject::Create("Ramp");
+  ramp->transform->SetPositionAndRotation(tilt * Vector3(0.0f, -0.5f, 0.0f), tilt);
+  ramp->AddComponent<BoxCollider>()->SetSize({40.0f, 1.0f, 200.0f});
+  return tilt;
+}
+
+// Standing on a slope with every wheel braked, the slope-holding part of each wheel's rig force
+// carries the downhill pull of the weight; without it only the speed-damping part would hold,
+// which needs the bus to be moving.
+TEST_F(ControllerTest, BrakedWheelsHoldTheBusOnASlope) {
+  const Quaternion uphill = MakeRamp(0.15f);
+  TestBus bus(uphill * Vector3(0.0f, 0.05f, 0.0f));
+  bus.body->SetRotation(uphill);
+  bus.controller->maxBrakeForce = 20000.0f;
+  bus.controller->brakeInput = 1.0f;
+  engine_.RunFor(2.0);
+  const Vector3 settled = bus.body->position();
+  engine_.RunFor(5.0);
+  EXPECT_LT(Vector3::Distance(bus.body->position(), settled), 0.02f);
+  float slopeHold = 0.0f;
+  for (const auto& wd : bus.controller->m_wheelData) slopeHold += wd.localRigForce.y;
+  // 4 t on 15 %: about 5.8 kN downhill, held uphill (+forward).
+  EXPECT_NEAR(slopeHold, 4000.0f * 9.81f * std::sin(std::atan(0.15f)), 1500.0f);
+}
+
+// A wheel may sleep (motor torque 0) only when slow, clear of strong impacts, and held by its
+// brake within grip or by the handbrake; otherwise the idle torque keeps it awake.
+TEST_F(ControllerTest, HeldSlowWheelsSleepAndOthersStayAwake) {
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  c.wheels[2].handbrake = true;  // a handbrake wheel, so the handbrake counts
+  c.SetEnabled(false);
+  c.SetEnabled(true);
+  struct Case {
+    const char* what;
+    float throttle, brake, handbrake;
+    Vector3 velocity;
+    bool asleep;
+  };
+  const Case cases[] = {
+      {"braked at rest", 0, 1, 0, {}, true},
+      {"handbrake at rest", 0, 0, 1, {}, true},
+      {"coasting at rest: rolling resistance holds it", 0, 0, 0, {}, true},
+      {"driving", 1, 0, 0, {}, false},
+      {"braked but rolling", 0, 1, 0, {0, 0, 3}, false},
+      {"handbrake on but sliding", 0, 0, 1, {0, 0, 3}, false},
+  };
+  for (const Case& k : cases) {
+    c.throttleInput = k.throttle;
+    c.brakeInput = k.brake;
+    c.handbrakeInput = k.handbrake;
+    engine_.RunFor(1.0);
+    bus.body->SetVelocity(k.velocity);
+    engine_.RunFor(0.02);
+    int sleeping = 0;
+    for (WheelCollider* w : bus.wheels) sleeping += w->motorTorque == 0.0f ? 1 : 0;
+    if (k.asleep) {
+      EXPECT_EQ(sleeping, 4) << k.what;
+    } else {
+      EXPECT_LT(sleeping, 4) << k.what;
+    }
+    bus.body->SetVelocity(Vector3::Zero());
+  }
+  // A strong impact keeps them awake for a moment.
+  c.brakeInput = 1.0f;
+  engine_.RunFor(1.0);
+  Collision hit;
+  hit.relativeVelocity = {5, 0, 0};
+  c.OnCollisionEnter(hit);
+  engine_.RunFor(0.02);
+  EXPECT_GT(bus.wheels[0]->motorTorque, 0.0f) << "just after a strong impact";
+  engine_.RunFor(0.3);
+  EXPECT_EQ(bus.wheels[0]->motorTorque, 0.0f) << "0.2 s later";
+}
+
+// Drag acts against the motion at the balance point; downforce presses the bus down moving
+// forwards and lifts it moving backwards.
+TEST_F(ControllerTest, AerodynamicDragSlowsAndDownforcePressesForwards) {
+  MakeGround({0.0f, -0.5f, 0.0f}, {100, 1, 400});
+  struct Case {
+    const char* what;
+    float drag, downforce, speed;
+  };
+  const Case cases[] = {
+      {"no aerodynamics", 0, 0, 15},
+      {"drag forwards", 20, 0, 15},
+      {"drag backwards", 20, 0, -15},
+      {"downforce forwards", 0, 40, 15},
+      {"downforce backwards", 0, 40, -15},
+  };
+  float plainLoss = 0.0f;
+  float plainLoad = 0.0f;
+  for (const Case& k : cases) {
+    TestBus bus({0.0f, 0.0f, k.speed > 0 ? -150.0f : 150.0f});
+    Controller& c = *bus.controller;
+    c.aeroDrag = k.drag;
+    c.aeroDownforce = k.downforce;
+    c.rollingResistance = 0.0f;
+    engine_.RunFor(1.0);
+    bus.body->SetVelocity({0.0f, 0.0f, k.speed});
+    engine_.RunFor(0.5);
+    float load = 0.0f;
+    for (const auto& wd : c.m_wheelData) load += wd.downforce;
+    const float loss = std::fabs(k.speed) - std::fabs(c.speed());
+    if (k.drag == 0 && k.downforce == 0) {
+      plainLoss = loss;
+      plainLoad = load;
+    } else if (k.drag > 0) {
+      // v² × drag / m for half a second: about 0.5 m/s.
+      EXPECT_GT(loss, plainLoss + 0.3f) << k.what;
+      EXPECT_LT(loss, plainLoss + 0.8f) << k.what;
+    } else if (k.speed > 0) {
+      EXPECT_GT(load, plainLoad + 0.5f * 225.0f * k.downforce) << k.what;
+    } else {
+      EXPECT_LT(load, plainLoad - 0.5f * 225.0f * k.downforce) << k.what;
+    }
+    wh::Destroy(bus.root);
+    engine_.RunFrame();
+  }
+}
+
+// ------------------------------------------------------------------ wheel meshes
+
+// The mesh of a standing wheel: Accurate casts for the ground (the centre one radius above it,
+// less 5 %); Fast takes the suspension's compression and never casts.
+TEST_F(ControllerTest, WheelMeshesArePlacedByTheirPositionMode) {
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  GameObject* mesh = GameObject::Create("Tyre", bus.root->transform);
+  c.wheels[0].wheelTransform = mesh->transform;
+  c.SetEnabled(false);
+  c.SetEnabled(true);
+  engine_.RunFor(1.0);
+  Controller::WheelData& wd = c.m_wheelData[0];
+  WheelCollider& col = *bus.wheels[0];
+  const float nodeY = col.transform->Position().y;
+  struct Case {
+    Controller::PositionMode mode;
+    float compression;
+    float expectedY;
+  };
+  const float r = col.radius;
+  const float travel = col.suspensionDistance;
+  const Case cases[] = {
+      {Controller::PositionMode::Accurate, 1.0f, 0.95f * r},  // the ground decides
+      {Controller::PositionMode::Accurate, 0.0f, 0.95f * r},
+      {Controller::PositionMode::Fast, 1.0f, nodeY - 0.05f * r},
+      {Controller::PositionMode::Fast, 0.0f, nodeY - travel - 0.05f * r},
+  };
+  for (const Case& k : cases) {
+    c.wheelPositionMode = k.mode;
+    wd.suspensionCompression = k.compression;
+    c.UpdateTransform(wd, 0.02f);
+    EXPECT_NEAR(mesh->transform->Position().y, k.expectedY, 0.01f)
+        << static_cast<int>(k.mode) << " at compression " << k.compression;
+  }
+}
+
+// Disabled: the wheels steer but their meshes stay put; OnFrame places them every frame.
+TEST_F(ControllerTest, TheUpdateRateDecidesWhenMeshesMove) {
+  MakeGround();
+  struct Case {
+    Controller::UpdateRate rate;
+    Controller::PositionMode mode;
+    bool meshMoves;
+  };
+  const Case cases[] = {
+      {Controller::UpdateRate::OnFrame, Controller::PositionMode::Accurate, true},
+      {Controller::UpdateRate::OnPhysicsStep, Controller::PositionMode::Fast, true},
+      {Controller::UpdateRate::OnPhysicsStep, Controller::PositionMode::Accurate, true},
+      {Controller::UpdateRate::Disabled, Controller::PositionMode::Accurate, false},
+  };
+  for (const Case& k : cases) {
+    TestBus bus({30.0f, 0.0f, 0.0f});
+    Controller& c = *bus.controller;
+    GameObject* mesh = GameObject::Create("Tyre", bus.root->transform);
+    mesh->transform->SetLocalPosition({0.0f, 5.0f, 0.0f});  // far from where it belongs
+    c.wheels[0].wheelTransform = mesh->transform;
+    c.wheelUpdateRate = k.rate;
+    c.wheelPositionMode = k.mode;
+    c.SetEnabled(false);
+    c.SetEnabled(true);
+    c.steerInput = 0.5f;
+    engine_.RunFor(0.5);
+    const bool moved = mesh->transform->Position().y < 2.0f;
+    EXPECT_EQ(moved, k.meshMoves) << static_cast<int>(k.rate) << "/" << static_cast<int>(k.mode);
+    EXPECT_NEAR(bus.wheels[0]->steerAngle, 0.5f * c.maxSteerAngle, 0.5f) << "steers in every rate";
+    wh::Destroy(bus.root);
+    engine_.RunFrame();
+  }
 }
 
 // ------------------------------------------------------------------ on the physics world
@@ -425,7 +634,10 @@ TEST_F(ControllerTest, ResetPutsTheBusUprightAboveItsPlace) {
   bus.body->SetVelocity({3, 0, 0});
   engine_.RunFor(0.05);
   const Vector3 before = bus.body->position();
+  bus.body->SetAngularVelocity({0, 2, 0});
   bus.controller->ResetVehicle();
+  EXPECT_EQ(bus.body->velocity(), Vector3::Zero());
+  EXPECT_EQ(bus.body->angularVelocity(), Vector3::Zero());
   engine_.RunFor(0.03);
   EXPECT_NEAR(bus.root->transform->EulerAngles().y, 40.0f, 1.0f);
   EXPECT_NEAR((bus.body->rotation() * Vector3::Up()).y, 1.0f, 1e-3f);
