@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/PointerEventData.h"
+#include "vehicle/Torv_CarControllerV3.h"
 
 namespace wh {
 namespace {
@@ -30,7 +31,7 @@ void CameraMouseOrbit::ResetMeFirst(Transform* orgTarget) {
 }
 
 void CameraMouseOrbit::Reset(Transform*, Transform* target, const Vector3&) {
-  if (target) m_vehicle.SetVehicle(target);
+  if (target) m_vehicle = target->GetComponent<Torv_CarControllerV3>();
 }
 
 void CameraMouseOrbit::Drag(const PointerEventData& pointerData) {
@@ -58,17 +59,17 @@ void CameraMouseOrbit::Tick(Transform* self, Transform*, Transform*, const Vecto
   self->SetRotation(rotation);
   // Orbit the bus root, not the camera target, so the view turns about the bus's middle.
   const Vector3 p = orgtarget->Position() + targetOffset;
-  if (m_vehicle.HasVehicle() && controller && controller->cameraCollisions) {
+  if (m_vehicle && controller && controller->cameraCollisions) {
     const Vector3 b = rotation * Vector3::Back();
     if (m_camera) {
       const float nearClip = m_camera->nearClipPlane;
       const float r = nearClip * Mathf::Tan(m_camera->fieldOfView * 0.5f * Mathf::kDeg2Rad) + 0.05f;
-      const float s = m_vehicle.SphereRaycastOthers(p, b, r, m_orbitDistance - nearClip,
-                                                    controller->collisionMask);
+      const float s = m_vehicle->SphereRaycastOthers(p, b, r, m_orbitDistance - nearClip,
+                                                     controller->collisionMask);
       self->SetPosition(p + b * s);
     } else {
       self->SetPosition(
-          m_vehicle.RaycastOthers(p, p + b * m_orbitDistance, controller->collisionMask));
+          m_vehicle->RaycastOthers(p, p + b * m_orbitDistance, controller->collisionMask));
     }
     return;
   }

@@ -3,7 +3,6 @@
 // of obstacles between the bus and the camera.
 #pragma once
 
-#include "camera/CameraCasts.h"
 #include "camera/CameraMode.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
@@ -11,6 +10,7 @@
 namespace wh {
 
 class Camera;
+class Torv_CarControllerV3;
 struct PointerEventData;
 
 class CameraMouseOrbit : public CameraMode {
@@ -50,9 +50,8 @@ class CameraMouseOrbit : public CameraMode {
   float OrbitDistance() const { return m_orbitDistance; }
 
  private:
-  // The bus controller's casts join here as m_vehicle; until then these cast around the bus
-  // root's own colliders the same way.
-  CameraCasts m_vehicle;
+  // The bus controller of the target, whose casts look past the bus itself.
+  Ref<Torv_CarControllerV3> m_vehicle;
   Ref<Camera> m_camera;
   float m_orbitX = 0.0f;
   float m_orbitY = 20.0f;

@@ -5,6 +5,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "vehicle/Torv_CarControllerV3.h"
 
 namespace wh {
 namespace {
@@ -21,7 +22,7 @@ void CameraSmoothFollow::Initialize(Transform* self, Transform*) {
 
 void CameraSmoothFollow::Reset(Transform* self, Transform* target, const Vector3& targetOffset) {
   if (!target) return;
-  m_vehicle.SetVehicle(target);
+  m_vehicle = target->GetComponent<Torv_CarControllerV3>();
   m_smoothLastPos = target->Position() + targetOffset;
   m_smoothVelocity = target->Forward() * 2.0f;
   m_smoothTargetAngle = YawOf(target);
@@ -40,7 +41,7 @@ Vector3 CameraSmoothFollow::WantedPosition(Transform* target, const Vector3& tar
 
 Vector3 CameraSmoothFollow::PullIn(const Vector3& wanted, const Vector3& targetOffset,
                                    Transform* orgtarget) {
-  if (!m_vehicle.HasVehicle() || !controller || !controller->cameraCollisions) return wanted;
+  if (!m_vehicle || !controller || !controller->cameraCollisions) return wanted;
   // Cast from above the bus root rather than the camera target, which may sit inside the body.
   const Vector3 o =
       orgtarget->Position() + targetOffset + Vector3::Up() * (height * viewHeightRatio);
@@ -51,10 +52,10 @@ Vector3 CameraSmoothFollow::PullIn(const Vector3& wanted, const Vector3& targetO
     // A sphere as big as the near plane's half-height keeps the near plane out of the wall.
     const float r = nearClip * Mathf::Tan(m_camera->fieldOfView * 0.5f * Mathf::kDeg2Rad) + 0.1f;
     const float m = d.Magnitude() - nearClip;
-    const float s = m_vehicle.SphereRaycastOthers(o, u, r, m, controller->collisionMask);
+    const float s = m_vehicle->SphereRaycastOthers(o, u, r, m, controller->collisionMask);
     return o + u * s;
   }
-  return m_vehicle.RaycastOthers(o, wanted, controller->collisionMask);
+  return m_vehicle->RaycastOthers(o, wanted, controller->collisionMask);
 }
 
 void CameraSmoothFollow::Tick(Transform* self, Transform* target, Transform* targetY,

@@ -3,7 +3,6 @@
 // above the bus and pulled in front of anything between the bus and the camera.
 #pragma once
 
-#include "camera/CameraCasts.h"
 #include "camera/CameraMode.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
@@ -11,6 +10,7 @@
 namespace wh {
 
 class Camera;
+class Torv_CarControllerV3;
 
 class CameraSmoothFollow : public CameraMode {
  public:
@@ -49,9 +49,8 @@ class CameraSmoothFollow : public CameraMode {
   Vector3 WantedPosition(Transform* target, const Vector3& targetOffset) const;
   Vector3 PullIn(const Vector3& wanted, const Vector3& targetOffset, Transform* orgtarget);
 
-  // The bus controller's casts join here as m_vehicle; until then these cast around the bus
-  // root's own colliders the same way.
-  CameraCasts m_vehicle;
+  // The bus controller of the target, whose casts look past the bus itself.
+  Ref<Torv_CarControllerV3> m_vehicle;
   Ref<Camera> m_camera;
   Vector3 m_smoothLastPos;
   Vector3 m_smoothVelocity;

@@ -61,7 +61,6 @@ void Torv_CarControllerV3::OnEnable() {
     if (c->isTrigger() || dynamic_cast<WheelCollider*>(c)) continue;
     m_colliders.push_back(c);
   }
-  m_colLayers.assign(m_colliders.size(), 0);
 
   if (!m_rigidbody) {
     Log::Error("{}: the vehicle has no rigid body. The component is disabled.", gameObject->name);
@@ -275,16 +274,12 @@ void Torv_CarControllerV3::Update() {
     ComputeSteerAngle();
     for (WheelData& wd : m_wheelData) UpdateSteering(wd);
   } else if (!(wheelUpdateRate == UpdateRate::OnPhysicsStep && wheelPositionMode == PositionMode::Fast)) {
-    const bool mask = m_rigidbody && m_rigidbody->interpolation() == RigidbodyInterpolation::Interpolate &&
-                      wheelPositionMode == PositionMode::Accurate;
-    if (mask) DisableCollidersRaycast();
     ComputeSteerAngle();
     const float dt = m_paused ? Time::FixedDeltaTime() : Time::DeltaTime();
     for (WheelData& wd : m_wheelData) {
       UpdateSteering(wd);
       UpdateTransform(wd, dt);
     }
-    if (mask) EnableCollidersRaycast();
   }
   if (processContacts) UpdateDragState(Vector3::Zero(), Vector3::Zero(), m_localDragHardness);
 }
@@ -369,8 +364,12 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
     drop = fastDrop();
   } else {
     const Vector3 origin = node.TransformPoint(col->center);
+    // An interpolated wheel node lags the body, so its ray may start inside the bus.
+    const bool interpolated =
+        m_rigidbody && m_rigidbody->interpolation() == RigidbodyInterpolation::Interpolate;
     RaycastHit hit;
-    if (Physics::Raycast(origin, -up, hit, travel + r, kAllButIgnoreRaycast)) {
+    if (Physics::Raycast(origin, -up, hit, travel + r, kAllButIgnoreRaycast, QueryTriggerInteraction::UseGlobal,
+                         interpolated ? m_rigidbody : nullptr)) {
       const int hitLayer = hit.collider ? hit.collider->gameObject->layer : 0;
       if (Physics::GetIgnoreLayerCollision(hitLayer, col->gameObject->layer)) {
         drop = fastDrop();
@@ -397,18 +396,6 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
       wheelNode->SetPositionAndRotation(centre, node.Rotation() * Quaternion::Euler(spin, wd.steerAngle, 0.0f));
     }
   }
-}
-
-void Torv_CarControllerV3::DisableCollidersRaycast() {
-  for (size_t i = 0; i < m_colliders.size(); ++i) {
-    GameObject* object = m_colliders[i]->gameObject;
-    m_colLayers[i] = object->layer;
-    object->layer = Layers::kIgnoreRaycast;
-  }
-}
-
-void Torv_CarControllerV3::EnableCollidersRaycast() {
-  for (size_t i = 0; i < m_colliders.size(); ++i) m_colliders[i]->gameObject->layer = m_colLayers[i];
 }
 
 // ------------------------------------------------------------------------------ per physics step
@@ -847,25 +834,27 @@ void Torv_CarControllerV3::PlaceUpright(float lift) {
   PlaceAtRest({place.position + Vector3::Up() * lift, VehicleSafetyNet::UprightAtHeading(place.rotation)});
 }
 
+// Both casts look past every collider moving with the bus's body, and past trigger volumes
+// (stops, pickups), which are no obstacle to a view.
 Vector3 Torv_CarControllerV3::RaycastOthers(const Vector3& from, const Vector3& to, uint32_t layerMask) {
-  const Vector3 segment = to - from;
-  const float length = segment.Magnitude();
-  Vector3 result = to;
-  DisableCollidersRaycast();
   RaycastHit hit;
-  if (length > 0.0f && Physics::Raycast(from, segment / length, hit, length, layerMask)) result = hit.point;
-  EnableCollidersRaycast();
-  return result;
+  if (Physics::Linecast(from, to, hit, layerMask, QueryTriggerInteraction::Ignore, OwnBody())) return hit.point;
+  return to;
 }
 
 float Torv_CarControllerV3::SphereRaycastOthers(const Vector3& origin, const Vector3& direction, float radius,
                                                 float maxDistance, uint32_t layerMask) {
-  float result = maxDistance;
-  DisableCollidersRaycast();
   RaycastHit hit;
-  if (Physics::SphereCast(origin, radius, direction, hit, maxDistance, layerMask)) result = hit.distance;
-  EnableCollidersRaycast();
-  return result;
+  if (Physics::SphereCast(origin, radius, direction, hit, maxDistance, layerMask, QueryTriggerInteraction::Ignore,
+                          OwnBody())) {
+    return hit.distance;
+  }
+  return maxDistance;
+}
+
+const Rigidbody* Torv_CarControllerV3::OwnBody() const {
+  // Before the first enable the body is not cached yet.
+  return m_rigidbody ? m_rigidbody : GetComponent<Rigidbody>();
 }
 
 }  // namespace wh

@@ -238,8 +238,8 @@ class Torv_CarControllerV3 : public Behaviour {
   // The same for a node at `nodeWorldPosition` (avoids reading the node's pose again).
   float GetWheelForceDistance(const WheelCollider& col, const Vector3& nodeWorldPosition) const;
   void ConfigureCenterOfMass();
-  void DisableCollidersRaycast();
-  void EnableCollidersRaycast();
+  // The body whose colliders the casts look past.
+  const Rigidbody* OwnBody() const;
 
   // Front/rear factors of a bias setting for a wheel at position ratio p (1 front, 0 rear).
   static float Ramp(float bias, float p) { return TireModel::Ramp(bias, p); }
@@ -267,7 +267,6 @@ class Torv_CarControllerV3 : public Behaviour {
   bool m_singleFixedStep = false;
   bool m_singleUpdateStep = false;
   std::vector<Collider*> m_colliders;
-  std::vector<int> m_colLayers;
   WheelFrictionCurve m_colliderFriction{0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   int m_sumImpactCount = 0;
   int m_sumImpactHardness = 0;

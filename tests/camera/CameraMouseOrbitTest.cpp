@@ -7,6 +7,7 @@
 #include "platform/core/Angles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "vehicle/Torv_CarControllerV3.h"
 #include "platform/ui/PointerEventData.h"
 
 namespace wh {
@@ -87,6 +88,7 @@ TEST_F(CameraMouseOrbitTest, AnObstacleBehindTheCameraLinePullsTheOrbitIn) {
   body->SetIsKinematic(true);
   auto* own = bus->gameObject->AddComponent<BoxCollider>();
   own->SetSize({2.5f, 3.2f, 12.0f});
+  bus->gameObject->AddComponent<Torv_CarControllerV3>();  // the orbit casts through it
   GameObject* wall = GameObject::Create("Wall");
   wall->transform->SetPosition({0.0f, 0.0f, -7.5f});
   wall->AddComponent<BoxCollider>()->SetSize({30.0f, 30.0f, 1.0f});

@@ -7,6 +7,7 @@
 #include "platform/core/Angles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "vehicle/Torv_CarControllerV3.h"
 
 namespace wh {
 namespace {
@@ -15,13 +16,15 @@ using testing_camera::CameraRigFixture;
 
 class CameraSmoothFollowTest : public CameraRigFixture {
  protected:
-  // Makes the bus a physical body 12 m long (kinematic, so the test moves it).
+  // Makes the bus a physical body 12 m long (kinematic, so the test moves it) with a bus
+  // controller, whose casts the camera uses.
   void MakeBusSolid() {
     auto* body = bus->gameObject->AddComponent<Rigidbody>();
     body->SetIsKinematic(true);
     auto* box = bus->gameObject->AddComponent<BoxCollider>();
     box->SetCenter({0.0f, 1.6f, 0.0f});
     box->SetSize({2.5f, 3.2f, 12.0f});
+    bus->gameObject->AddComponent<Torv_CarControllerV3>();
   }
   // Moves the bus by `velocity` every frame for `seconds`.
   void Drive(const Vector3& velocity, double seconds) {
@@ -114,14 +117,16 @@ TEST_F(CameraSmoothFollowTest, AWallBetweenBusAndCameraPullsTheCameraInFrontOfIt
     bool cameraCollisions;
     bool pulledIn;
   };
-  // The casts need the bus body; a bus without one gets no pull-in.
+  // The casts are the bus controller's; a bus without one gets no pull-in.
   const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "solid bus " << c.solidBus << ", collisions " << c.cameraCollisions);
     if (c.solidBus && !bus->gameObject->GetComponent<Rigidbody>()) MakeBusSolid();
     if (!c.solidBus) {
-      if (auto* body = bus->gameObject->GetComponent<Rigidbody>()) wh::Destroy(body);
+      if (auto* controller = bus->gameObject->GetComponent<Torv_CarControllerV3>()) {
+        wh::Destroy(controller);
+      }
       engine.RunFrame();
     }
     rig->gameObject->SetActive(false);

@@ -200,6 +200,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 void Transform::MarkChanged() {
   hasChanged = true;
   ++changeCount_;
+  if (listener_) listener_->OnTransformChanged(*this);
   for (Transform* child : children_) child->MarkChanged();
 }
 

@@ -70,6 +70,19 @@ class Transform : public Component {
   void SetAsLastSibling() { SetSiblingIndex(ChildCount() - 1); }
   bool IsChildOf(const Transform* ancestor) const;
 
+  // Told whenever this transform or an ancestor moves. One system at a time may listen: the
+  // physics world watches the transforms of static colliders, few of which ever move, instead
+  // of looking at every one each step.
+  class Listener {
+   public:
+    virtual void OnTransformChanged(Transform& transform) = 0;
+
+   protected:
+    ~Listener() = default;
+  };
+  void SetListener(Listener* listener) { listener_ = listener; }
+  Listener* listener() const { return listener_; }
+
   // Set whenever this transform or an ancestor moves; whoever consumes it clears it.
   bool hasChanged = true;
   // Counts the same moves as hasChanged but is never cleared, so several systems (physics,
@@ -88,6 +101,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint32_t changeCount_ = 0;
+  Listener* listener_ = nullptr;
 };
 
 }  // namespace wh

@@ -86,6 +86,7 @@ struct ColliderState {
   Rigidbody* home = nullptr;                           // the body it moves with
   btTransform localPose = btTransform::getIdentity();  // shape frame in the home object's frame
   uint32_t seenChange = 0;
+  bool moveQueued = false;  // a static collider waiting in its world's list of moved statics
   std::unique_ptr<WheelCastCache> wheelCast;  // wheels only
 };
 

@@ -36,20 +36,25 @@ class PhysicsWorld : public EngineSystem {
   void SetGravity(const Vector3& gravity);
   bool queriesHitTriggers = true;
 
-  // Queries. Objects on the ignore-raycast layer are never reported.
+  // Queries. Objects on the ignore-raycast layer are never reported, nor the colliders that
+  // move with `skipBody` (a body casting past itself).
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-               uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) const;
+               uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit,
+               const Rigidbody* skipBody = nullptr) const;
   bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                  uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) const;
+                  uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit,
+                  const Rigidbody* skipBody = nullptr) const;
   bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                const Quaternion& orientation, float maxDistance, uint32_t layerMask,
-               QueryTriggerInteraction triggers, RaycastHit* hit) const;
+               QueryTriggerInteraction triggers, RaycastHit* hit,
+               const Rigidbody* skipBody = nullptr) const;
   // Fill `results` (cleared first; its storage is reused) and return the count.
   int OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
-                    QueryTriggerInteraction triggers, std::vector<Collider*>& results) const;
+                    QueryTriggerInteraction triggers, std::vector<Collider*>& results,
+                    const Rigidbody* skipBody = nullptr) const;
   int OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                  uint32_t layerMask, QueryTriggerInteraction triggers,
-                 std::vector<Collider*>& results) const;
+                 std::vector<Collider*>& results, const Rigidbody* skipBody = nullptr) const;
 
   // Registration, called by the components from OnEnable/OnDisable and their setters.
   void AddBody(Rigidbody* body);
@@ -61,6 +66,9 @@ class PhysicsWorld : public EngineSystem {
   void ColliderShapeChanged(Collider* collider);
   // Puts a body at its object's current pose (after a direct position/rotation write).
   void TeleportBody(Rigidbody* body);
+
+  // Solves the body's wheels' shares of its mass again if anything they depend on changed.
+  void RefreshSprungMasses(Rigidbody* body);
 
   // The wheel phase of FixedStep alone (casts and suspension forces), for measuring it.
   void StepWheelColliders(float dt);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -12,6 +13,31 @@
 namespace wh {
 
 using namespace physics_detail;
+
+namespace {
+
+// Forces in Force and Acceleration mode act over one fixed step; Force and Impulse are per
+// unit of mass.
+bool PerStep(ForceMode mode) {
+  return mode == ForceMode::Force || mode == ForceMode::Acceleration;
+}
+bool PerMass(ForceMode mode) {
+  return mode == ForceMode::Force || mode == ForceMode::Impulse;
+}
+
+// A force wakes a sleeping body only when one step of it changes the body's speed or spin by
+// more than the speeds below which the body falls asleep; on an awake body it leaves the sleep
+// timer to those speeds. Resetting the timer on every force would keep a parked vehicle, whose
+// wheels push on it with small holding forces every step, awake for good.
+void WakeFor(btRigidBody& rb, const btVector3& velocityChange, const btVector3& spinChange) {
+  if (rb.isActive()) return;
+  if (velocityChange.length() > rb.getLinearSleepingThreshold() ||
+      spinChange.length() > rb.getAngularSleepingThreshold()) {
+    rb.activate();
+  }
+}
+
+}  // namespace
 
 Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {}
 
@@ -176,7 +202,8 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
       rb.setLinearVelocity(rb.getLinearVelocity() + f);
       break;
   }
-  if (!f.fuzzyZero()) rb.activate();
+  const float dt = PerStep(mode) ? Time::FixedDeltaTime() : 1.0f;
+  WakeFor(rb, f * (dt * (PerMass(mode) ? rb.getInvMass() : 1.0f)), btVector3(0, 0, 0));
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
@@ -203,7 +230,9 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
       rb.applyImpulse(f * mass_, rel);
       break;
   }
-  if (!f.fuzzyZero()) rb.activate();
+  const float dt = PerStep(mode) ? Time::FixedDeltaTime() : 1.0f;
+  const btVector3 impulse = f * (dt * (PerMass(mode) ? 1.0f : mass_));
+  WakeFor(rb, impulse * rb.getInvMass(), rb.getInvInertiaTensorWorld() * rel.cross(impulse));
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
@@ -224,7 +253,8 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
       rb.setAngularVelocity(rb.getAngularVelocity() + t);
       break;
   }
-  if (!t.fuzzyZero()) rb.activate();
+  const float dt = PerStep(mode) ? Time::FixedDeltaTime() : 1.0f;
+  WakeFor(rb, btVector3(0, 0, 0), PerMass(mode) ? rb.getInvInertiaTensorWorld() * t * dt : t * dt);
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& localTorque, ForceMode mode) {

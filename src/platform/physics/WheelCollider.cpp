@@ -2,12 +2,49 @@
 #include "platform/physics/WheelCollider.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SprungMassShares.h"
 
 namespace wh {
+
+float WheelCollider::sprungMass() const {
+  const physics_detail::ColliderState& s = State();
+  if (s.registered) {
+    if (s.home) s.world->RefreshSprungMasses(s.home);
+    return s.home ? sprungMass_ : 0.0f;
+  }
+  if (!IsEnabled() || !gameObject->ActiveInHierarchy()) return 0.0f;
+  return SprungMassBeforeRegistration();
+}
+
+// Not in the world yet (its body's other components are still waking): share the mass among the
+// enabled wheels that the body will hold, placed as they are now.
+float WheelCollider::SprungMassBeforeRegistration() const {
+  Rigidbody* body = GetComponentInParent<Rigidbody>();
+  if (!body) return 0.0f;
+  std::vector<WheelCollider*> found;
+  body->gameObject->GetComponentsInChildren<WheelCollider>(found, false);
+  std::erase_if(found, [body](const WheelCollider* w) {
+    return !w->IsEnabled() || w->GetComponentInParent<Rigidbody>() != body;
+  });
+  const auto self = std::find(found.begin(), found.end(), this);
+  if (self == found.end()) return 0.0f;
+  const Quaternion toBody = Quaternion::Inverse(body->transform->Rotation());
+  std::vector<Vector3> positions;
+  for (const WheelCollider* w : found) {
+    positions.push_back(toBody *
+                        (w->transform->TransformPoint(w->center) - body->transform->Position()));
+  }
+  std::vector<float> shares(found.size(), 0.0f);
+  SprungMassShares(body->mass(), body->centerOfMass(), positions.data(), positions.size(),
+                   shares.data());
+  return shares[static_cast<size_t>(self - found.begin())];
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   if (!grounded_ || !IsActiveAndEnabled()) return false;

@@ -1,5 +1,6 @@
 // A wheel on a body: each physics step it casts a ray down its suspension (skipping the body's
-// own colliders) and pushes the body up at the contact with a spring-damper force. Its tyre
+// own colliders) and pushes the body at the contact, along the ground's normal, with a
+// spring-damper force. Its tyre
 // friction follows two friction curves scaled by stiffness; with stiffness 0 it gives no tyre
 // force, which is how a vehicle controller with its own tyre model uses it.
 #pragma once
@@ -35,8 +36,10 @@ class WheelCollider : public Collider {
   float steerAngle = 0.0f;
 
   // The share of the body's mass resting on this wheel, from the positions of the body's
-  // wheels and its centre of mass; 0 for a wheel not on a body.
-  float sprungMass() const { return sprungMass_; }
+  // wheels and its centre of mass; 0 for a wheel not on a body. Known from the moment the wheel
+  // is built onto its body, before it joins the world or takes a step, so that a vehicle can
+  // set its springs up at enable.
+  float sprungMass() const;
   bool isGrounded() const { return grounded_; }
   // Revolutions per minute.
   float rpm() const { return rpm_; }
@@ -57,6 +60,7 @@ class WheelCollider : public Collider {
 
  private:
   friend class PhysicsWorld;
+  float SprungMassBeforeRegistration() const;
   WheelHit hit_;
   bool grounded_ = false;
   float compression_ = 0.0f;  // metres from full extension

@@ -97,8 +97,8 @@ TEST_F(BusTuningTest, HandbrakeHoldsOnAnEighteenPercentRamp) {
     const Vector3 settled = bus.body->position();
     engine.RunFor(20.0);
     const float moved = Vector3::Distance(bus.body->position(), settled);
-    // Held means at most a settling creep of a centimetre a second, not rolling away.
-    EXPECT_LT(moved, 0.2f) << name << " moved " << moved << " m in 20 s";
+    // Held: a settling creep of a few millimetres a second at most, not rolling away.
+    EXPECT_LT(moved, 0.05f) << name << " moved " << moved << " m in 20 s";
   }
 }
 

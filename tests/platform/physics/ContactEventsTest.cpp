@@ -1,5 +1,5 @@
-// Trigger and collision callbacks: sequences, both sides, layer matrix, contact records and
-// objects that go away during a dispatch.
+// Trigger and collision callbacks: sequences (Enter, a Stay every step, Exit), both sides,
+// layer matrix, contact records and objects that go away during a dispatch.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +33,15 @@ class Journal : public Behaviour {
     collisions.push_back(c);
   }
   void OnCollisionExit(const Collision& c) override { Note("CollisionExit", c.collider); }
+  // Stays are counted rather than logged, one a step; a stay outside an Enter..Exit is wrong.
+  int stays = 0;
+  int strayStays = 0;
+  void CountStay() {
+    ++stays;
+    if (!out || out->empty() || out->back().find("Enter") == std::string::npos) ++strayStays;
+  }
+  void OnTriggerStay(Collider*) override { CountStay(); }
+  void OnCollisionStay(const Collision&) override { CountStay(); }
 };
 
 // Drives a gravity-free body along +z through a trigger volume at z = 10.
@@ -63,6 +72,40 @@ TEST(ContactEventsTest, ABodyDrivingThroughATriggerEntersOnceAndExitsOnce) {
                                                  "Bus.TriggerExit:Stop", "Stop.TriggerExit:Bus"}));
   // Triggers do not push.
   EXPECT_NEAR(scene.bus->velocity().z, 10.0f, 1e-4f);
+}
+
+// Between its Enter and its Exit a contact is a Stay in every step, on both sides, for
+// triggers and for touching solids alike.
+TEST(ContactEventsTest, EveryStepBetweenEnterAndExitIsAStay) {
+  {
+    SCOPED_TRACE("trigger");
+    Engine engine;
+    DriveThrough scene;
+    engine.RunFor(3.0);
+    ASSERT_EQ(scene.log.size(), 4u);
+    // The 4 m bus overlaps the 2 m stop for 0.6 s at 10 m/s: about 30 steps.
+    for (Journal* j : {scene.busJournal, scene.stopJournal}) {
+      EXPECT_NEAR(j->stays, 30, 2);
+      EXPECT_EQ(j->strayStays, 0);
+    }
+  }
+  {
+    SCOPED_TRACE("collision");
+    Engine engine;
+    BoxCollider* ground = MakeGround();
+    Rigidbody* crate = MakeBody("Crate", {0.0f, 0.6f, 0.0f}, Vector3::One(), 10.0f);
+    std::vector<std::string> log;
+    Journal* crateJournal = crate->gameObject->AddComponent<Journal>();
+    Journal* groundJournal = ground->gameObject->AddComponent<Journal>();
+    crateJournal->out = groundJournal->out = &log;
+    engine.RunFor(2.0);  // lands within a few steps and rests there
+    EXPECT_EQ(log, (std::vector<std::string>{"Ground.CollisionEnter:Crate",
+                                             "Crate.CollisionEnter:Ground"}));
+    for (Journal* j : {crateJournal, groundJournal}) {
+      EXPECT_GT(j->stays, 80);
+      EXPECT_EQ(j->strayStays, 0);
+    }
+  }
 }
 
 TEST(ContactEventsTest, IgnoredLayersRaiseNoEvents) {

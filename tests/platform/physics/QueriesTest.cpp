@@ -1,6 +1,8 @@
-// Ray, sphere and box casts and overlaps: closest hits, layer masks, the ignore-raycast layer
-// and triggers.
+// Ray, sphere and box casts and overlaps: closest hits, layer masks, the ignore-raycast layer,
+// triggers, and looking past one body.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -116,6 +118,117 @@ TEST_F(QueriesTest, DisabledOrMovedCollidersAreFoundWhereTheyAre) {
   EXPECT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f, 1u << 8,
                                QueryTriggerInteraction::Ignore));
   EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+}
+
+// The step looks only at the statics whose transforms moved: moved themselves, with their
+// parent, or moved and then removed before the step, they must be where the game put them.
+TEST_F(QueriesTest, StaticsAreFoundWhereverTheGameMovesThem) {
+  GameObject* block = GameObject::Create("Block");
+  BoxCollider* kerb = MakeBox("Kerb", {0.0f, 0.0f, 30.0f}, Vector3::One());
+  kerb->transform->SetParent(block->transform);
+  BoxCollider* post = MakeBox("Post", {2.0f, 0.0f, 30.0f}, Vector3::One());
+  auto* second = post->gameObject->AddComponent<BoxCollider>();
+  second->SetCenter({0.0f, 0.0f, 1.0f});
+  engine.RunFrame();
+  wh::Destroy(post);  // the post's other collider must still follow it
+  engine.RunFrame();
+  block->transform->SetPosition({0.0f, 0.0f, -10.0f});  // takes the kerb to z = 20
+  second->transform->SetPosition({2.0f, 0.0f, 20.0f});
+  BoxCollider* doomed = MakeBox("Doomed", {4.0f, 0.0f, 30.0f}, Vector3::One());
+  engine.RunFrame();
+  doomed->transform->SetPosition({4.0f, 0.0f, 20.0f});
+  wh::Destroy(doomed->gameObject);
+  engine.RunFrames(2);
+  RaycastHit hit;
+  for (float x : {0.0f, 2.0f}) {
+    SCOPED_TRACE(x);
+    ASSERT_TRUE(Physics::Raycast({x, 0.0f, 12.0f}, Vector3::Forward(), hit, 100.0f));
+    EXPECT_NEAR(hit.point.z, x == 0.0f ? 19.5f : 20.5f, 1e-3f);
+    EXPECT_EQ(hit.collider, x == 0.0f ? kerb : second);
+  }
+  EXPECT_FALSE(Physics::Raycast({4.0f, 0.0f, 12.0f}, Vector3::Forward(), hit, 100.0f));
+}
+
+// A body with two solid colliders on one child and a trigger, straddling the queries' path:
+// given as the body to skip, every query looks past all three and finds what lies beyond.
+TEST_F(QueriesTest, QueriesLookPastTheSkippedBodyAndOnlyThatBody) {
+  Rigidbody* body = MakeBody("Vehicle", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, 1000.0f);
+  body->SetIsKinematic(true);
+  GameObject* skirt = GameObject::Create("Skirt", body->transform);
+  skirt->transform->SetLocalPosition({0.0f, 0.0f, -1.5f});
+  skirt->AddComponent<BoxCollider>()->SetSize({2.0f, 2.0f, 1.0f});
+  skirt->AddComponent<BoxCollider>()->SetCenter({0.0f, 0.0f, -0.5f});
+  auto* volume = GameObject::Create("Volume", body->transform)->AddComponent<BoxCollider>();
+  volume->transform->SetLocalPosition({0.0f, 0.0f, -2.5f});
+  volume->SetIsTrigger(true);
+  BoxCollider* beyond = MakeBox("Beyond", {0.0f, 0.0f, -10.0f}, Vector3::One());
+  const Rigidbody* other = MakeBody("Other", {0.0f, 20.0f, 0.0f}, Vector3::One(), 1.0f);
+  engine.RunFrame();
+
+  // Backwards, away from the fixture's boxes.
+  const Vector3 origin(0.0f, 0.0f, 0.0f), forward(0.0f, 0.0f, -1.0f);
+  const uint32_t mask = Physics::kDefaultRaycastLayers;
+  const auto collide = QueryTriggerInteraction::Collide;
+  struct Case {
+    const char* query;
+    const Rigidbody* skip;
+    bool reachesBeyond;  // the first hit is the box beyond, not the vehicle
+  };
+  const Case cases[] = {{"ray", body, true},   {"sphere", body, true},     {"box", body, true},
+                        {"ray", other, false}, {"sphere", nullptr, false}, {"box", other, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.query << (c.skip == body ? " skipping it" : ""));
+    RaycastHit hit;
+    const std::string q = c.query;
+    bool found;
+    if (q == "ray") {
+      found = Physics::Raycast(origin, forward, hit, 100.0f, mask, collide, c.skip);
+    } else if (q == "sphere") {
+      found = Physics::SphereCast(origin, 0.2f, forward, hit, 100.0f, mask, collide, c.skip);
+    } else {
+      found = Physics::BoxCast(origin, {0.2f, 0.2f, 0.2f}, forward, hit, Quaternion::Identity(),
+                               100.0f, mask, collide, c.skip);
+    }
+    ASSERT_TRUE(found);
+    if (c.reachesBeyond) {
+      EXPECT_EQ(hit.collider, beyond);
+    } else {
+      EXPECT_EQ(hit.collider->attachedRigidbody(), body);
+    }
+  }
+  std::vector<Collider*> around;
+  // Both skirt colliders and the volume, clear of the body's own box.
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0.0f, 0.0f, -2.0f}, 0.8f, around, mask, collide), 3);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0.0f, 0.0f, -2.0f}, 0.8f, around, mask, collide, body),
+            0);
+  EXPECT_EQ(Physics::OverlapBox({0.0f, 0.0f, -6.0f}, {1.0f, 1.0f, 4.0f}, Quaternion::Identity(),
+                                mask, collide, body),
+            (std::vector<Collider*>{beyond}));
+}
+
+// A wheel resting on a box reads the ray's normal as the ground's slope, so it must be the
+// face's normal itself, not Bullet's approximation of it; edges keep their own normal.
+TEST_F(QueriesTest, RaysReportABoxFacesOwnNormal) {
+  BoxCollider* box = MakeBox("Tilted", {0.0f, 0.0f, -20.0f}, {4.0f, 1.0f, 4.0f});
+  box->transform->SetRotation(Quaternion::Euler(10.0f, 30.0f, 0.0f));
+  Rigidbody* body = MakeBody("Crate", {10.0f, 0.0f, -20.0f}, {4.0f, 1.0f, 4.0f}, 1.0f);
+  body->SetUseGravity(false);
+  body->SetCenterOfMass({0.0f, 0.3f, 0.0f});  // a compound around its one collider
+  body->transform->SetRotation(Quaternion::Euler(-5.0f, 70.0f, 3.0f));
+  engine.RunFrame();
+  for (Transform* t : {box->transform, body->transform}) {
+    SCOPED_TRACE(t->gameObject->name);
+    for (float x : {-1.3f, 0.2f, 1.1f}) {
+      RaycastHit hit;
+      const Vector3 from = t->Position() + Vector3(x, 5.0f, 0.4f);
+      ASSERT_TRUE(Physics::Raycast(from, Vector3::Down(), hit, 10.0f));
+      ASSERT_EQ(hit.collider->transform, t);
+      const Vector3 up = t->Up();
+      EXPECT_NEAR(hit.normal.x, up.x, 1e-6f);
+      EXPECT_NEAR(hit.normal.y, up.y, 1e-6f);
+      EXPECT_NEAR(hit.normal.z, up.z, 1e-6f);
+    }
+  }
 }
 
 TEST(TriangleMeshTest, RaysHitAStaticTriangleMeshExactly) {

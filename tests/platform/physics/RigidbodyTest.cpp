@@ -1,5 +1,7 @@
-// Bodies under gravity, kinematic motion, centre of mass, forces and pose syncing.
+// Bodies under gravity, sleep, kinematic motion, centre of mass, forces and pose syncing.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTestWorld.h"
@@ -21,6 +23,79 @@ TEST(RigidbodyTest, DroppedBoxComesToRestOnTheGround) {
   EXPECT_LT(box->velocity().Magnitude(), 0.05f);
   EXPECT_NEAR(box->position().x, 0.0f, 1e-3f);
   EXPECT_TRUE(box->IsSleeping());
+}
+
+// Sleep follows the body's own speeds: a force too small to matter within a step neither wakes
+// a sleeping body nor, applied every step, keeps an awake one from falling asleep.
+TEST(RigidbodyTest, OnlyForcesThatMatterWithinAStepWakeASleepingBody) {
+  Engine engine;
+  MakeGround();
+  Rigidbody* box = MakeBody("Box", {0.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 10.0f);
+  for (int i = 0; i < 200; ++i) {
+    box->AddForce({0.5f, 0.0f, 0.0f});  // 0.001 m/s a step: less than the ground's friction
+    engine.RunFrame();
+  }
+  ASSERT_TRUE(box->IsSleeping());
+  struct Case {
+    const char* push;
+    std::function<void()> apply;
+    bool wakes;
+  };
+  const Vector3 corner = box->position() + Vector3(0.5f, 0.5f, 0.5f);
+  const Case cases[] = {
+      {"small force",
+       [&] {
+         box->AddForce({0.0f, 0.0f, 5.0f});
+       },
+       false},
+      {"small force at a corner",
+       [&] {
+         box->AddForceAtPosition({5.0f, 0, 0}, corner);
+       },
+       false},
+      {"small torque",
+       [&] {
+         box->AddTorque({0.0f, 0.5f, 0.0f});
+       },
+       false},
+      {"small impulse",
+       [&] {
+         box->AddForce({0, 0, 0.5f}, ForceMode::Impulse);
+       },
+       false},
+      {"force",
+       [&] {
+         box->AddForce({0.0f, 0.0f, 500.0f});
+       },
+       true},
+      {"force at a corner",
+       [&] {
+         box->AddForceAtPosition({500.0f, 0, 0}, corner);
+       },
+       true},
+      {"torque",
+       [&] {
+         box->AddTorque({0.0f, 100.0f, 0.0f});
+       },
+       true},
+      {"impulse",
+       [&] {
+         box->AddForce({0, 0, 5.0f}, ForceMode::Impulse);
+       },
+       true},
+      {"velocity change",
+       [&] {
+         box->AddForce({0, 0, 1.0f}, ForceMode::VelocityChange);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.push);
+    box->Sleep();
+    c.apply();
+    engine.RunFrame();
+    EXPECT_EQ(!box->IsSleeping(), c.wakes);
+  }
 }
 
 TEST(RigidbodyTest, GravityOffKinematicAndDisabledBodiesDoNotFall) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsTestWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace wh {
@@ -125,6 +125,48 @@ TEST(WheelColliderTest, SprungMassesAddUpAndFollowTheCentreOfMass) {
   bus.body->SetMass(2.0f * kMass);
   engine.RunFrames(2);
   EXPECT_NEAR(bus.wheels[3]->sprungMass(), kMass / 2, 1.0f);
+}
+
+// A vehicle sets its springs up when it is enabled, before any step and, inside a prefab's
+// build, before its wheels have even joined the world: the shares must be known by then.
+TEST(WheelColliderTest, SprungMassesAreKnownBeforeTheFirstStep) {
+  Engine engine;
+  MakeGround();
+  auto check = [](const Bus& bus, const char* when) {
+    SCOPED_TRACE(when);
+    float sum = 0.0f;
+    for (WheelCollider* w : bus.wheels) sum += w->sprungMass();
+    EXPECT_NEAR(sum, kMass, 0.5f);
+    EXPECT_NEAR(bus.wheels[0]->sprungMass(), kMass * 0.375f, 1.0f);
+    EXPECT_NEAR(bus.wheels[3]->sprungMass(), kMass * 0.125f, 1.0f);
+  };
+  {
+    Engine::WakeDeferral building(engine);
+    Bus bus;
+    bus.body->SetCenterOfMass({0.0f, -0.3f, 2.0f});
+    check(bus, "while its prefab is being built");
+  }
+  Bus bus;
+  bus.body->SetCenterOfMass({0.0f, -0.3f, 2.0f});
+  check(bus, "in the world, before a step");
+}
+
+// Weight towards the front sinks the front springs further, so the body rests nose down. The
+// ground still pushes straight up: with no tyre force to hold it, the body must not slide.
+TEST(WheelColliderTest, OnLevelGroundTheSpringsPushAlongTheGroundsNormal) {
+  Engine engine;
+  MakeGround();
+  Bus bus;
+  bus.body->SetCenterOfMass({0.0f, -0.3f, 2.0f});
+  bus.AimSpringsAtRest();
+  for (WheelCollider* w : bus.wheels) w->motorTorque = 0.00001f;  // stay awake
+  engine.RunFor(2.0);
+  const Vector3 settled = bus.body->position();
+  EXPECT_LT((bus.body->rotation() * Vector3::Forward()).y, -0.005f);  // nose down
+  engine.RunFor(4.0);
+  Vector3 moved = bus.body->position() - settled;
+  moved.y = 0.0f;
+  EXPECT_LT(moved.Magnitude(), 0.001f);
 }
 
 TEST(WheelColliderTest, StiffnessZeroGivesNoTyreForce) {
