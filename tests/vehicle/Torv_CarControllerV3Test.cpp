@@ -331,14 +331,16 @@ TEST_F(ControllerTest, HeldSlowWheelsSleepAndOthersStayAwake) {
   }
   // A strong impact keeps them awake for a moment.
   c.brakeInput = 1.0f;
+  c.handbrakeInput = 0.0f;
   engine_.RunFor(1.0);
+  ASSERT_EQ(bus.wheels[0]->motorTorque, 0.0f) << "asleep before the impact";
   Collision hit;
   hit.relativeVelocity = {5, 0, 0};
   c.OnCollisionEnter(hit);
-  engine_.RunFor(0.02);
-  EXPECT_GT(bus.wheels[0]->motorTorque, 0.0f) << "just after a strong impact";
-  engine_.RunFor(0.3);
-  EXPECT_EQ(bus.wheels[0]->motorTorque, 0.0f) << "0.2 s later";
+  engine_.RunFor(0.1);
+  EXPECT_GT(bus.wheels[0]->motorTorque, 0.0f) << "0.1 s after a strong impact";
+  engine_.RunFor(0.2);
+  EXPECT_EQ(bus.wheels[0]->motorTorque, 0.0f) << "0.3 s after it";
 }
 
 // Drag acts against the motion at the balance point; downforce presses the bus down moving
