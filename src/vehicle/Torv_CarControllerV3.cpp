@@ -465,10 +465,15 @@ bool Torv_CarControllerV3::ContainBody() {
                                                m_rigidbody->angularVelocity(), worldLimits);
   if (verdict == VehicleSafetyNet::Verdict::Good) return false;
   const VehicleSafetyNet::Pose& back = m_safetyNet.LastGood();
-  Log::Warning("{}: the bus is {} at ({:.1f}, {:.1f}, {:.1f}); it is put back where it last stood "
-               "on its wheels, at ({:.1f}, {:.1f}, {:.1f})",
-               gameObject->name, VehicleSafetyNet::Describe(verdict), pose.position.x, pose.position.y,
-               pose.position.z, back.position.x, back.position.y, back.position.z);
+  int unlogged = 0;
+  if (m_safetyNet.ShouldLog(Time::SinceStart(), unlogged)) {
+    Log::Warning("{}: the bus is {} at ({:.1f}, {:.1f}, {:.1f}); it is put back where it last "
+                 "stood on its wheels, at ({:.1f}, {:.1f}, {:.1f}){}",
+                 gameObject->name, VehicleSafetyNet::Describe(verdict), pose.position.x,
+                 pose.position.y, pose.position.z, back.position.x, back.position.y,
+                 back.position.z,
+                 unlogged > 0 ? fmt::format(" ({} more times in the last second)", unlogged) : "");
+  }
   PlaceAtRest({back.position + Vector3::Up() * kRecoveryLift,
                VehicleSafetyNet::UprightAtHeading(back.rotation)});
   return true;

@@ -64,6 +64,18 @@ Quaternion VehicleSafetyNet::UprightAtHeading(const Quaternion& rotation) {
   return Quaternion::Euler(0.0f, yaw, 0.0f);
 }
 
+bool VehicleSafetyNet::ShouldLog(double now, int& unlogged) {
+  if (logged_ && now - lastLogTime_ < 1.0) {
+    ++unlogged_;
+    return false;
+  }
+  logged_ = true;
+  lastLogTime_ = now;
+  unlogged = unlogged_;
+  unlogged_ = 0;
+  return true;
+}
+
 void VehicleSafetyNet::Start(const Pose& pose) {
   if (Judge(pose, Vector3::Zero(), Vector3::Zero(), Limits{}) == Verdict::Good) lastGood_ = pose;
 }

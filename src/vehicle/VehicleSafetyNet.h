@@ -38,8 +38,16 @@ class VehicleSafetyNet {
   void Remember(const Pose& pose) { lastGood_ = pose; }
   const Pose& LastGood() const { return lastGood_; }
 
+  // Whether a put-back at `now` (seconds) gets a log line: the first, then at most one a
+  // second, so a bus that keeps failing does not flood the log. `unlogged` is how many were
+  // put back without one since the last line.
+  bool ShouldLog(double now, int& unlogged);
+
  private:
   Pose lastGood_{Vector3::Zero(), Quaternion::Identity()};
+  double lastLogTime_ = 0.0;
+  bool logged_ = false;
+  int unlogged_ = 0;
 };
 
 }  // namespace wh

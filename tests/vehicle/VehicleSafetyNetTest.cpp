@@ -152,6 +152,20 @@ TEST_F(VehicleSafetyNetTest, AResetWhileFallingOffTheEdgeGoesBackToTheGround) {
   EXPECT_NEAR(bus.body->position().x, settled_.x, 0.05f);
 }
 
+TEST_F(VehicleSafetyNetTest, ABusThatKeepsFailingIsLoggedOnceASecond) {
+  MakeGround({10.0f, -0.5f, 20.0f}, {60, 1, 60});
+  TestBus bus({10.0f, 0.0f, 20.0f});
+  Settle(bus);
+  LogCapture log;
+  for (int i = 0; i < 119; ++i) {  // two seconds of frames, each left not a number
+    bus.body->SetVelocity({kNaN, 0.0f, 0.0f});
+    engine_.RunFrame();
+  }
+  EXPECT_GE(log.Count("TestBus: the bus is not a number"), 2);
+  EXPECT_LE(log.Count("TestBus: the bus is not a number"), 3);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "more times in the last second"));
+}
+
 TEST(VehicleSafetyNet, UprightKeepsTheHeadingOfAnyPose) {
   struct Case {
     Vector3 euler;
