@@ -1,30 +1,21 @@
-// The bus controller: set-up, frame, steering, wheel meshes, and the per-step tyre model.
+// The bus controller: set-up, frame, steering, wheel meshes and the order of the physics step;
+// the per-wheel step, contacts, recovery and editing utilities have files of their own.
 #include "vehicle/Torv_CarControllerV3.h"
 
 #include <cmath>
 
 #include "platform/core/MathUtil.h"
-#include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
 #include "vehicle/GroundMaterialManager.h"
 
 namespace wh {
 
 namespace {
 
-constexpr float kIdleMotorTorque = 0.00001f;
-constexpr float kResetLift = 1.6f;
-// A bus put back after leaving the world lands from a little above its last place.
-constexpr float kRecoveryLift = 0.3f;
-// Airborne this far below where it last stood, the bus has fallen away from the ground.
-constexpr float kFallenAwayDrop = 3.0f;
 // How far beyond its travel a wheel's contact may lie and still be the ground under it.
 constexpr float kStandingReach = 0.5f;
 constexpr uint32_t kAllButIgnoreRaycast = ~(1u << Layers::kIgnoreRaycast);
@@ -190,61 +181,6 @@ void Torv_CarControllerV3::ConfigureWheelCollider(WheelCollider& col) {
   col.sidewaysFriction = m_colliderFriction;
   col.forwardFriction = m_colliderFriction;
   col.motorTorque = kIdleMotorTorque;
-}
-
-Bounds Torv_CarControllerV3::GetScaledBounds(const MeshFilter& meshFilter) {
-  if (!meshFilter.mesh) return {};
-  const Bounds& local = meshFilter.mesh->GetBounds();
-  const Vector3 scale = meshFilter.transform->LossyScale();
-  return Bounds::FromMinMax(Vector3::Scale(local.Min(), scale), Vector3::Scale(local.Max(), scale));
-}
-
-void Torv_CarControllerV3::FitWheelColliders() {
-  for (Wheel& wheel : wheels) {
-    WheelCollider* collider = wheel.wheelCollider.Get();
-    if (!collider) continue;
-    Transform* node = wheel.wheelTransform.Get();
-    if (!node) {
-      Log::Error("{}: A Wheel transform is required", collider->gameObject->name);
-      return;
-    }
-    collider->transform->SetPosition(node->Position() + node->Up() * (collider->suspensionDistance * 0.5f));
-    collider->transform->SetRotation(node->Rotation());
-    std::vector<MeshFilter*> meshes;
-    node->gameObject->GetComponentsInChildren<MeshFilter>(meshes, true);
-    if (meshes.empty()) {
-      Log::Warning("{}: Couldn't calculate radius. There are no meshes in the Wheel transform or its children",
-                   node->gameObject->name);
-      return;
-    }
-    Bounds united = GetScaledBounds(*meshes.front());
-    for (size_t i = 1; i < meshes.size(); ++i) united.Encapsulate(GetScaledBounds(*meshes[i]));
-    if (std::fabs(united.extents.y - united.extents.z) > 0.01f) {
-      Log::Warning("{}: The Wheel mesh might not be a correct wheel. The calculated radius is different along "
-                   "forward and vertical axis.",
-                   node->gameObject->name);
-    }
-    collider->radius = united.extents.y;
-  }
-}
-
-void Torv_CarControllerV3::FromTransformToParametricCoM() {
-  Transform* marker = centerOfMassTransform.Get();
-  if (!marker) return;
-  const VehicleFrame frame = ComputeVehicleFrame();
-  const Vector3 p = transform->InverseTransformPoint(marker->Position());
-  centerOfMassPosition = Mathf::InverseLerp(frame.rearPosition, frame.frontPosition, p.z);
-  centerOfMassHeightOffset = p.y - frame.baseHeight;
-  centerOfMassMode = CenterOfMassMode::Parametric;
-}
-
-void Torv_CarControllerV3::ValidateSettings() {
-  for (float* v : {&maxDriveSlip, &maxBrakeSlip, &maxHandbrakeSlip, &maxDriveForce, &maxBrakeForce,
-                   &maxSpeedForward, &maxSpeedReverse, &aeroDrag}) {
-    *v = Mathf::Max(*v, 0.0f);
-  }
-  driveForceToMaxSlip = Mathf::Max(driveForceToMaxSlip, 1.0f);
-  brakeForceToMaxSlip = Mathf::Max(brakeForceToMaxSlip, 1.0f);
 }
 
 // ------------------------------------------------------------------------------ pause
@@ -459,56 +395,6 @@ void Torv_CarControllerV3::FixedUpdate() {
   RememberGoodPose(standing);
 }
 
-bool Torv_CarControllerV3::ContainBody() {
-  const VehicleSafetyNet::Pose pose{m_rigidbody->position(), m_rigidbody->rotation()};
-  const auto verdict = VehicleSafetyNet::Judge(pose, m_rigidbody->velocity(),
-                                               m_rigidbody->angularVelocity(), worldLimits);
-  if (verdict == VehicleSafetyNet::Verdict::Good) return false;
-  const VehicleSafetyNet::Pose& back = m_safetyNet.LastGood();
-  int unlogged = 0;
-  if (m_safetyNet.ShouldLog(Time::SinceStart(), unlogged)) {
-    Log::Warning("{}: the bus is {} at ({:.1f}, {:.1f}, {:.1f}); it is put back where it last "
-                 "stood on its wheels, at ({:.1f}, {:.1f}, {:.1f}){}",
-                 gameObject->name, VehicleSafetyNet::Describe(verdict), pose.position.x,
-                 pose.position.y, pose.position.z, back.position.x, back.position.y,
-                 back.position.z,
-                 unlogged > 0 ? fmt::format(" ({} more times in the last second)", unlogged) : "");
-  }
-  PlaceAtRest({back.position + Vector3::Up() * kRecoveryLift,
-               VehicleSafetyNet::UprightAtHeading(back.rotation)});
-  return true;
-}
-
-void Torv_CarControllerV3::RememberGoodPose(int standingWheels) {
-  const Quaternion rotation = m_rigidbody->rotation();
-  const bool onItsWheels = standingWheels * 2 >= static_cast<int>(m_wheelData.size()) &&
-                           (rotation * Vector3::Up()).y > 0.7f;
-  m_airborne = standingWheels == 0;
-  if (!onItsWheels) return;
-  const VehicleSafetyNet::Pose pose{m_rigidbody->position(), rotation};
-  if (VehicleSafetyNet::Judge(pose, m_rigidbody->velocity(), m_rigidbody->angularVelocity(),
-                              worldLimits) == VehicleSafetyNet::Verdict::Good) {
-    m_safetyNet.Remember(pose);
-  }
-}
-
-void Torv_CarControllerV3::PlaceAtRest(const VehicleSafetyNet::Pose& pose) {
-  m_rigidbody->SetPosition(pose.position);
-  m_rigidbody->SetRotation(pose.rotation);
-  m_rigidbody->SetVelocity(Vector3::Zero());
-  m_rigidbody->SetAngularVelocity(Vector3::Zero());
-  m_rigidbody->WakeUp();
-  m_speed = 0.0f;
-  m_speedAngle = 0.0f;
-  for (WheelData& wd : m_wheelData) {
-    wd.angularVelocity = 0.0f;
-    wd.tireSlip = Vector2::Zero();
-    wd.tireForce = Vector2::Zero();
-    wd.dragForce = Vector2::Zero();
-    wd.localVelocity = Vector2::Zero();
-  }
-}
-
 void Torv_CarControllerV3::ComputeSpeed() {
   Vector3 v = m_rigidbody->velocity();
   if (Rigidbody* reference = m_referenceBody.Get()) v -= reference->velocity();
@@ -516,208 +402,6 @@ void Torv_CarControllerV3::ComputeSpeed() {
   const Vector3 forward = rotation * Vector3::Forward();
   m_speed = Vector3::Dot(v, forward);
   m_speedAngle = Vector3::Angle(v, forward) * Mathf::Sign(Vector3::Dot(v, rotation * Vector3::Right()));
-}
-
-void Torv_CarControllerV3::UpdateSuspension(WheelData& wd) {
-  WheelCollider& col = *wd.collider;
-  const NodeFrame frame = FrameOf(wd);
-  wd.grounded = col.GetGroundHit(wd.hit);
-  // Wheel collider nodes are not scaled, so their pose alone maps points in and out.
-  wd.origin = frame.position + frame.rotation * col.center;
-  if (wd.grounded) {
-    wd.hit.point += m_rigidbody->velocity() * Time::DeltaTime();
-    const float h = Vector3::Dot(wd.hit.point - frame.position, frame.up);
-    wd.suspensionCompression =
-        col.suspensionDistance > 0.0f ? 1.0f - (-h - col.radius) / col.suspensionDistance : 1.0f;
-    if (wd.hit.force < 0.0f) wd.hit.force = 0.0f;
-    wd.downforce = wd.hit.force;
-  } else {
-    wd.suspensionCompression = 0.0f;
-    wd.downforce = 0.0f;
-  }
-}
-
-void Torv_CarControllerV3::UpdateLocalFrame(WheelData& wd) {
-  WheelCollider& col = *wd.collider;
-  if (!wd.grounded) {
-    const NodeFrame frame = FrameOf(wd);
-    const Vector3 up = frame.up;
-    const Vector3 forward = Quaternion::AngleAxis(col.steerAngle, up) * frame.forward;
-    wd.hit.point = wd.origin - up * (col.suspensionDistance + col.radius);
-    wd.hit.normal = up;
-    wd.hit.forwardDir = forward;
-    wd.hit.sidewaysDir = Vector3::Cross(up, forward);
-    wd.hit.force = 0.0f;
-    wd.hit.collider = nullptr;
-  }
-
-  Vector3 v = m_rigidbody->GetPointVelocity(wd.hit.point);
-  if (Collider* ground = wd.hit.collider) {
-    Rigidbody* g = ground->attachedRigidbody();
-    if (g) v -= g->GetPointVelocity(wd.hit.point);
-    if (g != m_referenceBody.Get()) {
-      m_referenceCandidate = g;
-      ++m_referenceCandidateCount;
-    }
-  }
-  const Vector3& n = wd.hit.normal;
-  wd.velocity = v - n * Vector3::Dot(v, n);
-  const float u = Vector3::Dot(wd.velocity, wd.hit.forwardDir);
-  const float s = Vector3::Dot(wd.velocity, wd.hit.sidewaysDir);
-  wd.localVelocity = {s, u};
-
-  if (!wd.grounded) {
-    wd.localRigForce = Vector2::Zero();
-    return;
-  }
-  const float dt = Time::DeltaTime();
-  Vector2 slope;
-  const float k = Mathf::InverseLerp(1.0f, 0.25f, wd.velocity.SqrMagnitude());
-  if (k > 0.0f) {
-    const Vector3 up = Vector3::Up();
-    const float c = Vector3::Dot(up, n);
-    Vector3 f;
-    if (c > 0.000001f) {
-      f = up * (wd.hit.force / c);
-      f -= n * Vector3::Dot(f, n);
-    } else {
-      f = up * 100000.0f;
-    }
-    slope = {k * Vector3::Dot(f, wd.hit.sidewaysDir), k * Vector3::Dot(f, wd.hit.forwardDir)};
-  }
-  const float m = Mathf::Clamp(wd.hit.force / -Physics::gravity().y, 0.0f, col.sprungMass()) * -0.5f;
-  wd.localRigForce = {slope.x + s * m / dt, slope.y + m * u / dt};
-}
-
-void Torv_CarControllerV3::UpdateGroundMaterial(WheelData& wd) {
-  if (!wd.grounded || !wd.hit.collider) return;
-  UpdateGroundMaterialCached(wd.hit.collider->sharedMaterial().get(), wd.lastPhysicMaterial,
-                             wd.groundMaterial);
-}
-
-void Torv_CarControllerV3::UpdateGroundMaterialCached(const PhysicMaterial* colliderMaterial,
-                                                      const PhysicMaterial*& cachedMaterial,
-                                                      const GroundMaterial*& groundMaterial) {
-  GroundMaterialManager* manager = m_groundMaterialManager.Get();
-  if (!manager || colliderMaterial == cachedMaterial) return;
-  cachedMaterial = colliderMaterial;
-  groundMaterial = manager->GetGroundMaterial(colliderMaterial);
-}
-
-TireModel::Settings Torv_CarControllerV3::TireSettings() const {
-  TireModel::Settings s;
-  s.maxSpeedForward = maxSpeedForward;
-  s.maxSpeedReverse = maxSpeedReverse;
-  s.tireFriction = tireFriction;
-  s.rollingResistance = rollingResistance;
-  s.driveBalance = driveBalance;
-  s.brakeBalance = brakeBalance;
-  s.tireFrictionBalance = tireFrictionBalance;
-  s.maxDriveForce = maxDriveForce;
-  s.forceCurveShape = forceCurveShape;
-  s.maxDriveSlip = maxDriveSlip;
-  s.driveForceToMaxSlip = driveForceToMaxSlip;
-  s.maxBrakeForce = maxBrakeForce;
-  s.brakeForceToMaxSlip = brakeForceToMaxSlip;
-  s.brakeMode = brakeMode;
-  s.maxBrakeSlip = maxBrakeSlip;
-  s.maxBrakeRatio = maxBrakeRatio;
-  s.handbrakeMode = handbrakeMode;
-  s.maxHandbrakeSlip = maxHandbrakeSlip;
-  s.maxHandbrakeRatio = maxHandbrakeRatio;
-  s.tractionControl = tractionControl;
-  s.tractionControlRatio = tractionControlRatio;
-  s.brakeAssist = brakeAssist;
-  s.brakeAssistRatio = brakeAssistRatio;
-  s.defaultGroundGrip = defaultGroundGrip;
-  s.defaultGroundDrag = defaultGroundDrag;
-  return s;
-}
-
-void Torv_CarControllerV3::ComputeTireForces(WheelData& wd) {
-  TireModel::Wheel w;
-  w.drive = wd.wheel.drive;
-  w.brake = wd.wheel.brake;
-  w.handbrake = wd.wheel.handbrake;
-  w.grounded = wd.grounded;
-  if (wd.groundMaterial) {
-    w.hasGroundMaterial = true;
-    w.groundGrip = wd.groundMaterial->grip;
-    w.groundDrag = wd.groundMaterial->drag;
-  }
-  w.radius = wd.collider ? wd.collider->radius : 0.5f;
-  w.positionRatio = wd.positionRatio;
-  w.downforce = wd.downforce;
-  w.localVelocity = wd.localVelocity;
-  w.localRigForce = wd.localRigForce;
-  w.angularVelocity = wd.angularVelocity;
-  const TireModel::Forces f = TireModel::Compute(
-      TireSettings(), {throttleInput, brakeInput, handbrakeInput, m_speed}, w, m_forceBiasCtx);
-  wd.isBraking = f.isBraking;
-  wd.finalInput = f.finalInput;
-  wd.tireSlip = f.tireSlip;
-  wd.rawTireForce = f.rawTireForce;
-  wd.tireForce = f.tireForce;
-  wd.dragForce = f.dragForce;
-  wd.angularVelocity = f.angularVelocity;
-}
-
-float Torv_CarControllerV3::ComputeDriveForce(float demandedForce, float maxForce, bool grounded) {
-  (void)grounded;
-  return TireModel::DriveForce(TireSettings(), m_speed, demandedForce, maxForce, m_forceBiasCtx);
-}
-
-void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
-  if (!wd.grounded) return;
-  WheelCollider& col = *wd.collider;
-  if (!disallowRuntimeChanges) wd.forceDistance = GetWheelForceDistance(col, FrameOf(wd).position);
-  const Vector3 point = wd.hit.point;
-  const Vector3 longitudinal = wd.hit.forwardDir * (wd.tireForce.y + wd.dragForce.y);
-  const Vector3 sidewaysPoint = GetSidewaysForceAppPoint(wd, point);
-  const Vector3 lateral = wd.hit.sidewaysDir * (wd.tireForce.x + wd.dragForce.x);
-  m_rigidbody->AddForceAtPosition(longitudinal, point);
-  m_rigidbody->AddForceAtPosition(lateral, sidewaysPoint);
-  if (Collider* ground = wd.hit.collider) {
-    Rigidbody* g = ground->attachedRigidbody();
-    if (g && !g->isKinematic()) {
-      g->AddForceAtPosition(-longitudinal, point);
-      g->AddForceAtPosition(-lateral, sidewaysPoint);
-    }
-  }
-}
-
-Vector3 Torv_CarControllerV3::GetSidewaysForceAppPoint(const WheelData& wd, const Vector3& contactPoint) const {
-  const NodeFrame frame = FrameOf(wd);
-  Vector3 point = contactPoint + frame.up * (antiRoll * wd.forceDistance);
-  if (wd.wheel.steer && wd.steerAngle != 0.0f && Mathf::Sign(wd.steerAngle) != Mathf::Sign(wd.tireSlip.x)) {
-    point += frame.forward *
-             ((m_vehicleFrame.frontPosition - m_vehicleFrame.rearPosition) * (handlingBias - 0.5f));
-  }
-  return point;
-}
-
-void Torv_CarControllerV3::UpdateWheelSleep(WheelData& wd) {
-  const bool held =
-      (wd.isBraking && wd.rawTireForce.y >= Mathf::Abs(wd.localRigForce.y) &&
-       wd.rawTireForce.x >= Mathf::Abs(wd.localRigForce.x)) ||
-      (m_usesHandbrake && handbrakeInput > 0.1f);
-  const bool calm = wd.localVelocity.Magnitude() < sleepVelocity &&
-                    static_cast<float>(Time::SinceStart()) - m_lastStrongImpactTime > 0.2f;
-  wd.collider->motorTorque = calm && held ? 0.0f : kIdleMotorTorque;
-}
-
-float Torv_CarControllerV3::ComputeCombinedSlip(const Vector2& localVelocity, const Vector2& tireSlip) {
-  const float speed = localVelocity.Magnitude();
-  if (speed > 0.01f) {
-    const float lateral = tireSlip.x * localVelocity.x / speed;
-    return Mathf::Sqrt(lateral * lateral + tireSlip.y * tireSlip.y);
-  }
-  return tireSlip.Magnitude();
-}
-
-void Torv_CarControllerV3::ComputeExtendedTireData(WheelData& wd, float referenceDownforce) {
-  wd.combinedTireSlip = ComputeCombinedSlip(wd.localVelocity, wd.tireSlip);
-  wd.downforceRatio = wd.hit.force / referenceDownforce;
 }
 
 void Torv_CarControllerV3::ApplyAerodynamicForces(int groundedWheels) {
@@ -736,111 +420,8 @@ void Torv_CarControllerV3::ApplyAerodynamicForces(int groundedWheels) {
   }
 }
 
-// ------------------------------------------------------------------------------ contacts
-
-void Torv_CarControllerV3::OnCollisionEnter(const Collision& collision) {
-  if (collision.relativeVelocity.Magnitude() > 4.0f) m_lastStrongImpactTime = static_cast<float>(Time::SinceStart());
-  if (processContacts) ProcessContacts(collision, true);
-}
-
-void Torv_CarControllerV3::OnCollisionStay(const Collision& collision) {
-  if (processContacts) ProcessContacts(collision, false);
-}
-
-void Torv_CarControllerV3::ProcessContacts(const Collision& collision, bool isCollisionEnter) {
-  if (!m_rigidbody) return;
-  int impactCount = 0, dragCount = 0;
-  Vector3 impactPosition, impactVelocity, dragPosition, dragVelocity;
-  int impactHardness = 0, dragHardness = 0;
-  const float relativeSpeed = collision.relativeVelocity.Magnitude();
-
-  for (const ContactPoint& contact : collision.contacts) {
-    const Collider* other = contact.otherCollider ? contact.otherCollider : collision.collider;
-    UpdateGroundMaterialCached(other ? other->sharedMaterial().get() : nullptr, m_lastImpactedMaterial,
-                               m_impactedGroundMaterial);
-    int h = 0;
-    if (m_impactedGroundMaterial) {
-      h = m_impactedGroundMaterial->surfaceType == GroundMaterial::SurfaceType::Hard ? 1 : -1;
-    }
-    Vector3 w = m_rigidbody->GetPointVelocity(contact.point);
-    if (collision.rigidbody) w -= collision.rigidbody->GetPointVelocity(contact.point);
-    const float wn = Vector3::Dot(w, contact.normal);
-    if (wn < -impactThreeshold || (isCollisionEnter && relativeSpeed > impactMinSpeed)) {
-      ++impactCount;
-      impactPosition += contact.point;
-      impactVelocity += collision.relativeVelocity;
-      impactHardness += h;
-    } else if (wn < impactThreeshold) {
-      ++dragCount;
-      dragPosition += contact.point;
-      dragVelocity += w;
-      dragHardness += h;
-    }
-  }
-
-  if (impactCount > 0) {
-    const float inv = 1.0f / static_cast<float>(impactCount);
-    ++m_sumImpactCount;
-    m_sumImpactPosition += m_transform->InverseTransformPoint(impactPosition * inv);
-    m_sumImpactVelocity += m_transform->InverseTransformDirection(impactVelocity * inv);
-    m_sumImpactHardness += impactHardness;
-  }
-  if (dragCount > 0) {
-    const float inv = 1.0f / static_cast<float>(dragCount);
-    UpdateDragState(m_transform->InverseTransformPoint(dragPosition * inv),
-                    m_transform->InverseTransformDirection(dragVelocity * inv), dragHardness);
-  }
-}
-
-void Torv_CarControllerV3::UpdateDragState(const Vector3& dragPosition, const Vector3& dragVelocity,
-                                           int dragHardness) {
-  const float dt = Time::DeltaTime();
-  if (dragVelocity.SqrMagnitude() > 0.001f) {
-    m_localDragPosition = Vector3::Lerp(m_localDragPosition, dragPosition, Mathf::Clamp01(10.0f * dt));
-    m_localDragVelocity = Vector3::Lerp(m_localDragVelocity, dragVelocity, Mathf::Clamp01(20.0f * dt));
-    m_localDragHardness = dragHardness;
-  } else {
-    m_localDragVelocity = Vector3::Lerp(m_localDragVelocity, Vector3::Zero(), Mathf::Clamp01(10.0f * dt));
-  }
-}
-
-void Torv_CarControllerV3::HandleImpacts() {
-  const float now = static_cast<float>(Time::SinceStart());
-  if (now - m_lastImpactTime < impactInterval || m_sumImpactCount <= 0) return;
-  const float inv = 1.0f / static_cast<float>(m_sumImpactCount);
-  m_sumImpactPosition *= inv;
-  m_sumImpactVelocity *= inv;
-  if (onImpact.HasListeners()) {
-    current = this;
-    onImpact.Invoke();
-    current = nullptr;
-  }
-  m_sumImpactCount = 0;
-  m_sumImpactPosition = Vector3::Zero();
-  m_sumImpactVelocity = Vector3::Zero();
-  m_sumImpactHardness = 0;
-  m_lastImpactTime = now + impactInterval * Random::Range(-impactIntervalRandom, impactIntervalRandom);
-}
-
 // ------------------------------------------------------------------------------ operations
 
-void Torv_CarControllerV3::ResetVehicle() { PlaceUpright(kResetLift); }
-
-void Torv_CarControllerV3::PlaceUpright(float lift) {
-  if (!m_rigidbody) return;
-  VehicleSafetyNet::Pose place{m_rigidbody->position(), m_rigidbody->rotation()};
-  const VehicleSafetyNet::Pose& lastGood = m_safetyNet.LastGood();
-  const bool inWorld = VehicleSafetyNet::Judge(place, m_rigidbody->velocity(),
-                                               m_rigidbody->angularVelocity(),
-                                               worldLimits) == VehicleSafetyNet::Verdict::Good;
-  // Falling clear of the ground, a reset where the bus is would leave it falling.
-  const bool fallenAway = m_airborne && place.position.y < lastGood.position.y - kFallenAwayDrop;
-  if (!inWorld || fallenAway) place = lastGood;
-  PlaceAtRest({place.position + Vector3::Up() * lift, VehicleSafetyNet::UprightAtHeading(place.rotation)});
-}
-
-// Both casts look past every collider moving with the bus's body, and past trigger volumes
-// (stops, pickups), which are no obstacle to a view.
 Vector3 Torv_CarControllerV3::RaycastOthers(const Vector3& from, const Vector3& to, uint32_t layerMask) {
   RaycastHit hit;
   if (Physics::Linecast(from, to, hit, layerMask, QueryTriggerInteraction::Ignore, OwnBody())) return hit.point;

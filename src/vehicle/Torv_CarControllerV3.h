@@ -254,6 +254,9 @@ class Torv_CarControllerV3 : public Behaviour {
   void OnEnable() override;
 
  private:
+  // A non-zero motor torque keeps a wheel collider awake; 0 lets a held wheel sleep.
+  static constexpr float kIdleMotorTorque = 0.00001f;
+
   // Runtime state of the controller's own.
   Ref<GroundMaterialManager> m_groundMaterialManager;
   Ref<Rigidbody> m_referenceBody;
