@@ -196,9 +196,8 @@ void Torv_CarControllerV3::UpdateWheelSleep(WheelData& wd) {
   const bool held = (wd.isBraking && wd.rawTireForce.y >= Mathf::Abs(wd.localRigForce.y) &&
                      wd.rawTireForce.x >= Mathf::Abs(wd.localRigForce.x)) ||
                     (m_usesHandbrake && handbrakeInput > 0.1f);
-  const bool calm =
-      wd.localVelocity.Magnitude()<sleepVelocity&& static_cast<float>(Time::SinceStart()) -
-                                   m_lastStrongImpactTime> 0.2f;
+  const float sinceStrongImpact = static_cast<float>(Time::SinceStart()) - m_lastStrongImpactTime;
+  const bool calm = wd.localVelocity.Magnitude() < sleepVelocity && sinceStrongImpact > 0.2f;
   wd.collider->motorTorque = calm && held ? 0.0f : kIdleMotorTorque;
 }
 
