@@ -61,7 +61,7 @@ struct Drive {
       if (gTrace && i % 25 == 0) {
         const Vector3 p = body->position();
         fmt::print("  t {:6.2f} v {:6.2f} pos ({:7.2f} {:5.2f} {:8.2f}) yaw {:6.1f} steer {:5.1f}\n", time,
-                   Speed(), p.x, p.y, p.z, bus->transform->EulerAngles().y, controller->m_steerAngle);
+                   Speed(), p.x, p.y, p.z, bus->transform->EulerAngles().y, controller->wheelSteerAngle());
       }
     }
     return done();

@@ -19,6 +19,7 @@
 #include "services/AnalyticsInitializer.h"
 #include "services/RewardHandler.h"
 #include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VehicleInput.h"
 
 namespace wh {
 namespace {
@@ -182,6 +183,10 @@ void GamePlayManager::LevelFailed(LevelFailedReason reason) {
   if (_isLevelFinish) return;
   _isLevelFinish = true;
   _levelFailedReason = reason;
+  // The failed bus is held where it stands while the panels show.
+  if (GameObject* bus = _activePlayer.Get()) {
+    if (auto* input = bus->GetComponent<VehicleInput>()) input->ApplyExternalBrakes(1.0f);
+  }
   SetText(_preLevelFailLabel, FailTitle());
   SetText(_preLevelFailedDescription, reason == LevelFailedReason::GotCrashed
                                           ? "VEHICLE GOT CRASHED WHILE PARKING!!!"

@@ -1,25 +1,23 @@
-// The bus controller: set-up, frame, steering, wheel meshes, and the per-step tyre model.
+// The bus controller: set-up, frame, steering, wheel meshes and the order of the physics step;
+// the per-wheel step, contacts, recovery and editing utilities have files of their own.
 #include "vehicle/Torv_CarControllerV3.h"
 
 #include <cmath>
 
 #include "platform/core/MathUtil.h"
-#include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
 #include "vehicle/GroundMaterialManager.h"
 
 namespace wh {
 
 namespace {
 
-constexpr float kIdleMotorTorque = 0.00001f;
+// How far beyond its travel a wheel's contact may lie and still be the ground under it.
+constexpr float kStandingReach = 0.5f;
 constexpr uint32_t kAllButIgnoreRaycast = ~(1u << Layers::kIgnoreRaycast);
 
 
@@ -35,14 +33,6 @@ GroundMaterialManager* FindGroundMaterialManager() {
 
 Torv_CarControllerV3::Torv_CarControllerV3() = default;
 Torv_CarControllerV3::~Torv_CarControllerV3() = default;
-
-float Torv_CarControllerV3::Ramp(float bias, float p) {
-  return p * Mathf::Clamp01(2.0f * bias) + (1.0f - p) * Mathf::Clamp01(2.0f * (1.0f - bias));
-}
-
-float Torv_CarControllerV3::Balance(float bias, float p) {
-  return 2.0f * (bias * p + (1.0f - bias) * (1.0f - p));
-}
 
 Vector3 Torv_CarControllerV3::BusPoint(const Vector3& world) const {
   return m_transform->InverseTransformPoint(world);
@@ -79,6 +69,7 @@ void Torv_CarControllerV3::OnEnable() {
 
   m_vehicleFrame = ComputeVehicleFrame();
   ConfigureCenterOfMass();
+  m_safetyNet.Start({m_rigidbody->position(), m_rigidbody->rotation()});
 
   m_usesHandbrake = false;
   m_wheelData.assign(wheels.size(), WheelData{});
@@ -192,61 +183,6 @@ void Torv_CarControllerV3::ConfigureWheelCollider(WheelCollider& col) {
   col.motorTorque = kIdleMotorTorque;
 }
 
-Bounds Torv_CarControllerV3::GetScaledBounds(const MeshFilter& meshFilter) {
-  if (!meshFilter.mesh) return {};
-  const Bounds& local = meshFilter.mesh->GetBounds();
-  const Vector3 scale = meshFilter.transform->LossyScale();
-  return Bounds::FromMinMax(Vector3::Scale(local.Min(), scale), Vector3::Scale(local.Max(), scale));
-}
-
-void Torv_CarControllerV3::FitWheelColliders() {
-  for (Wheel& wheel : wheels) {
-    WheelCollider* collider = wheel.wheelCollider.Get();
-    if (!collider) continue;
-    Transform* node = wheel.wheelTransform.Get();
-    if (!node) {
-      Log::Error("{}: A Wheel transform is required", collider->gameObject->name);
-      return;
-    }
-    collider->transform->SetPosition(node->Position() + node->Up() * (collider->suspensionDistance * 0.5f));
-    collider->transform->SetRotation(node->Rotation());
-    std::vector<MeshFilter*> meshes;
-    node->gameObject->GetComponentsInChildren<MeshFilter>(meshes, true);
-    if (meshes.empty()) {
-      Log::Warning("{}: Couldn't calculate radius. There are no meshes in the Wheel transform or its children",
-                   node->gameObject->name);
-      return;
-    }
-    Bounds united = GetScaledBounds(*meshes.front());
-    for (size_t i = 1; i < meshes.size(); ++i) united.Encapsulate(GetScaledBounds(*meshes[i]));
-    if (std::fabs(united.extents.y - united.extents.z) > 0.01f) {
-      Log::Warning("{}: The Wheel mesh might not be a correct wheel. The calculated radius is different along "
-                   "forward and vertical axis.",
-                   node->gameObject->name);
-    }
-    collider->radius = united.extents.y;
-  }
-}
-
-void Torv_CarControllerV3::FromTransformToParametricCoM() {
-  Transform* marker = centerOfMassTransform.Get();
-  if (!marker) return;
-  const VehicleFrame frame = ComputeVehicleFrame();
-  const Vector3 p = transform->InverseTransformPoint(marker->Position());
-  centerOfMassPosition = Mathf::InverseLerp(frame.rearPosition, frame.frontPosition, p.z);
-  centerOfMassHeightOffset = p.y - frame.baseHeight;
-  centerOfMassMode = CenterOfMassMode::Parametric;
-}
-
-void Torv_CarControllerV3::ValidateSettings() {
-  for (float* v : {&maxDriveSlip, &maxBrakeSlip, &maxHandbrakeSlip, &maxDriveForce, &maxBrakeForce,
-                   &maxSpeedForward, &maxSpeedReverse, &aeroDrag}) {
-    *v = Mathf::Max(*v, 0.0f);
-  }
-  driveForceToMaxSlip = Mathf::Max(driveForceToMaxSlip, 1.0f);
-  brakeForceToMaxSlip = Mathf::Max(brakeForceToMaxSlip, 1.0f);
-}
-
 // ------------------------------------------------------------------------------ pause
 
 void Torv_CarControllerV3::SetPaused(bool paused) {
@@ -285,23 +221,30 @@ void Torv_CarControllerV3::Update() {
 }
 
 void Torv_CarControllerV3::ComputeSteerAngle() {
-  const float k = Mathf::InverseLerp(0.1f, 3.0f, m_speed);
+  const SteerAngles angles = SteerAnglesAt(m_speed, m_speedAngle);
+  m_steerAngle = angles.wheels;
+  m_steerAngleInteriorSteer = angles.cab;
+}
+
+Torv_CarControllerV3::SteerAngles Torv_CarControllerV3::SteerAnglesAt(float speed,
+                                                                      float speedAngle) const {
+  const float k = Mathf::InverseLerp(0.1f, 3.0f, speed);
   const float a = maxSteerAngle * steerInput;
   float limited = a;
   if (steeringLimit) {
-    const float denominator = k * m_speed * steeringLimitRatio;
+    const float denominator = k * speed * steeringLimitRatio;
     const float quotient = denominator > 0.0f ? 3.0f / denominator : Mathf::kInfinity;
     float lock = std::asin(Mathf::Clamp01(quotient)) * Mathf::kRad2Deg;
-    lock = Mathf::Min(maxSteerAngle, Mathf::Max(lock, Mathf::Abs(m_speedAngle)));
+    lock = Mathf::Min(maxSteerAngle, Mathf::Max(lock, Mathf::Abs(speedAngle)));
     limited = Mathf::Clamp(a, -lock, lock);
   }
   float assist = 0.0f;
   if (steeringAssist) {
-    assist = Mathf::InverseLerp(2.0f, 3.0f, Mathf::Abs(m_speedAngle)) * k * m_speedAngle *
+    assist = Mathf::InverseLerp(2.0f, 3.0f, Mathf::Abs(speedAngle)) * k * speedAngle *
              steeringAssistRatio;
   }
-  m_steerAngle = Mathf::Clamp(limited + assist, -maxSteerAngle, maxSteerAngle);
-  m_steerAngleInteriorSteer = Mathf::Clamp(a + assist, -maxSteerAngle, maxSteerAngle);
+  return {Mathf::Clamp(limited + assist, -maxSteerAngle, maxSteerAngle),
+          Mathf::Clamp(a + assist, -maxSteerAngle, maxSteerAngle)};
 }
 
 void Torv_CarControllerV3::UpdateSteering(WheelData& wd) {
@@ -394,6 +337,8 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
 // ------------------------------------------------------------------------------ per physics step
 
 void Torv_CarControllerV3::FixedUpdate() {
+  // The state the last physics step left is checked before anything reads it.
+  if (m_rigidbody && ContainBody()) return;
   if (m_paused) {
     if (!m_singleFixedStep) return;
     m_singleFixedStep = false;
@@ -421,6 +366,7 @@ void Torv_CarControllerV3::FixedUpdate() {
 
   const float dt = Time::DeltaTime();
   int grounded = 0;
+  int standing = 0;
   for (WheelData& wd : m_wheelData) {
     WheelCollider* col = wd.collider.Get();
     if (!col) continue;
@@ -438,10 +384,15 @@ void Torv_CarControllerV3::FixedUpdate() {
     if (computeExtendedTireData) ComputeExtendedTireData(wd, referenceDownforce);
     m_stepFrame = nullptr;
     if (wd.grounded) ++grounded;
+    // The contacts are those of the last step: after a teleport they lie where the bus was.
+    if (wd.grounded && Vector3::Distance(wd.hit.point, wd.origin) < kStandingReach + col->radius + col->suspensionDistance) {
+      ++standing;
+    }
   }
 
   ApplyAerodynamicForces(grounded);
   if (processContacts) HandleImpacts();
+  RememberGoodPose(standing);
 }
 
 void Torv_CarControllerV3::ComputeSpeed() {
@@ -451,275 +402,6 @@ void Torv_CarControllerV3::ComputeSpeed() {
   const Vector3 forward = rotation * Vector3::Forward();
   m_speed = Vector3::Dot(v, forward);
   m_speedAngle = Vector3::Angle(v, forward) * Mathf::Sign(Vector3::Dot(v, rotation * Vector3::Right()));
-}
-
-void Torv_CarControllerV3::UpdateSuspension(WheelData& wd) {
-  WheelCollider& col = *wd.collider;
-  const NodeFrame frame = FrameOf(wd);
-  wd.grounded = col.GetGroundHit(wd.hit);
-  // Wheel collider nodes are not scaled, so their pose alone maps points in and out.
-  wd.origin = frame.position + frame.rotation * col.center;
-  if (wd.grounded) {
-    wd.hit.point += m_rigidbody->velocity() * Time::DeltaTime();
-    const float h = Vector3::Dot(wd.hit.point - frame.position, frame.up);
-    wd.suspensionCompression =
-        col.suspensionDistance > 0.0f ? 1.0f - (-h - col.radius) / col.suspensionDistance : 1.0f;
-    if (wd.hit.force < 0.0f) wd.hit.force = 0.0f;
-    wd.downforce = wd.hit.force;
-  } else {
-    wd.suspensionCompression = 0.0f;
-    wd.downforce = 0.0f;
-  }
-}
-
-void Torv_CarControllerV3::UpdateLocalFrame(WheelData& wd) {
-  WheelCollider& col = *wd.collider;
-  if (!wd.grounded) {
-    const NodeFrame frame = FrameOf(wd);
-    const Vector3 up = frame.up;
-    const Vector3 forward = Quaternion::AngleAxis(col.steerAngle, up) * frame.forward;
-    wd.hit.point = wd.origin - up * (col.suspensionDistance + col.radius);
-    wd.hit.normal = up;
-    wd.hit.forwardDir = forward;
-    wd.hit.sidewaysDir = Vector3::Cross(up, forward);
-    wd.hit.force = 0.0f;
-    wd.hit.collider = nullptr;
-  }
-
-  Vector3 v = m_rigidbody->GetPointVelocity(wd.hit.point);
-  if (Collider* ground = wd.hit.collider) {
-    Rigidbody* g = ground->attachedRigidbody();
-    if (g) v -= g->GetPointVelocity(wd.hit.point);
-    if (g != m_referenceBody.Get()) {
-      m_referenceCandidate = g;
-      ++m_referenceCandidateCount;
-    }
-  }
-  const Vector3& n = wd.hit.normal;
-  wd.velocity = v - n * Vector3::Dot(v, n);
-  const float u = Vector3::Dot(wd.velocity, wd.hit.forwardDir);
-  const float s = Vector3::Dot(wd.velocity, wd.hit.sidewaysDir);
-  wd.localVelocity = {s, u};
-
-  if (!wd.grounded) {
-    wd.localRigForce = Vector2::Zero();
-    return;
-  }
-  const float dt = Time::DeltaTime();
-  Vector2 slope;
-  const float k = Mathf::InverseLerp(1.0f, 0.25f, wd.velocity.SqrMagnitude());
-  if (k > 0.0f) {
-    const Vector3 up = Vector3::Up();
-    const float c = Vector3::Dot(up, n);
-    Vector3 f;
-    if (c > 0.000001f) {
-      f = up * (wd.hit.force / c);
-      f -= n * Vector3::Dot(f, n);
-    } else {
-      f = up * 100000.0f;
-    }
-    slope = {k * Vector3::Dot(f, wd.hit.sidewaysDir), k * Vector3::Dot(f, wd.hit.forwardDir)};
-  }
-  const float m = Mathf::Clamp(wd.hit.force / -Physics::gravity().y, 0.0f, col.sprungMass()) * -0.5f;
-  wd.localRigForce = {slope.x + s * m / dt, slope.y + m * u / dt};
-}
-
-void Torv_CarControllerV3::UpdateGroundMaterial(WheelData& wd) {
-  if (!wd.grounded || !wd.hit.collider) return;
-  UpdateGroundMaterialCached(wd.hit.collider->sharedMaterial().get(), wd.lastPhysicMaterial,
-                             wd.groundMaterial);
-}
-
-void Torv_CarControllerV3::UpdateGroundMaterialCached(const PhysicMaterial* colliderMaterial,
-                                                      const PhysicMaterial*& cachedMaterial,
-                                                      const GroundMaterial*& groundMaterial) {
-  GroundMaterialManager* manager = m_groundMaterialManager.Get();
-  if (!manager || colliderMaterial == cachedMaterial) return;
-  cachedMaterial = colliderMaterial;
-  groundMaterial = manager->GetGroundMaterial(colliderMaterial);
-}
-
-void Torv_CarControllerV3::ComputeTireForces(WheelData& wd) {
-  const float u = wd.localVelocity.y;
-  const float s = wd.localVelocity.x;
-  const float r = wd.collider ? wd.collider->radius : 0.5f;
-  const float p = wd.positionRatio;
-
-  // Drive input and the slip it may cause; driving against the motion allows more slip.
-  const float t = wd.wheel.drive ? throttleInput : 0.0f;
-  float driveSlip = maxDriveSlip;
-  if (Mathf::Sign(t) != Mathf::Sign(u)) driveSlip -= u * Mathf::Sign(t);
-
-  float b = 0.0f;
-  float slipLimit = 0.0f;
-  float ratio = 0.0f;
-  bool useHandbrakeMode = false;
-  bool braked = true;
-  if (wd.wheel.brake) {
-    b = brakeInput;
-    if (wd.wheel.handbrake) {
-      b = Mathf::Max(brakeInput, handbrakeInput);
-      useHandbrakeMode = handbrakeInput >= brakeInput;
-    }
-  } else if (wd.wheel.handbrake) {
-    b = handbrakeInput;
-    useHandbrakeMode = true;
-  } else {
-    braked = false;
-  }
-  if (braked) {
-    const BrakeMode mode = useHandbrakeMode ? handbrakeMode : brakeMode;
-    if (mode == BrakeMode::Slip) {
-      slipLimit = useHandbrakeMode ? maxHandbrakeSlip : maxBrakeSlip;
-      ratio = 1.0f;
-    } else {
-      slipLimit = Mathf::Abs(u);
-      ratio = useHandbrakeMode ? maxHandbrakeRatio : maxBrakeRatio;
-    }
-  }
-
-  const float R = rollingResistance;
-  const float e = Mathf::Abs(t) * (R + 1.0f) - R - b * (1.0f - R);
-  float force;
-  if (e >= 0.0f) {
-    wd.isBraking = false;
-    wd.finalInput = e * Mathf::Sign(t);
-    const float maxForce = maxDriveForce * Ramp(driveBalance, p);
-    force = ComputeDriveForce(wd.finalInput * maxForce, maxForce);
-  } else {
-    wd.isBraking = true;
-    wd.finalInput = -e;
-    force = maxBrakeForce * Ramp(brakeBalance, p) * -e;
-  }
-
-  if (wd.grounded) {
-    if (tractionControl) driveSlip = Mathf::Lerp(driveSlip, 0.1f, tractionControlRatio);
-    if (brakeAssist && brakeInput > handbrakeInput) {
-      slipLimit = Mathf::Lerp(slipLimit, 0.1f, brakeAssistRatio);
-      ratio = Mathf::Lerp(ratio, ratio * 0.1f, brakeAssistRatio);
-    }
-    wd.tireSlip = {s, u - wd.angularVelocity * r};
-
-    float grip = defaultGroundGrip;
-    float groundDrag = defaultGroundDrag;
-    if (wd.groundMaterial) {
-      grip = wd.groundMaterial->grip;
-      groundDrag = wd.groundMaterial->drag;
-    }
-    const float G = grip * tireFriction * Balance(tireFrictionBalance, p) * wd.downforce;
-
-    // The longitudinal slip needed so that the grip split carries the demanded force; without
-    // grip the quotient is unbounded and the slip goes to its limit.
-    const float demand = Mathf::Abs(force * s);
-    bool setSlip = true;
-    float sigma;
-    if (wd.isBraking) {
-      const float upper = Mathf::Max(Mathf::Abs(ratio * u), slipLimit);
-      if (G > 0.0f) {
-        sigma = Mathf::Clamp(demand / G, 0.0f, upper);
-      } else {
-        sigma = upper;
-        setSlip = demand != 0.0f;
-      }
-    } else {
-      sigma = G > 0.0f ? Mathf::Min(demand / G, driveSlip) : driveSlip;
-      if (sigma < 0.1f && force != 0.0f) sigma = 0.1f;
-    }
-    if (setSlip && Mathf::Abs(wd.tireSlip.y) < sigma) wd.tireSlip.y = sigma * Mathf::Sign(wd.tireSlip.y);
-
-    const Vector2 n = wd.tireSlip.Normalized();
-    wd.rawTireForce = {Mathf::Abs(n.x * G), Mathf::Abs(n.y * G)};
-    wd.tireForce.x = Mathf::Clamp(wd.localRigForce.x, -wd.rawTireForce.x, wd.rawTireForce.x);
-    if (wd.isBraking) {
-      const float limit = Mathf::Min(wd.rawTireForce.y, force);
-      wd.tireForce.y = Mathf::Clamp(wd.localRigForce.y, -limit, limit);
-    } else {
-      wd.tireForce.y = Mathf::Clamp(force, -wd.rawTireForce.y, wd.rawTireForce.y);
-    }
-    wd.dragForce = wd.localVelocity * (-0.001f * groundDrag * G * wd.localVelocity.Magnitude());
-  } else {
-    wd.tireSlip = Vector2::Zero();
-    wd.tireForce = Vector2::Zero();
-    wd.dragForce = Vector2::Zero();
-  }
-
-  // Force beyond what the tyre carries spins the wheel up (driving) or locks it (braking).
-  const float x = Mathf::Clamp01((Mathf::Abs(force) - Mathf::Abs(wd.tireForce.y)) /
-                                 (wd.isBraking ? brakeForceToMaxSlip : driveForceToMaxSlip));
-  const float w = wd.isBraking ? Mathf::Clamp(-ratio * x * u, -slipLimit, slipLimit)
-                               : driveSlip * x * Mathf::Sign(force);
-  wd.angularVelocity = (u + w) / r;
-}
-
-float Torv_CarControllerV3::ComputeDriveForce(float demandedForce, float maxForce, bool grounded) {
-  (void)grounded;
-  const float v = m_speed;
-  const float top = v >= 0.0f ? maxSpeedForward : maxSpeedReverse;
-  const bool opposing = (demandedForce > 0.0f && v < 0.0f) || (demandedForce < 0.0f && v > 0.0f);
-  // A top speed of 0 allows no drive that way at all.
-  const float speedRatio = top > 0.0f ? Mathf::Abs(v) / top : (v != 0.0f ? Mathf::kInfinity : 1.0f);
-  if (speedRatio < 1.0f) {
-    const float limit =
-        opposing ? maxForce : maxForce * CommonTools::BiasedLerp(1.0f - speedRatio, forceCurveShape, m_forceBiasCtx);
-    return Mathf::Clamp(demandedForce, -limit, limit);
-  }
-  const float q = Mathf::Max(1.0f - speedRatio, -1.0f);
-  const float against = q * maxForce * Mathf::Sign(v);
-  if (opposing) return Mathf::Clamp(against + demandedForce, -maxForce, maxForce);
-  return against;
-}
-
-void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
-  if (!wd.grounded) return;
-  WheelCollider& col = *wd.collider;
-  if (!disallowRuntimeChanges) wd.forceDistance = GetWheelForceDistance(col, FrameOf(wd).position);
-  const Vector3 point = wd.hit.point;
-  const Vector3 longitudinal = wd.hit.forwardDir * (wd.tireForce.y + wd.dragForce.y);
-  const Vector3 sidewaysPoint = GetSidewaysForceAppPoint(wd, point);
-  const Vector3 lateral = wd.hit.sidewaysDir * (wd.tireForce.x + wd.dragForce.x);
-  m_rigidbody->AddForceAtPosition(longitudinal, point);
-  m_rigidbody->AddForceAtPosition(lateral, sidewaysPoint);
-  if (Collider* ground = wd.hit.collider) {
-    Rigidbody* g = ground->attachedRigidbody();
-    if (g && !g->isKinematic()) {
-      g->AddForceAtPosition(-longitudinal, point);
-      g->AddForceAtPosition(-lateral, sidewaysPoint);
-    }
-  }
-}
-
-Vector3 Torv_CarControllerV3::GetSidewaysForceAppPoint(const WheelData& wd, const Vector3& contactPoint) const {
-  const NodeFrame frame = FrameOf(wd);
-  Vector3 point = contactPoint + frame.up * (antiRoll * wd.forceDistance);
-  if (wd.wheel.steer && wd.steerAngle != 0.0f && Mathf::Sign(wd.steerAngle) != Mathf::Sign(wd.tireSlip.x)) {
-    point += frame.forward *
-             ((m_vehicleFrame.frontPosition - m_vehicleFrame.rearPosition) * (handlingBias - 0.5f));
-  }
-  return point;
-}
-
-void Torv_CarControllerV3::UpdateWheelSleep(WheelData& wd) {
-  const bool held =
-      (wd.isBraking && wd.rawTireForce.y >= Mathf::Abs(wd.localRigForce.y) &&
-       wd.rawTireForce.x >= Mathf::Abs(wd.localRigForce.x)) ||
-      (m_usesHandbrake && handbrakeInput > 0.1f);
-  const bool calm = wd.localVelocity.Magnitude() < sleepVelocity &&
-                    static_cast<float>(Time::SinceStart()) - m_lastStrongImpactTime > 0.2f;
-  wd.collider->motorTorque = calm && held ? 0.0f : kIdleMotorTorque;
-}
-
-float Torv_CarControllerV3::ComputeCombinedSlip(const Vector2& localVelocity, const Vector2& tireSlip) {
-  const float speed = localVelocity.Magnitude();
-  if (speed > 0.01f) {
-    const float lateral = tireSlip.x * localVelocity.x / speed;
-    return Mathf::Sqrt(lateral * lateral + tireSlip.y * tireSlip.y);
-  }
-  return tireSlip.Magnitude();
-}
-
-void Torv_CarControllerV3::ComputeExtendedTireData(WheelData& wd, float referenceDownforce) {
-  wd.combinedTireSlip = ComputeCombinedSlip(wd.localVelocity, wd.tireSlip);
-  wd.downforceRatio = wd.hit.force / referenceDownforce;
 }
 
 void Torv_CarControllerV3::ApplyAerodynamicForces(int groundedWheels) {
@@ -738,105 +420,8 @@ void Torv_CarControllerV3::ApplyAerodynamicForces(int groundedWheels) {
   }
 }
 
-// ------------------------------------------------------------------------------ contacts
-
-void Torv_CarControllerV3::OnCollisionEnter(const Collision& collision) {
-  if (collision.relativeVelocity.Magnitude() > 4.0f) m_lastStrongImpactTime = static_cast<float>(Time::SinceStart());
-  if (processContacts) ProcessContacts(collision, true);
-}
-
-void Torv_CarControllerV3::OnCollisionStay(const Collision& collision) {
-  if (processContacts) ProcessContacts(collision, false);
-}
-
-void Torv_CarControllerV3::ProcessContacts(const Collision& collision, bool isCollisionEnter) {
-  if (!m_rigidbody) return;
-  int impactCount = 0, dragCount = 0;
-  Vector3 impactPosition, impactVelocity, dragPosition, dragVelocity;
-  int impactHardness = 0, dragHardness = 0;
-  const float relativeSpeed = collision.relativeVelocity.Magnitude();
-
-  for (const ContactPoint& contact : collision.contacts) {
-    const Collider* other = contact.otherCollider ? contact.otherCollider : collision.collider;
-    UpdateGroundMaterialCached(other ? other->sharedMaterial().get() : nullptr, m_lastImpactedMaterial,
-                               m_impactedGroundMaterial);
-    int h = 0;
-    if (m_impactedGroundMaterial) {
-      h = m_impactedGroundMaterial->surfaceType == GroundMaterial::SurfaceType::Hard ? 1 : -1;
-    }
-    Vector3 w = m_rigidbody->GetPointVelocity(contact.point);
-    if (collision.rigidbody) w -= collision.rigidbody->GetPointVelocity(contact.point);
-    const float wn = Vector3::Dot(w, contact.normal);
-    if (wn < -impactThreeshold || (isCollisionEnter && relativeSpeed > impactMinSpeed)) {
-      ++impactCount;
-      impactPosition += contact.point;
-      impactVelocity += collision.relativeVelocity;
-      impactHardness += h;
-    } else if (wn < impactThreeshold) {
-      ++dragCount;
-      dragPosition += contact.point;
-      dragVelocity += w;
-      dragHardness += h;
-    }
-  }
-
-  if (impactCount > 0) {
-    const float inv = 1.0f / static_cast<float>(impactCount);
-    ++m_sumImpactCount;
-    m_sumImpactPosition += m_transform->InverseTransformPoint(impactPosition * inv);
-    m_sumImpactVelocity += m_transform->InverseTransformDirection(impactVelocity * inv);
-    m_sumImpactHardness += impactHardness;
-  }
-  if (dragCount > 0) {
-    const float inv = 1.0f / static_cast<float>(dragCount);
-    UpdateDragState(m_transform->InverseTransformPoint(dragPosition * inv),
-                    m_transform->InverseTransformDirection(dragVelocity * inv), dragHardness);
-  }
-}
-
-void Torv_CarControllerV3::UpdateDragState(const Vector3& dragPosition, const Vector3& dragVelocity,
-                                           int dragHardness) {
-  const float dt = Time::DeltaTime();
-  if (dragVelocity.SqrMagnitude() > 0.001f) {
-    m_localDragPosition = Vector3::Lerp(m_localDragPosition, dragPosition, Mathf::Clamp01(10.0f * dt));
-    m_localDragVelocity = Vector3::Lerp(m_localDragVelocity, dragVelocity, Mathf::Clamp01(20.0f * dt));
-    m_localDragHardness = dragHardness;
-  } else {
-    m_localDragVelocity = Vector3::Lerp(m_localDragVelocity, Vector3::Zero(), Mathf::Clamp01(10.0f * dt));
-  }
-}
-
-void Torv_CarControllerV3::HandleImpacts() {
-  const float now = static_cast<float>(Time::SinceStart());
-  if (now - m_lastImpactTime < impactInterval || m_sumImpactCount <= 0) return;
-  const float inv = 1.0f / static_cast<float>(m_sumImpactCount);
-  m_sumImpactPosition *= inv;
-  m_sumImpactVelocity *= inv;
-  if (onImpact.HasListeners()) {
-    current = this;
-    onImpact.Invoke();
-    current = nullptr;
-  }
-  m_sumImpactCount = 0;
-  m_sumImpactPosition = Vector3::Zero();
-  m_sumImpactVelocity = Vector3::Zero();
-  m_sumImpactHardness = 0;
-  m_lastImpactTime = now + impactInterval * Random::Range(-impactIntervalRandom, impactIntervalRandom);
-}
-
 // ------------------------------------------------------------------------------ operations
 
-void Torv_CarControllerV3::ResetVehicle() {
-  if (!m_rigidbody) return;
-  const float yaw = m_transform->EulerAngles().y;
-  m_rigidbody->MoveRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
-  m_rigidbody->MovePosition(m_rigidbody->position() + Vector3::Up() * 1.6f);
-  m_rigidbody->SetVelocity(Vector3::Zero());
-  m_rigidbody->SetAngularVelocity(Vector3::Zero());
-}
-
-// Both casts look past every collider moving with the bus's body, and past trigger volumes
-// (stops, pickups), which are no obstacle to a view.
 Vector3 Torv_CarControllerV3::RaycastOthers(const Vector3& from, const Vector3& to, uint32_t layerMask) {
   RaycastHit hit;
   if (Physics::Linecast(from, to, hit, layerMask, QueryTriggerInteraction::Ignore, OwnBody())) return hit.point;

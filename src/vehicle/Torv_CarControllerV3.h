@@ -16,7 +16,9 @@
 #include "vehicle/CommonTools.h"
 #include "vehicle/GroundMaterial.h"
 #include "vehicle/ParameterlessEvent.h"
+#include "vehicle/TireModel.h"
 #include "vehicle/VehicleFrame.h"
+#include "vehicle/VehicleSafetyNet.h"
 
 namespace wh {
 
@@ -32,7 +34,7 @@ struct Collision;
 class Torv_CarControllerV3 : public Behaviour {
  public:
   enum class CenterOfMassMode { Transform = 0, Parametric = 1 };
-  enum class BrakeMode { Slip = 0, Ratio = 1 };
+  using BrakeMode = TireModel::BrakeMode;
   enum class UpdateRate { OnFrame = 0, OnPhysicsStep = 1, Disabled = 2 };
   enum class PositionMode { Accurate = 0, Fast = 1 };
   using OnImpact = ParameterlessEvent;
@@ -146,41 +148,23 @@ class Torv_CarControllerV3 : public Behaviour {
   float impactMinSpeed = 2.0f;
   bool computeExtendedTireData = false;
   OnImpact onImpact;
+  // Where the world ends for this bus; beyond it (or with a non-finite state) the bus is put
+  // back where it last stood on its wheels.
+  VehicleSafetyNet::Limits worldLimits;
 
-  // Runtime state.
+  // Runtime state other parts read or write directly.
   bool invertVisualWheelSpinDirection = false;
   Transform* m_transform = nullptr;
   Rigidbody* m_rigidbody = nullptr;
-  Ref<GroundMaterialManager> m_groundMaterialManager;
-  Ref<Rigidbody> m_referenceBody;
-  Ref<Rigidbody> m_referenceCandidate;
-  int m_referenceCandidateCount = 0;
   std::string debugText;
   std::vector<WheelData> m_wheelData;
   float m_speed = 0.0f;
-  float m_speedAngle = 0.0f;
-  float m_steerAngle = 0.0f;
   float m_steerAngleInteriorSteer = 0.0f;
-  bool m_usesHandbrake = false;
-  BiasLerpContext m_forceBiasCtx;
-  VehicleFrame m_vehicleFrame;
   bool m_paused = false;
-  bool m_singleFixedStep = false;
-  bool m_singleUpdateStep = false;
-  std::vector<Collider*> m_colliders;
-  WheelFrictionCurve m_colliderFriction{0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-  int m_sumImpactCount = 0;
   Vector3 m_sumImpactPosition;
   Vector3 m_sumImpactVelocity;
-  int m_sumImpactHardness = 0;
-  float m_lastImpactTime = 0.0f;
   Vector3 m_localDragPosition;
   Vector3 m_localDragVelocity;
-  int m_localDragHardness = 0;
-  float m_lastStrongImpactTime = 0.0f;
-  // Identity of the body-contact material last resolved (compared, never dereferenced).
-  const PhysicMaterial* m_lastImpactedMaterial = nullptr;
-  const GroundMaterial* m_impactedGroundMaterial = nullptr;
 
   // Read by the input, audio, effects, camera and game flow.
   float speed() const { return m_speed; }
@@ -199,9 +183,22 @@ class Torv_CarControllerV3 : public Behaviour {
   Transform* cachedTransform() const { return m_transform; }
   Rigidbody* cachedBody() const { return m_rigidbody; }
   const VehicleFrame& vehicleFrame() const { return m_vehicleFrame; }
+  // The steered wheels' angle (the cab wheel's is steerAngle()).
+  float wheelSteerAngle() const { return m_steerAngle; }
+  Rigidbody* referenceBody() const { return m_referenceBody.Get(); }
+  const std::vector<Collider*>& ownColliders() const { return m_colliders; }
+  // Impacts gathered since the last report, and whether a single step is still to run.
+  int pendingImpactCount() const { return m_sumImpactCount; }
+  int pendingImpactHardness() const { return m_sumImpactHardness; }
+  bool singleStepPending() const { return m_singleFixedStep || m_singleUpdateStep; }
 
   // Upright at the current heading, 1.6 m up, at rest.
   void ResetVehicle();
+  // Upright at the heading, `lift` metres above the bus's place, at rest. The place is where the
+  // bus is, or where it last stood on its wheels when it is not in the world or has fallen
+  // away from there; so a reset always ends at a finite pose.
+  void PlaceUpright(float lift);
+  const VehicleSafetyNet::Pose& LastGoodPose() const { return m_safetyNet.LastGood(); }
   // Casts that ignore the bus's own colliders: the hit point or `to`; the hit distance or
   // `maxDistance`.
   Vector3 RaycastOthers(const Vector3& from, const Vector3& to, uint32_t layerMask);
@@ -219,23 +216,20 @@ class Torv_CarControllerV3 : public Behaviour {
   void ValidateSettings();
   VehicleFrame ComputeVehicleFrame() const;
 
-  // The per-step model, public so that each piece can be exercised on its own.
+  struct SteerAngles {
+    float wheels = 0.0f;  // the steered wheels' angle, the steering limit applied
+    float cab = 0.0f;     // the cab's steering wheel, which does not show the limit
+  };
+  // The steering angles for the settings and steer input at this speed and travel angle.
+  SteerAngles SteerAnglesAt(float speed, float speedAngle) const;
+
+  // Pieces of the per-step model other tools and tests run on their own.
   void ComputeSteerAngle();
   void UpdateSteering(WheelData& wd);
   void UpdateTransform(WheelData& wd, float deltaTime);
-  void UpdateSuspension(WheelData& wd);
-  void UpdateLocalFrame(WheelData& wd);
-  void UpdateGroundMaterial(WheelData& wd);
-  void ComputeTireForces(WheelData& wd);
-  void ApplyTireForces(WheelData& wd);
-  void UpdateWheelSleep(WheelData& wd);
-  void ComputeExtendedTireData(WheelData& wd, float referenceDownforce);
   float ComputeDriveForce(float demandedForce, float maxForce, bool grounded = true);
   Vector3 GetSidewaysForceAppPoint(const WheelData& wd, const Vector3& contactPoint) const;
   static float ComputeCombinedSlip(const Vector2& localVelocity, const Vector2& tireSlip);
-  void UpdateGroundMaterialCached(const PhysicMaterial* colliderMaterial,
-                                  const PhysicMaterial*& cachedMaterial,
-                                  const GroundMaterial*& groundMaterial);
   void UpdateDragState(const Vector3& dragPosition, const Vector3& dragVelocity, int dragHardness);
   void ProcessContacts(const Collision& collision, bool isCollisionEnter);
   void HandleImpacts();
@@ -248,8 +242,8 @@ class Torv_CarControllerV3 : public Behaviour {
   const Rigidbody* OwnBody() const;
 
   // Front/rear factors of a bias setting for a wheel at position ratio p (1 front, 0 rear).
-  static float Ramp(float bias, float p);
-  static float Balance(float bias, float p);
+  static float Ramp(float bias, float p) { return TireModel::Ramp(bias, p); }
+  static float Balance(float bias, float p) { return TireModel::Balance(bias, p); }
 
   void FixedUpdate() override;
   void Update() override;
@@ -260,7 +254,50 @@ class Torv_CarControllerV3 : public Behaviour {
   void OnEnable() override;
 
  private:
+  // A non-zero motor torque keeps a wheel collider awake; 0 lets a held wheel sleep.
+  static constexpr float kIdleMotorTorque = 0.00001f;
+
+  // Runtime state of the controller's own.
+  Ref<GroundMaterialManager> m_groundMaterialManager;
+  Ref<Rigidbody> m_referenceBody;
+  Ref<Rigidbody> m_referenceCandidate;
+  int m_referenceCandidateCount = 0;
+  float m_speedAngle = 0.0f;
+  float m_steerAngle = 0.0f;
+  bool m_usesHandbrake = false;
+  BiasLerpContext m_forceBiasCtx;
+  VehicleFrame m_vehicleFrame;
+  bool m_singleFixedStep = false;
+  bool m_singleUpdateStep = false;
+  std::vector<Collider*> m_colliders;
+  WheelFrictionCurve m_colliderFriction{0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  int m_sumImpactCount = 0;
+  int m_sumImpactHardness = 0;
+  float m_lastImpactTime = 0.0f;
+  int m_localDragHardness = 0;
+  float m_lastStrongImpactTime = 0.0f;
+  // Identity of the body-contact material last resolved (compared, never dereferenced).
+  const PhysicMaterial* m_lastImpactedMaterial = nullptr;
+  const GroundMaterial* m_impactedGroundMaterial = nullptr;
+
+  TireModel::Settings TireSettings() const;
+  void UpdateSuspension(WheelData& wd);
+  void UpdateLocalFrame(WheelData& wd);
+  void UpdateGroundMaterial(WheelData& wd);
+  void ComputeTireForces(WheelData& wd);
+  void ApplyTireForces(WheelData& wd);
+  void UpdateWheelSleep(WheelData& wd);
+  void ComputeExtendedTireData(WheelData& wd, float referenceDownforce);
+  void UpdateGroundMaterialCached(const PhysicMaterial* colliderMaterial,
+                                  const PhysicMaterial*& cachedMaterial,
+                                  const GroundMaterial*& groundMaterial);
   void ConfigureWheelCollider(WheelCollider& col);
+  // Puts a bus whose state is non-finite or out of the world back at its last good pose;
+  // returns whether it had to.
+  bool ContainBody();
+  void RememberGoodPose(int standingWheels);
+  // Teleports the body to the pose at rest and forgets the wheels' spin and slip.
+  void PlaceAtRest(const VehicleSafetyNet::Pose& pose);
   void ComputeSpeed();
   void ApplyAerodynamicForces(int groundedWheels);
   // Bus-coordinate position of a node (the controller's own node is the bus).
@@ -282,6 +319,8 @@ class Torv_CarControllerV3 : public Behaviour {
   // The frame of the wheel the physics step is working on; null outside it.
   const NodeFrame* m_stepFrame = nullptr;
   NodeFrame m_currentFrame;
+  VehicleSafetyNet m_safetyNet;
+  bool m_airborne = false;
 };
 
 }  // namespace wh

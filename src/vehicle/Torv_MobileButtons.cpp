@@ -289,14 +289,20 @@ void Torv_MobileButtons::ResetPlayerVehicle() {
   if (!bus) return;
   _vehicleInput = bus->gameObject->GetComponent<VehicleInput>();
   // The stop approach's traffic remover is switched on here once the stop approach exists.
-  bus->SetRotation(Quaternion::Euler(0.0f, bus->EulerAngles().y, 0.0f));
-  bus->SetPosition(bus->Position() + bus->Up() * 2.0f);
+  // Upright at its heading, 2 m up, at rest; a bus out of the world goes back to where it last
+  // stood on its wheels.
+  if (auto* controller = bus->gameObject->GetComponent<Torv_CarControllerV3>()) {
+    controller->PlaceUpright(kResetLift);
+  } else {
+    bus->SetRotation(Quaternion::Euler(0.0f, bus->EulerAngles().y, 0.0f));
+    bus->SetPosition(bus->Position() + Vector3::Up() * kResetLift);
+    if (auto* body = bus->gameObject->GetComponent<Rigidbody>()) {
+      body->SetVelocity(Vector3::Zero());
+      body->SetAngularVelocity(Vector3::Zero());
+    }
+  }
   if (VehicleInput* input = _vehicleInput.Get()) {
     input->ApplyExternalBrakes(std::numeric_limits<float>::infinity());
-  }
-  if (auto* body = bus->gameObject->GetComponent<Rigidbody>()) {
-    body->SetVelocity(Vector3::Zero());
-    body->SetAngularVelocity(Vector3::Zero());
   }
   RestartRoutine(_resetInvoke, ReenableAfterReset());
   Show(ResetBtn, false);

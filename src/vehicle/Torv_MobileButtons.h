@@ -25,6 +25,7 @@ class Torv_MobileButtons : public Behaviour {
   static std::string_view Name(MobileController scheme);
   // The reset button brings the controls back after this long.
   static constexpr double kResetHoldSeconds = 2.0;
+  static constexpr float kResetLift = 2.0f;
 
   // The registered panel; when none (or it was destroyed), the first awake one that is active.
   static Torv_MobileButtons* Instance();

@@ -93,7 +93,7 @@ TEST_F(ControllerTest, SetUpConfiguresBodyCollidersAndWheelColliders) {
   Controller& c = *bus.controller;
   EXPECT_FLOAT_EQ(bus.body->maxAngularVelocity(), 14.0f);
   EXPECT_FLOAT_EQ(bus.body->maxDepenetrationVelocity(), 8.0f);
-  ASSERT_EQ(c.m_colliders.size(), 1u);  // the chassis: no trigger, no wheel collider
+  ASSERT_EQ(c.ownColliders().size(), 1u);  // the chassis: no trigger, no wheel collider
   for (WheelCollider* w : bus.wheels) {
     EXPECT_EQ(w->forwardFriction.stiffness, 0.0f);
     EXPECT_EQ(w->sidewaysFriction.stiffness, 0.0f);
@@ -110,6 +110,13 @@ TEST_F(ControllerTest, SetUpConfiguresBodyCollidersAndWheelColliders) {
   c.ConfigureCenterOfMass();
   EXPECT_NEAR(bus.body->centerOfMass().z, 1.5f, 1e-5f);
   EXPECT_NEAR(bus.body->centerOfMass().y, 0.8f, 1e-5f);
+  // Beyond the axles it stays on them.
+  c.centerOfMassPosition = 1.8f;
+  c.ConfigureCenterOfMass();
+  EXPECT_NEAR(bus.body->centerOfMass().z, 1.5f, 1e-5f);
+  c.centerOfMassPosition = -0.5f;
+  c.ConfigureCenterOfMass();
+  EXPECT_NEAR(bus.body->centerOfMass().z, -1.5f, 1e-5f);
 }
 
 // ------------------------------------------------------------------ frame
@@ -123,7 +130,7 @@ TEST_F(ControllerTest, PositionRatiosAndBalancesOfWheelsOnOneLine) {
   // Three "axles" at one forward coordinate that is not exact in binary.
   TestBus line({20.0f, 0.0f, 0.0f}, {2.9f, 2.9f, 2.9f});
   const Controller& c = *line.controller;
-  EXPECT_EQ(c.m_vehicleFrame.rearPosition, c.m_vehicleFrame.frontPosition);
+  EXPECT_EQ(c.vehicleFrame().rearPosition, c.vehicleFrame().frontPosition);
   for (const auto& wd : c.m_wheelData) {
     EXPECT_EQ(wd.positionRatio, 1.0f);
     // With biases of 1 every wheel gets the front share (a rear wheel would get 0).
@@ -192,12 +199,10 @@ TEST_F(ControllerTest, SteerAngleLimitAssistAndCabWheel) {
   for (const Case& k : cases) {
     c->steeringLimit = k.limit;
     c->steeringAssist = k.assist;
-    c->m_speed = k.speed;
-    c->m_speedAngle = k.speedAngle;
     c->steerInput = k.steer;
-    c->ComputeSteerAngle();
-    EXPECT_NEAR(c->m_steerAngle, k.expectedSteer, 1e-3f) << k.name;
-    EXPECT_NEAR(c->steerAngle(), k.expectedCab, 1e-3f) << k.name;
+    const Controller::SteerAngles angles = c->SteerAnglesAt(k.speed, k.speedAngle);
+    EXPECT_NEAR(angles.wheels, k.expectedSteer, 1e-3f) << k.name;
+    EXPECT_NEAR(angles.cab, k.expectedCab, 1e-3f) << k.name;
   }
 }
 
@@ -205,7 +210,8 @@ TEST_F(ControllerTest, PerWheelSteeringAndTheTiltedMountCorrection) {
   MakeGround();
   TestBus bus;
   Controller& c = *bus.controller;
-  c.m_steerAngle = 20.0f;
+  c.steerInput = 20.0f / c.maxSteerAngle;  // at a standstill: no assist
+  c.ComputeSteerAngle();
   c.UpdateSteering(c.m_wheelData[0]);
   EXPECT_NEAR(bus.wheels[0]->steerAngle, 20.0f, 1e-3f);
   // A steered rear wheel turns the other way; an unsteered one not at all.
@@ -227,174 +233,7 @@ TEST_F(ControllerTest, PerWheelSteeringAndTheTiltedMountCorrection) {
   EXPECT_EQ(bus.wheels[1]->steerAngle, 20.0f);
 }
 
-// ------------------------------------------------------------------ tyre model
-
-Controller::WheelData Wheel(bool drive, float u, float downforce, float radius = 0.5f) {
-  Controller::WheelData wd;
-  wd.wheel.drive = drive;
-  wd.grounded = true;
-  wd.downforce = downforce;
-  wd.localVelocity = {0.0f, u};
-  wd.localRigForce = {0.0f, -1e6f * Mathf::Sign(u)};  // holding the point would take a lot
-  wd.positionRatio = 1.0f;
-  wd.angularVelocity = (u + 0.05f) / radius;  // last step's spin: a small slip
-  return wd;
-}
-
-TEST_F(ControllerTest, DriveForceCurveAtAndBeyondTopSpeed) {
-  Controller* c = Bare();
-  c->maxSpeedForward = 20.0f;
-  c->maxSpeedReverse = 10.0f;
-  struct Case {
-    float speed, demand, expected;
-    float shape = 0.5f;
-  };
-  const Case cases[] = {
-      {0.0f, 1000.0f, 1000.0f},     // full force at rest
-      {10.0f, 1000.0f, 500.0f},     // falls linearly with the default shape
-      {10.0f, 1000.0f, 250.0f, 0.25f},
-      {10.0f, 1000.0f, 750.0f, 0.75f},
-      {10.0f, -1000.0f, -1000.0f},  // against the motion: the full force
-      {20.0f, 1000.0f, 0.0f},       // at top speed nothing
-      {30.0f, 1000.0f, -500.0f},    // beyond it a force against the motion...
-      {40.0f, 0.0f, -1000.0f},      // ...reaching the full force at twice the top speed
-      {60.0f, 1000.0f, -1000.0f},
-      {30.0f, -400.0f, -900.0f},    // braking by drive adds to it, up to the full force
-      {30.0f, -800.0f, -1000.0f},
-      {-5.0f, -1000.0f, -500.0f},   // reverse
-      {-15.0f, -1000.0f, 500.0f},   // beyond the reverse top speed: against the motion
-      {-20.0f, -1000.0f, 1000.0f},
-      {-15.0f, 1000.0f, 1000.0f},   // forward throttle while too fast backwards adds to it
-      {-15.0f, 300.0f, 800.0f},
-  };
-  for (const Case& k : cases) {
-    c->m_speed = k.speed;
-    c->forceCurveShape = k.shape;
-    EXPECT_NEAR(c->ComputeDriveForce(k.demand, 1000.0f), k.expected, 0.5f)
-        << "speed " << k.speed << " demand " << k.demand << " shape " << k.shape;
-  }
-}
-
-TEST_F(ControllerTest, CoastingBrakesEveryWheelWithTheRollingResistanceWithinGrip) {
-  Controller* c = Bare();
-  c->maxBrakeForce = 3000.0f;
-  c->brakeBalance = 1.0f;  // all of the brake force on the front wheels
-  struct Case {
-    bool drive;
-    float positionRatio, downforce, expectedForce;
-  };
-  const Case cases[] = {
-      {false, 1.0f, 10000.0f, -150.0f},  // 0.05 × 3000 × ramp(1, front) = 150, against u
-      {true, 1.0f, 10000.0f, -150.0f},   // a driven wheel without throttle too
-      {false, 0.0f, 10000.0f, 0.0f},     // ramp(1, rear) = 0
-      {false, 1.0f, 100.0f, -100.0f},    // limited by grip 1 × 1 × balance(0.5) × 100
-  };
-  for (const Case& k : cases) {
-    Controller::WheelData wd = Wheel(k.drive, 10.0f, k.downforce);
-    wd.positionRatio = k.positionRatio;
-    c->ComputeTireForces(wd);
-    EXPECT_TRUE(wd.isBraking);
-    EXPECT_NEAR(wd.finalInput, 0.05f, 1e-6f);
-    EXPECT_NEAR(wd.tireForce.y, k.expectedForce, 0.01f) << k.positionRatio << " " << k.downforce;
-  }
-}
-
-TEST_F(ControllerTest, FullThrottleWithFullBrakeStillDrivesWithFivePercent) {
-  Controller* c = Bare();
-  c->maxDriveForce = 2000.0f;
-  c->throttleInput = 1.0f;
-  c->brakeInput = 1.0f;
-  Controller::WheelData driven = Wheel(true, 0.0f, 20000.0f);
-  c->ComputeTireForces(driven);
-  EXPECT_FALSE(driven.isBraking);
-  EXPECT_NEAR(driven.finalInput, 0.05f, 1e-6f);
-  EXPECT_NEAR(driven.tireForce.y, 100.0f, 0.01f);
-  // The wheels that only brake brake fully.
-  Controller::WheelData free = Wheel(false, 5.0f, 20000.0f);
-  c->ComputeTireForces(free);
-  EXPECT_TRUE(free.isBraking);
-  EXPECT_NEAR(free.finalInput, 1.0f, 1e-6f);
-  EXPECT_NEAR(free.tireForce.y, -3000.0f, 0.01f);
-}
-
-TEST_F(ControllerTest, ZeroGripWheelsTakeTheirSlipLimitAndGiveNoForce) {
-  Controller* c = Bare();
-  c->maxDriveForce = 500.0f;
-  c->throttleInput = 1.0f;
-  // Driving: the slip goes to the drive slip limit, the spin to the share beyond the grip.
-  Controller::WheelData driving = Wheel(true, 0.0f, 0.0f);
-  driving.angularVelocity = 0.0f;
-  c->ComputeTireForces(driving);
-  EXPECT_FLOAT_EQ(driving.tireSlip.y, 4.0f);
-  EXPECT_EQ(driving.rawTireForce.x, 0.0f);
-  EXPECT_EQ(driving.rawTireForce.y, 0.0f);
-  EXPECT_EQ(driving.tireForce.y, 0.0f);
-  EXPECT_EQ(driving.dragForce.y, 0.0f);
-  EXPECT_NEAR(driving.angularVelocity, 4.0f * 0.5f / 0.5f, 1e-5f);
-
-  c->throttleInput = 0.0f;
-  c->brakeInput = 1.0f;
-  // Braking straight (no sideways speed): the slip is left as it was.
-  Controller::WheelData straight = Wheel(false, 6.0f, 0.0f);
-  straight.angularVelocity = 5.0f / 0.5f;
-  c->ComputeTireForces(straight);
-  EXPECT_FLOAT_EQ(straight.tireSlip.y, 1.0f);
-  EXPECT_EQ(straight.tireForce.y, 0.0f);
-  // Braking while sliding sideways: the slip goes to max(|ratio × u|, slip limit) = 6.
-  Controller::WheelData sliding = Wheel(false, 6.0f, 0.0f);
-  sliding.localVelocity.x = 1.0f;
-  sliding.angularVelocity = 5.0f / 0.5f;
-  c->ComputeTireForces(sliding);
-  EXPECT_FLOAT_EQ(sliding.tireSlip.y, 6.0f);
-  EXPECT_EQ(sliding.tireForce.x, 0.0f);
-  // Locked: the full brake force is beyond the grip, so w = clamp(-u, ±2).
-  EXPECT_NEAR(sliding.angularVelocity, (6.0f - 2.0f) / 0.5f, 1e-5f);
-}
-
-TEST_F(ControllerTest, WheelInTheAirSpinsUpToItsDriveSlip) {
-  Controller* c = Bare();
-  c->throttleInput = 1.0f;
-  struct Case {
-    float maxDriveForce, u, expected;
-  };
-  // (u + maxDriveSlip × clamp01(|F| / driveForceToMaxSlip)) / r with r = 0.5.
-  const Case cases[] = {{500.0f, 0.0f, 4.0f}, {2000.0f, 0.0f, 8.0f}, {500.0f, 3.0f, 10.0f}};
-  for (const Case& k : cases) {
-    c->maxDriveForce = k.maxDriveForce;
-    c->m_speed = 0.0f;
-    Controller::WheelData wd = Wheel(true, k.u, 0.0f);
-    wd.grounded = false;
-    c->ComputeTireForces(wd);
-    EXPECT_EQ(wd.tireSlip.y, 0.0f);
-    EXPECT_EQ(wd.tireForce.y, 0.0f);
-    EXPECT_NEAR(wd.angularVelocity, k.expected, 1e-4f) << k.maxDriveForce << " " << k.u;
-  }
-}
-
-TEST_F(ControllerTest, TractionControlAndBrakeAssistNarrowTheSlip) {
-  Controller* c = Bare();
-  c->maxDriveForce = 100000.0f;  // far beyond the grip
-  c->throttleInput = 1.0f;
-  Controller::WheelData plain = Wheel(true, 0.0f, 1000.0f);
-  c->ComputeTireForces(plain);
-  c->tractionControl = true;
-  Controller::WheelData controlled = Wheel(true, 0.0f, 1000.0f);
-  c->ComputeTireForces(controlled);
-  // The spin beyond the grip is the drive slip: 4 without, 0.1 with traction control.
-  EXPECT_NEAR(plain.angularVelocity * 0.5f, 4.0f, 1e-4f);
-  EXPECT_NEAR(controlled.angularVelocity * 0.5f, 0.1f, 1e-4f);
-
-  c->throttleInput = 0.0f;
-  c->brakeInput = 1.0f;
-  c->maxBrakeForce = 100000.0f;
-  Controller::WheelData locked = Wheel(false, 10.0f, 1000.0f);
-  c->ComputeTireForces(locked);
-  c->brakeAssist = true;
-  Controller::WheelData assisted = Wheel(false, 10.0f, 1000.0f);
-  c->ComputeTireForces(assisted);
-  EXPECT_NEAR(locked.angularVelocity * 0.5f, 10.0f - 2.0f, 1e-4f);
-  EXPECT_NEAR(assisted.angularVelocity * 0.5f, 10.0f - 0.1f, 1e-4f);
-}
+// ------------------------------------------------------------------ force points
 
 TEST_F(ControllerTest, CombinedSlipAndSidewaysForcePoint) {
   EXPECT_NEAR(Controller::ComputeCombinedSlip({3.0f, 4.0f}, {2.0f, 1.0f}), std::sqrt(1.2f * 1.2f + 1.0f), 1e-5f);
@@ -416,6 +255,210 @@ TEST_F(ControllerTest, CombinedSlipAndSidewaysForcePoint) {
   EXPECT_NEAR(moved.z - contact.z, 3.0f * 0.5f, 1e-4f);
   wd.tireSlip.x = 1.0f;
   EXPECT_NEAR(c.GetSidewaysForceAppPoint(wd, contact).z, contact.z, 1e-5f);
+}
+
+// ------------------------------------------------------------------ whole-vehicle forces
+
+// A ramp of `grade` rising towards +z under the origin; returns its rotation (a bus facing
+// uphill on it).
+Quaternion MakeRamp(float grade) {
+  const float angle = std::atan(grade) * Mathf::kRad2Deg;
+  Quaternion tilt = Quaternion::AngleAxis(-angle, Vector3::Right());
+  if ((tilt * Vector3::Forward()).y < 0.0f) tilt = Quaternion::AngleAxis(angle, Vector3::Right());
+  GameObject* ramp = GameObject::Create("Ramp");
+  ramp->transform->SetPositionAndRotation(tilt * Vector3(0.0f, -0.5f, 0.0f), tilt);
+  ramp->AddComponent<BoxCollider>()->SetSize({40.0f, 1.0f, 200.0f});
+  return tilt;
+}
+
+// Standing on a slope with every wheel braked, the slope-holding part of each wheel's rig force
+// carries the downhill pull of the weight; without it only the speed-damping part would hold,
+// which needs the bus to be moving.
+TEST_F(ControllerTest, BrakedWheelsHoldTheBusOnASlope) {
+  const Quaternion uphill = MakeRamp(0.15f);
+  TestBus bus(uphill * Vector3(0.0f, 0.05f, 0.0f));
+  bus.body->SetRotation(uphill);
+  bus.controller->maxBrakeForce = 20000.0f;
+  bus.controller->brakeInput = 1.0f;
+  engine_.RunFor(2.0);
+  const Vector3 settled = bus.body->position();
+  engine_.RunFor(5.0);
+  EXPECT_LT(Vector3::Distance(bus.body->position(), settled), 0.02f);
+  float slopeHold = 0.0f;
+  for (const auto& wd : bus.controller->m_wheelData) slopeHold += wd.localRigForce.y;
+  // 4 t on 15 %: about 5.8 kN downhill, held uphill (+forward).
+  EXPECT_NEAR(slopeHold, 4000.0f * 9.81f * std::sin(std::atan(0.15f)), 1500.0f);
+}
+
+// A wheel may sleep (motor torque 0) only when slow, clear of strong impacts, and held by its
+// brake within grip or by the handbrake; otherwise the idle torque keeps it awake.
+TEST_F(ControllerTest, HeldSlowWheelsSleepAndOthersStayAwake) {
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  c.wheels[2].handbrake = true;  // a handbrake wheel, so the handbrake counts
+  c.SetEnabled(false);
+  c.SetEnabled(true);
+  struct Case {
+    const char* what;
+    float throttle, brake, handbrake;
+    Vector3 velocity;
+    bool asleep;
+  };
+  const Case cases[] = {
+      {"braked at rest", 0, 1, 0, {}, true},
+      {"handbrake at rest", 0, 0, 1, {}, true},
+      {"coasting at rest: rolling resistance holds it", 0, 0, 0, {}, true},
+      {"driving", 1, 0, 0, {}, false},
+      {"braked but rolling", 0, 1, 0, {0, 0, 3}, false},
+      {"handbrake on but sliding", 0, 0, 1, {0, 0, 3}, false},
+  };
+  for (const Case& k : cases) {
+    c.throttleInput = k.throttle;
+    c.brakeInput = k.brake;
+    c.handbrakeInput = k.handbrake;
+    engine_.RunFor(1.0);
+    bus.body->SetVelocity(k.velocity);
+    engine_.RunFor(0.02);
+    int sleeping = 0;
+    for (WheelCollider* w : bus.wheels) sleeping += w->motorTorque == 0.0f ? 1 : 0;
+    if (k.asleep) {
+      EXPECT_EQ(sleeping, 4) << k.what;
+    } else {
+      EXPECT_LT(sleeping, 4) << k.what;
+    }
+    bus.body->SetVelocity(Vector3::Zero());
+  }
+  // A strong impact keeps them awake for a moment.
+  c.brakeInput = 1.0f;
+  c.handbrakeInput = 0.0f;
+  engine_.RunFor(1.0);
+  ASSERT_EQ(bus.wheels[0]->motorTorque, 0.0f) << "asleep before the impact";
+  Collision hit;
+  hit.relativeVelocity = {5, 0, 0};
+  c.OnCollisionEnter(hit);
+  engine_.RunFor(0.1);
+  EXPECT_GT(bus.wheels[0]->motorTorque, 0.0f) << "0.1 s after a strong impact";
+  engine_.RunFor(0.2);
+  EXPECT_EQ(bus.wheels[0]->motorTorque, 0.0f) << "0.3 s after it";
+}
+
+// Drag acts against the motion at the balance point; downforce presses the bus down moving
+// forwards and lifts it moving backwards.
+TEST_F(ControllerTest, AerodynamicDragSlowsAndDownforcePressesForwards) {
+  MakeGround({0.0f, -0.5f, 0.0f}, {100, 1, 400});
+  struct Case {
+    const char* what;
+    float drag, downforce, speed;
+  };
+  const Case cases[] = {
+      {"no aerodynamics", 0, 0, 15},
+      {"drag forwards", 20, 0, 15},
+      {"drag backwards", 20, 0, -15},
+      {"downforce forwards", 0, 40, 15},
+      {"downforce backwards", 0, 40, -15},
+  };
+  float plainLoss = 0.0f;
+  float plainLoad = 0.0f;
+  for (const Case& k : cases) {
+    TestBus bus({0.0f, 0.0f, k.speed > 0 ? -150.0f : 150.0f});
+    Controller& c = *bus.controller;
+    c.aeroDrag = k.drag;
+    c.aeroDownforce = k.downforce;
+    c.rollingResistance = 0.0f;
+    engine_.RunFor(1.0);
+    bus.body->SetVelocity({0.0f, 0.0f, k.speed});
+    engine_.RunFor(0.5);
+    float load = 0.0f;
+    for (const auto& wd : c.m_wheelData) load += wd.downforce;
+    const float loss = std::fabs(k.speed) - std::fabs(c.speed());
+    if (k.drag == 0 && k.downforce == 0) {
+      plainLoss = loss;
+      plainLoad = load;
+    } else if (k.drag > 0) {
+      // v² × drag / m for half a second: about 0.5 m/s.
+      EXPECT_GT(loss, plainLoss + 0.3f) << k.what;
+      EXPECT_LT(loss, plainLoss + 0.8f) << k.what;
+    } else if (k.speed > 0) {
+      EXPECT_GT(load, plainLoad + 0.5f * 225.0f * k.downforce) << k.what;
+    } else {
+      EXPECT_LT(load, plainLoad - 0.5f * 225.0f * k.downforce) << k.what;
+    }
+    wh::Destroy(bus.root);
+    engine_.RunFrame();
+  }
+}
+
+// ------------------------------------------------------------------ wheel meshes
+
+// The mesh of a standing wheel: Accurate casts for the ground (the centre one radius above it,
+// less 5 %); Fast takes the suspension's compression and never casts.
+TEST_F(ControllerTest, WheelMeshesArePlacedByTheirPositionMode) {
+  MakeGround();
+  TestBus bus;
+  Controller& c = *bus.controller;
+  GameObject* mesh = GameObject::Create("Tyre", bus.root->transform);
+  c.wheels[0].wheelTransform = mesh->transform;
+  c.SetEnabled(false);
+  c.SetEnabled(true);
+  engine_.RunFor(1.0);
+  Controller::WheelData& wd = c.m_wheelData[0];
+  WheelCollider& col = *bus.wheels[0];
+  const float nodeY = col.transform->Position().y;
+  struct Case {
+    Controller::PositionMode mode;
+    float compression;
+    float expectedY;
+  };
+  const float r = col.radius;
+  const float travel = col.suspensionDistance;
+  const Case cases[] = {
+      {Controller::PositionMode::Accurate, 1.0f, 0.95f * r},  // the ground decides
+      {Controller::PositionMode::Accurate, 0.0f, 0.95f * r},
+      {Controller::PositionMode::Fast, 1.0f, nodeY - 0.05f * r},
+      {Controller::PositionMode::Fast, 0.0f, nodeY - travel - 0.05f * r},
+  };
+  for (const Case& k : cases) {
+    c.wheelPositionMode = k.mode;
+    wd.suspensionCompression = k.compression;
+    c.UpdateTransform(wd, 0.02f);
+    EXPECT_NEAR(mesh->transform->Position().y, k.expectedY, 0.01f)
+        << static_cast<int>(k.mode) << " at compression " << k.compression;
+  }
+}
+
+// Disabled: the wheels steer but their meshes stay put; OnFrame places them every frame.
+TEST_F(ControllerTest, TheUpdateRateDecidesWhenMeshesMove) {
+  MakeGround();
+  struct Case {
+    Controller::UpdateRate rate;
+    Controller::PositionMode mode;
+    bool meshMoves;
+  };
+  const Case cases[] = {
+      {Controller::UpdateRate::OnFrame, Controller::PositionMode::Accurate, true},
+      {Controller::UpdateRate::OnPhysicsStep, Controller::PositionMode::Fast, true},
+      {Controller::UpdateRate::OnPhysicsStep, Controller::PositionMode::Accurate, true},
+      {Controller::UpdateRate::Disabled, Controller::PositionMode::Accurate, false},
+  };
+  for (const Case& k : cases) {
+    TestBus bus({30.0f, 0.0f, 0.0f});
+    Controller& c = *bus.controller;
+    GameObject* mesh = GameObject::Create("Tyre", bus.root->transform);
+    mesh->transform->SetLocalPosition({0.0f, 5.0f, 0.0f});  // far from where it belongs
+    c.wheels[0].wheelTransform = mesh->transform;
+    c.wheelUpdateRate = k.rate;
+    c.wheelPositionMode = k.mode;
+    c.SetEnabled(false);
+    c.SetEnabled(true);
+    c.steerInput = 0.5f;
+    engine_.RunFor(0.5);
+    const bool moved = mesh->transform->Position().y < 2.0f;
+    EXPECT_EQ(moved, k.meshMoves) << static_cast<int>(k.rate) << "/" << static_cast<int>(k.mode);
+    EXPECT_NEAR(bus.wheels[0]->steerAngle, 0.5f * c.maxSteerAngle, 0.5f) << "steers in every rate";
+    wh::Destroy(bus.root);
+    engine_.RunFrame();
+  }
 }
 
 // ------------------------------------------------------------------ on the physics world
@@ -446,23 +489,25 @@ TEST_F(ControllerTest, BusOnAMovingPlatformFollowsItWithoutSliding) {
   const float busStart = bus.body->position().z;
   const float deckStart = deckBody->position().z;
   engine_.RunFor(5.0);
-  EXPECT_EQ(bus.controller->m_referenceBody.Get(), deckBody);
+  EXPECT_EQ(bus.controller->referenceBody(), deckBody);
   EXPECT_NEAR(bus.controller->speed(), 0.0f, 0.05f);
   EXPECT_NEAR(bus.body->position().z - busStart, deckBody->position().z - deckStart, 0.25f);
   EXPECT_GT(deckBody->position().z - deckStart, 5.0f);
 }
 
 TEST_F(ControllerTest, LeavingThePlatformClearsTheReference) {
-  MakeGround();
+  MakeGround({100.0f, -0.5f, 0.0f});
+  GameObject* deck = GameObject::Create("Deck");
+  deck->transform->SetPosition({0.0f, -0.5f, 0.0f});
+  deck->AddComponent<BoxCollider>()->SetSize({20, 1, 40});
+  auto* deckBody = deck->AddComponent<Rigidbody>();
+  deckBody->SetIsKinematic(true);
   TestBus bus;
-  Controller& c = *bus.controller;
   engine_.RunFor(0.5);
-  GameObject* other = GameObject::Create("Other");
-  auto* otherBody = other->AddComponent<Rigidbody>();
-  otherBody->SetIsKinematic(true);
-  c.m_referenceBody = otherBody;  // as if it had stood on it
+  ASSERT_EQ(bus.controller->referenceBody(), deckBody);
+  bus.body->SetPosition({100.0f, 0.05f, 0.0f});  // onto ground without a body
   engine_.RunFor(0.2);
-  EXPECT_EQ(c.m_referenceBody.Get(), nullptr);
+  EXPECT_EQ(bus.controller->referenceBody(), nullptr);
 }
 
 Collision Hit(Collider* other, const Vector3& point, const Vector3& normal, const Vector3& relativeVelocity) {
@@ -515,8 +560,8 @@ TEST_F(ControllerTest, ImpactsAreReportedAfterTheIntervalWithTheHardnessSummed) 
   // One hard and one soft first contact in the same report: hardness 0, a hard impact.
   c.OnCollisionEnter(Hit(wall, origin + Vector3(1, 1, 0), Vector3::Left(), {4, 0, 0}));
   c.OnCollisionEnter(Hit(hedge, origin + Vector3(-1, 1, 0), Vector3::Right(), {-2.5f, 0, 0}));
-  EXPECT_EQ(c.m_sumImpactCount, 2);
-  EXPECT_EQ(c.m_sumImpactHardness, 0);
+  EXPECT_EQ(c.pendingImpactCount(), 2);
+  EXPECT_EQ(c.pendingImpactHardness(), 0);
   engine_.RunFor(0.05);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_TRUE(reports[0].hard);
@@ -525,7 +570,7 @@ TEST_F(ControllerTest, ImpactsAreReportedAfterTheIntervalWithTheHardnessSummed) 
   EXPECT_NEAR(reports[0].position.x, 0.0f, 1e-3f);  // the mean of the two points
   EXPECT_NEAR(reports[0].position.y, 1.0f, 1e-3f);
   EXPECT_NEAR(reports[0].velocity.x, 0.75f, 1e-3f);
-  EXPECT_EQ(c.m_sumImpactCount, 0);
+  EXPECT_EQ(c.pendingImpactCount(), 0);
 
   // A soft impact alone is not hard; the next report waits 0.2 s × (1 ± 0.4).
   for (int i = 0; i < 40; ++i) {
@@ -552,7 +597,7 @@ TEST_F(ControllerTest, SlowContactsAreDragsThatFadeOut) {
   bus.body->SetVelocity({0.0f, 0.0f, 2.0f});  // scraping along it
   const Vector3 point = bus.root->transform->Position() + Vector3(1, 1, 0);
   for (int i = 0; i < 10; ++i) c.ProcessContacts(Hit(rail, point, Vector3::Left(), {0, 0, -2}), false);
-  EXPECT_EQ(c.m_sumImpactCount, 0);
+  EXPECT_EQ(c.pendingImpactCount(), 0);
   EXPECT_GT(c.localDragVelocity().z, 1.0f);
   EXPECT_TRUE(c.isHardDrag());  // no ground material: neither hard nor soft counts as hard
   bus.body->SetVelocity(Vector3::Zero());
@@ -571,17 +616,16 @@ TEST_F(ControllerTest, PauseRunsOneStepAndOneFramePerSingleStep) {
   EXPECT_EQ(c.throttleInput, 5.0f);
   c.SingleStep();
   c.SetPaused(true);  // the same value again keeps the pending step
-  EXPECT_TRUE(c.m_singleFixedStep);
+  EXPECT_TRUE(c.singleStepPending());
   engine_.RunFrames(3);
   EXPECT_EQ(c.throttleInput, 1.0f);
-  EXPECT_FALSE(c.m_singleFixedStep);
-  EXPECT_FALSE(c.m_singleUpdateStep);
+  EXPECT_FALSE(c.singleStepPending());
   c.throttleInput = 5.0f;
   engine_.RunFrames(3);
   EXPECT_EQ(c.throttleInput, 5.0f);
   c.SingleStep();
   c.SetPaused(false);  // a change clears it
-  EXPECT_FALSE(c.m_singleFixedStep);
+  EXPECT_FALSE(c.singleStepPending());
 }
 
 TEST_F(ControllerTest, ResetPutsTheBusUprightAboveItsPlace) {
@@ -592,7 +636,10 @@ TEST_F(ControllerTest, ResetPutsTheBusUprightAboveItsPlace) {
   bus.body->SetVelocity({3, 0, 0});
   engine_.RunFor(0.05);
   const Vector3 before = bus.body->position();
+  bus.body->SetAngularVelocity({0, 2, 0});
   bus.controller->ResetVehicle();
+  EXPECT_EQ(bus.body->velocity(), Vector3::Zero());
+  EXPECT_EQ(bus.body->angularVelocity(), Vector3::Zero());
   engine_.RunFor(0.03);
   EXPECT_NEAR(bus.root->transform->EulerAngles().y, 40.0f, 1.0f);
   EXPECT_NEAR((bus.body->rotation() * Vector3::Up()).y, 1.0f, 1e-3f);

@@ -8,6 +8,7 @@
 #include "content/camera/CameraRig.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/gl/DeviceInput.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_InputManager.h"
 #include "vehicle/Torv_MobileButtons.h"
@@ -132,6 +133,19 @@ TEST_F(VehicleInputTest, SeparateAxesAndTheHandbrakeComeFromTheNamedAxes) {
   Step();
   EXPECT_FLOAT_EQ(controller->throttleInput, 0.6f);
   EXPECT_FLOAT_EQ(controller->brakeInput, 1.0f);
+  EXPECT_FLOAT_EQ(controller->handbrakeInput, 0.0f);
+}
+
+TEST_F(VehicleInputTest, TheDevicesHandbrakeReachesTheBus) {
+  Driver(0, 0, 0, 1);
+  // Space or the gamepad's A, as the window's devices write it.
+  DeviceInput::DrivingAxes held;
+  held.handbrake = 1.0f;
+  DeviceInput::WriteDrivingAxes(held, engine.GetInput());
+  Step();
+  EXPECT_FLOAT_EQ(controller->handbrakeInput, 1.0f);
+  DeviceInput::WriteDrivingAxes({}, engine.GetInput());
+  Step();
   EXPECT_FLOAT_EQ(controller->handbrakeInput, 0.0f);
 }
 

@@ -9,6 +9,7 @@
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/DrivingPanel.h"
+#include "content/vehicles/GroundEdge.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
 #include "state/GameScenes.h"
@@ -167,7 +168,10 @@ void BuildGamePlayHostScene(Scene&) {
 
   manager->drivingObjCamLay = BuildDrivingCamLayers(root->transform);
   GameObject* rig = BuildCameraRig();
-  Torv_SceneManager::Instance()->activeCamera = rig->GetComponent<Torv_Camera>();
+  auto* camera = rig->GetComponent<Torv_Camera>();
+  // The driving panel's view button takes the change-camera key.
+  camera->changeCameraKey = Key::None;
+  Torv_SceneManager::Instance()->activeCamera = camera;
 }
 
 void BuildProvisionalModeManagerScene(Scene&) {
@@ -186,6 +190,7 @@ void BuildProvisionalModeManagerScene(Scene&) {
         Vector3::Zero());
   // Colliders of 100 m tiles: wheel rays against one box hundreds of metres wide miss now and then.
   BuildFlatGround(-200.0f, 200.0f, -200.0f, 200.0f)->transform->SetParent(environment->transform);
+  BuildGroundEdge(environment->transform, -200.0f, 200.0f, -200.0f, 200.0f);
   Solid("Road", environment->transform, MeshBuilder::Box({8.0f, 0.02f, 400.0f}), {0.22f, 0.22f, 0.24f},
         {0.0f, 0.01f, 0.0f});
   for (int i = 0; i < 10; ++i) {

@@ -8,6 +8,7 @@
 #include "content/proving/ProvingBus.h"
 #include "content/proving/ProvingCourse.h"
 #include "game/GamePlayManager.h"
+#include "vehicle/Torv_MobileButtons.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -48,7 +49,13 @@ void ProvingGroundController::Start() {
   }
   if (rig) {
     rig->attachTo.attachTarget = bus->transform->Find("DriverView");
-    if (StartInInterior) rig->SetCameraToMode(Torv_Camera::Mode::AttachTo);
+    // The view button is pressed up to the driver's seat, so the panel shows that view's number.
+    Torv_MobileButtons* panel = Torv_MobileButtons::Instance();
+    for (int i = 0; StartInInterior && panel && rig->mode != Torv_Camera::Mode::AttachTo &&
+                    i < rig->TotalCamCountAllowed();
+         ++i) {
+      panel->ChangeCam();
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "content/proving/ProvingBus.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingGroundController.h"
+#include "content/vehicles/GroundEdge.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/DrivingPanel.h"
 #include "game/GamePlayManager.h"
@@ -236,14 +237,17 @@ void BuildSlalom(Transform* course, const Look& look) {
   }
 }
 
+// The field's tiles, in tiles from the origin.
+constexpr int kFieldMinX = -3, kFieldMaxX = 5, kFieldMinZ = -2, kFieldMaxZ = 13;
+
 void BuildField(Transform* root, const Look& look, const Surfaces& s) {
   GameObject* ground = GameObject::Create("Ground", root);
   Transform* g = ground->transform;
   // One plane shows the grass; the tiles under it collide.
   Visual("Field", g, MeshBuilder::Plane(8 * kTile, 15 * kTile, 1, 2 * kTile), look.grass,
          {1.0f * kTile, 0.0f, 5.5f * kTile});
-  for (int ix = -3; ix < 5; ++ix) {
-    for (int iz = -2; iz < 13; ++iz) {
+  for (int ix = kFieldMinX; ix < kFieldMaxX; ++ix) {
+    for (int iz = kFieldMinZ; iz < kFieldMaxZ; ++iz) {
       const bool pad = ix >= -3 && ix < -1 && iz >= 0 && iz < 3;
       const bool gravel = ix >= -3 && ix < -1 && iz >= 4 && iz < 6;
       if (pad) {
@@ -255,6 +259,8 @@ void BuildField(Transform* root, const Look& look, const Surfaces& s) {
       }
     }
   }
+  BuildGroundEdge(root, kFieldMinX * kTile, kFieldMaxX * kTile, kFieldMinZ * kTile,
+                  kFieldMaxZ * kTile);
 }
 
 // One ground material table per weather; the bus reads whichever set is active.
@@ -447,6 +453,8 @@ void BuildProvingGroundScene(Scene&) {
   GameObject* canvas = BuildInterface();
   auto* controller = root->AddComponent<ProvingGroundController>();
   controller->rig = rigObject->GetComponent<Torv_Camera>();
+  // The driving panel's view button takes the change-camera key.
+  controller->rig->changeCameraKey = Key::None;
   Torv_SceneManager::Instance()->activeCamera = controller->rig;
   // The chase view stands far enough back to see the 12 m bus whole and the road past it.
   controller->rig->smoothFollow.distance = 17.0f;

@@ -269,7 +269,9 @@ GameObject* BuildPanel(Transform* parent) {
      {130.0f, 40.0f});
   panel->_activeCamCoutnTxt = At(UiBuilder::CreateText("ViewNumber", view->transform, "1", 56.0f),
                                  {0.5f, 0.0f}, {0.0f, 42.0f}, {130.0f, 70.0f});
-  // The camera rig takes its own key (C) for the next view.
+  // C (and the gamepad's Y, which acts as C) presses this button, so the number and the 360
+  // hint follow the keys too; the scenes take the rig's own key away.
+  Shortcut(view->gameObject, {Key::C});
 
   Button* reset = PanelButton("ResetButton", "RESET", root, {1.0f, 1.0f}, {-410.0f, top},
                               {130.0f, 130.0f}, [p] { p->ResetPlayerVehicle(); });

@@ -2,6 +2,7 @@
 #include "content/vehicles/VehicleTestTrackScene.h"
 
 #include "content/vehicles/BusPrefabs.h"
+#include "content/vehicles/GroundEdge.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberParsing.h"
 #include "platform/core/ScriptRunner.h"
@@ -29,6 +30,7 @@ GameObject* BuildFlatGround(float minX, float maxX, float minZ, float maxZ) {
 
 void BuildVehicleTestTrackScene(Scene&) {
   BuildFlatGround(-500.0f, 500.0f, -500.0f, 500.0f);
+  BuildGroundEdge(nullptr, -500.0f, 500.0f, -500.0f, 500.0f);
 
   GameObject* registry = GameObject::Create("_TorvSceneManager");
   auto* manager = registry->AddComponent<Torv_SceneManager>();

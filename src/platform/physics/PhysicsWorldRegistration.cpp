@@ -93,7 +93,12 @@ void PhysicsWorld::TeleportBody(Rigidbody* body) {
   s.body->setInterpolationWorldTransform(massPose);
   s.pose = s.prevPose = objectPose;
   s.writtenChange = body->transform->ChangeCount();
-  if (!body->isKinematic()) s.body->activate(true);
+  if (!body->isKinematic()) {
+    // A body Bullet dropped from the simulation (a non-finite pose overflows its bounds) joins
+    // it again once it is put somewhere real.
+    if (s.body->getActivationState() == DISABLE_SIMULATION) s.body->forceActivationState(ACTIVE_TAG);
+    s.body->activate(true);
+  }
   impl_->world.updateSingleAabb(s.body.get());
   ++impl_->objectGeneration;
   for (Collider* t : s.triggers) {

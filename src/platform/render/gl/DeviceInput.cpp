@@ -221,6 +221,16 @@ void DeviceInput::HandleEvent(const SDL_Event& e, InputState& input, int windowW
   }
 }
 
+void DeviceInput::WriteDrivingAxes(const DrivingAxes& axes, InputState& input) {
+  input.SetAxis(kHorizontal, std::clamp(axes.horizontal, -1.0f, 1.0f));
+  input.SetAxis(kVertical, std::clamp(axes.vertical, -1.0f, 1.0f));
+  input.SetAxis(kThrottle, std::clamp(axes.throttle, 0.0f, 1.0f));
+  input.SetAxis(kBrake, std::clamp(axes.brake, 0.0f, 1.0f));
+  const float handbrake = std::clamp(axes.handbrake, 0.0f, 1.0f);
+  input.SetAxis(kHandbrake, handbrake);
+  input.SetAxis(kJump, handbrake);
+}
+
 void DeviceInput::UpdateAxes(InputState& input) {
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   auto held = [&](SDL_Scancode a, SDL_Scancode b) { return (keys[a] || keys[b]) ? 1.0f : 0.0f; };
@@ -245,11 +255,7 @@ void DeviceInput::UpdateAxes(InputState& input) {
     tilt =
         Larger(tilt, StickValue(SDL_GameControllerGetAxis(gamepad_, SDL_CONTROLLER_AXIS_RIGHTX)));
   }
-  input.SetAxis(kHorizontal, std::clamp(horizontal, -1.0f, 1.0f));
-  input.SetAxis(kVertical, std::clamp(vertical, -1.0f, 1.0f));
-  input.SetAxis(kThrottle, std::clamp(throttle, 0.0f, 1.0f));
-  input.SetAxis(kBrake, std::clamp(brake, 0.0f, 1.0f));
-  input.SetAxis(kHandbrake, handbrake);
+  WriteDrivingAxes({horizontal, vertical, throttle, brake, handbrake}, input);
   input.SetAxis(kMouseX, mouseDx_);
   input.SetAxis(kMouseY, mouseDy_);
   input.SetAxis(kMouseScroll, scroll_);

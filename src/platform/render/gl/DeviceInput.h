@@ -20,9 +20,22 @@ class DeviceInput {
   static constexpr const char* kThrottle = "Throttle";      // 0 .. 1
   static constexpr const char* kBrake = "Brake";            // 0 .. 1
   static constexpr const char* kHandbrake = "Handbrake";    // 0 .. 1
+  // The same handbrake under the name the bus's vehicle input reads it by.
+  static constexpr const char* kJump = "Jump";  // 0 .. 1
   static constexpr const char* kMouseX = "Mouse X";         // pixels moved this frame
   static constexpr const char* kMouseY = "Mouse Y";         // pixels moved this frame, up positive
   static constexpr const char* kMouseScroll = "Mouse ScrollWheel";
+
+  // The driving axes of one frame, as the devices give them.
+  struct DrivingAxes {
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    float throttle = 0.0f;
+    float brake = 0.0f;
+    float handbrake = 0.0f;
+  };
+  // Writes them, clamped, under every name the game reads them by.
+  static void WriteDrivingAxes(const DrivingAxes& axes, InputState& input);
 
   DeviceInput() = default;
   ~DeviceInput();
