@@ -5,6 +5,7 @@
 #include "content/camera/CameraRig.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
 #include "vehicle/Torv_SceneManager.h"
+#include "content/environment/WeatherLook.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -176,15 +177,19 @@ void BuildGamePlayHostScene(Scene&) {
 
 void BuildProvisionalModeManagerScene(Scene&) {
   GameObject::Create("ModeManager")->AddComponent<ProvisionalModeManager>();
-  // A stand-in environment: daylight, ground for the bus to stand on, and a few blocks along
-  // the road to see the camera views against.
-  RenderWorld::Current().Settings() = RenderSettings::DayLook();
+  // A stand-in environment: the chosen time of day and weather, ground for the bus to stand on,
+  // and a few blocks along the road to see the camera views against.
+  const bool night =
+      MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night;
+  const bool rainy = MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy;
+  RenderWorld::Current().Settings() = WeatherLook(night, rainy);
   GameObject* environment = GameObject::Create("ProvisionalEnvironment");
-  GameObject* sun = GameObject::Create("Sun", environment->transform);
+  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", environment->transform);
   sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
   auto* light = sun->AddComponent<Light>();
   light->type = Light::Type::Directional;
-  light->intensity = 0.9f;
+  light->color = night ? Color(0.4f, 0.45f, 0.65f) : Color::White();
+  light->intensity = night ? 0.3f : 0.9f;
   RenderWorld::Current().Settings().sun = light;
   Solid("Grass", environment->transform, MeshBuilder::Plane(400.0f, 400.0f, 1, 40.0f), {0.32f, 0.56f, 0.24f},
         Vector3::Zero());

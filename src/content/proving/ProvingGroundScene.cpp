@@ -14,6 +14,7 @@
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
 #include "content/proving/ProvingBus.h"
+#include "content/environment/WeatherLook.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingGroundController.h"
 #include "content/vehicles/GroundEdge.h"
@@ -401,17 +402,7 @@ void BuildProvingGroundScene(Scene&) {
       MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night;
   const bool rainy = MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy;
 
-  RenderSettings& settings = RenderWorld::Current().Settings();
-  settings = night ? RenderSettings::NightLook() : RenderSettings::DayLook();
-  if (rainy) {
-    settings.fog = true;
-    settings.fogMode = RenderSettings::FogMode::ExponentialSquared;
-    settings.fogDensity = night ? 0.012f : 0.008f;
-    settings.fogColor = night ? Color(0.08f, 0.09f, 0.12f) : Color(0.55f, 0.58f, 0.62f);
-    settings.skyZenithColor = night ? Color(0.03f, 0.035f, 0.05f) : Color(0.42f, 0.46f, 0.52f);
-    settings.skyHorizonColor = settings.fogColor;
-    settings.ambientLight = settings.ambientLight * 0.8f;
-  }
+  RenderWorld::Current().Settings() = WeatherLook(night, rainy);
 
   Look look;
   look.asphalt = Lit(rainy ? Color(0.13f, 0.13f, 0.15f) : Color(0.25f, 0.25f, 0.27f), "Asphalt",
