@@ -288,7 +288,6 @@ void Torv_MobileButtons::ResetPlayerVehicle() {
   Transform* bus = PlayerBus();
   if (!bus) return;
   _vehicleInput = bus->gameObject->GetComponent<VehicleInput>();
-  // The stop approach's traffic remover is switched on here once the stop approach exists.
   // Upright at its heading, 2 m up, at rest; a bus out of the world goes back to where it last
   // stood on its wheels.
   if (auto* controller = bus->gameObject->GetComponent<Torv_CarControllerV3>()) {
