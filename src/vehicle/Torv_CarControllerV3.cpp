@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "vehicle/GroundMaterialManager.h"
@@ -19,7 +20,6 @@ namespace {
 // How far beyond its travel a wheel's contact may lie and still be the ground under it.
 constexpr float kStandingReach = 0.5f;
 constexpr uint32_t kAllButIgnoreRaycast = ~(1u << Layers::kIgnoreRaycast);
-
 
 GroundMaterialManager* FindGroundMaterialManager() {
   for (const auto& object : Engine::Current().Objects()) {
@@ -43,6 +43,7 @@ Vector3 Torv_CarControllerV3::BusPoint(const Vector3& world) const {
 void Torv_CarControllerV3::OnEnable() {
   m_transform = transform;
   m_rigidbody = GetComponent<Rigidbody>();
+  m_physicsWorld = Engine::Current().GetSystem<PhysicsWorld>();
   m_groundMaterialManager = FindGroundMaterialManager();
 
   m_colliders.clear();
@@ -89,7 +90,8 @@ void Torv_CarControllerV3::OnEnable() {
     Transform* caliperNode = wheel.caliperTransform.Get();
     if (wheelNode && caliperNode && caliperNode->IsChildOf(wheelNode)) {
       Log::Warning(
-          "{} (Torv_CarControllerV3): caliper ({}) should not be child of wheel ({}).\nVisual issues "
+          "{} (Torv_CarControllerV3): caliper ({}) should not be child of wheel ({}).\nVisual "
+          "issues "
           "will surely appear. Either make wheel child of caliper, or put both at the same level "
           "(siblings).",
           gameObject->name, caliperNode->gameObject->name, wheelNode->gameObject->name);
@@ -122,7 +124,8 @@ VehicleFrame Torv_CarControllerV3::ComputeVehicleFrame() const {
   for (const Wheel& wheel : wheels) {
     const WheelCollider* col = wheel.wheelCollider.Get();
     if (!col) continue;
-    centres.push_back(transform->InverseTransformPoint(col->transform->TransformPoint(col->center)));
+    centres.push_back(
+        transform->InverseTransformPoint(col->transform->TransformPoint(col->center)));
   }
   return VehicleFrame::FromWheelPositions(centres);
 }
@@ -144,7 +147,13 @@ void Torv_CarControllerV3::ConfigureCenterOfMass() {
 
 void Torv_CarControllerV3::AdjustSpring(WheelCollider& col) const {
   if (!col.IsEnabled() || col.suspensionDistance <= 0.0f) return;
-  const float weight = -(col.sprungMass() * Physics::gravity().y);
+  AdjustSpring(col, col.sprungMass(), Gravity().y);
+}
+
+void Torv_CarControllerV3::AdjustSpring(WheelCollider& col, float sprungMass,
+                                        float gravityY) const {
+  if (!col.IsEnabled() || col.suspensionDistance <= 0.0f) return;
+  const float weight = -(sprungMass * gravityY);
   JointSpring& spring = col.suspensionSpring;
   spring.targetPosition =
       spring.spring > 0.0f ? Mathf::Clamp01(weight / spring.spring / col.suspensionDistance) : 1.0f;
@@ -161,15 +170,22 @@ Torv_CarControllerV3::NodeFrame Torv_CarControllerV3::MakeNodeFrame(const Transf
   return frame;
 }
 
-Torv_CarControllerV3::NodeFrame Torv_CarControllerV3::FrameOf(const WheelData& wd) const {
-  return m_stepFrame ? *m_stepFrame : MakeNodeFrame(*wd.collider->transform);
+const Torv_CarControllerV3::NodeFrame& Torv_CarControllerV3::FrameOf(const WheelData& wd) const {
+  if (m_stepFrame) return *m_stepFrame;
+  m_currentFrame = MakeNodeFrame(*wd.collider->transform);
+  return m_currentFrame;
+}
+
+Vector3 Torv_CarControllerV3::Gravity() const {
+  return m_physicsWorld ? m_physicsWorld->gravity() : Physics::gravity();
 }
 
 float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col) const {
   return GetWheelForceDistance(col, col.transform->Position());
 }
 
-float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col, const Vector3& nodeWorldPosition) const {
+float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col,
+                                                  const Vector3& nodeWorldPosition) const {
   const float comHeight = m_rigidbody ? m_rigidbody->centerOfMass().y : 0.0f;
   const float nodeHeight = BusPoint(nodeWorldPosition).y;
   return col.radius + (comHeight - nodeHeight) +
@@ -209,7 +225,8 @@ void Torv_CarControllerV3::Update() {
   if (wheelUpdateRate == UpdateRate::Disabled) {
     ComputeSteerAngle();
     for (WheelData& wd : m_wheelData) UpdateSteering(wd);
-  } else if (!(wheelUpdateRate == UpdateRate::OnPhysicsStep && wheelPositionMode == PositionMode::Fast)) {
+  } else if (!(wheelUpdateRate == UpdateRate::OnPhysicsStep &&
+               wheelPositionMode == PositionMode::Fast)) {
     ComputeSteerAngle();
     const float dt = m_paused ? Time::FixedDeltaTime() : Time::DeltaTime();
     for (WheelData& wd : m_wheelData) {
@@ -283,8 +300,9 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
     return;
   }
   const float increment = wd.angularVelocity * deltaTime;
-  wd.angularPosition = std::fmod(
-      wd.angularPosition + (invertVisualWheelSpinDirection ? -increment : increment), 2.0f * Mathf::kPi);
+  wd.angularPosition =
+      std::fmod(wd.angularPosition + (invertVisualWheelSpinDirection ? -increment : increment),
+                2.0f * Mathf::kPi);
 
   const Transform& node = *col->transform;
   const Vector3 up = node.Up();
@@ -304,7 +322,8 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
     const bool interpolated =
         m_rigidbody && m_rigidbody->interpolation() == RigidbodyInterpolation::Interpolate;
     RaycastHit hit;
-    if (Physics::Raycast(origin, -up, hit, travel + r, kAllButIgnoreRaycast, QueryTriggerInteraction::UseGlobal,
+    if (Physics::Raycast(origin, -up, hit, travel + r, kAllButIgnoreRaycast,
+                         QueryTriggerInteraction::UseGlobal,
                          interpolated ? m_rigidbody : nullptr)) {
       const int hitLayer = hit.collider ? hit.collider->gameObject->layer : 0;
       if (Physics::GetIgnoreLayerCollision(hitLayer, col->gameObject->layer)) {
@@ -329,7 +348,8 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
     if (wd.isWheelChildOfCaliper) {
       wheelNode->SetLocalRotation(Quaternion::AngleAxis(spin, Vector3::Right()));
     } else {
-      wheelNode->SetPositionAndRotation(centre, node.Rotation() * Quaternion::Euler(spin, wd.steerAngle, 0.0f));
+      wheelNode->SetPositionAndRotation(
+          centre, node.Rotation() * Quaternion::Euler(spin, wd.steerAngle, 0.0f));
     }
   }
 }
@@ -354,14 +374,17 @@ void Torv_CarControllerV3::FixedUpdate() {
     m_referenceBody = m_referenceCandidate;
   }
   ComputeSpeed();
+  m_stepGravity = Gravity();
+  m_stepTireSettings = TireSettings();
 
   const float referenceDownforce =
       computeExtendedTireData && !m_wheelData.empty()
-          ? m_rigidbody->mass() * Physics::gravity().Magnitude() / static_cast<float>(m_wheelData.size())
+          ? m_rigidbody->mass() * m_stepGravity.Magnitude() / static_cast<float>(m_wheelData.size())
           : 1.0f;
 
   m_referenceCandidateCount = 0;
-  const bool stepWheels = wheelUpdateRate == UpdateRate::OnPhysicsStep && wheelPositionMode == PositionMode::Fast;
+  const bool stepWheels =
+      wheelUpdateRate == UpdateRate::OnPhysicsStep && wheelPositionMode == PositionMode::Fast;
   if (stepWheels) ComputeSteerAngle();
 
   const float dt = Time::DeltaTime();
@@ -370,7 +393,8 @@ void Torv_CarControllerV3::FixedUpdate() {
   for (WheelData& wd : m_wheelData) {
     WheelCollider* col = wd.collider.Get();
     if (!col) continue;
-    if (!disallowRuntimeChanges) AdjustSpring(*col);
+    m_stepSprungMass = col->sprungMass();
+    if (!disallowRuntimeChanges) AdjustSpring(*col, m_stepSprungMass, m_stepGravity.y);
     if (stepWheels) UpdateSteering(wd);
     m_currentFrame = MakeNodeFrame(*col->transform);
     m_stepFrame = &m_currentFrame;
@@ -385,7 +409,8 @@ void Torv_CarControllerV3::FixedUpdate() {
     m_stepFrame = nullptr;
     if (wd.grounded) ++grounded;
     // The contacts are those of the last step: after a teleport they lie where the bus was.
-    if (wd.grounded && Vector3::Distance(wd.hit.point, wd.origin) < kStandingReach + col->radius + col->suspensionDistance) {
+    if (wd.grounded && Vector3::Distance(wd.hit.point, wd.origin) <
+                           kStandingReach + col->radius + col->suspensionDistance) {
       ++standing;
     }
   }
@@ -401,15 +426,17 @@ void Torv_CarControllerV3::ComputeSpeed() {
   const Quaternion rotation = m_rigidbody->rotation();
   const Vector3 forward = rotation * Vector3::Forward();
   m_speed = Vector3::Dot(v, forward);
-  m_speedAngle = Vector3::Angle(v, forward) * Mathf::Sign(Vector3::Dot(v, rotation * Vector3::Right()));
+  m_speedAngle =
+      Vector3::Angle(v, forward) * Mathf::Sign(Vector3::Dot(v, rotation * Vector3::Right()));
 }
 
 void Torv_CarControllerV3::ApplyAerodynamicForces(int groundedWheels) {
   const Vector3 v = m_rigidbody->velocity();
   const float v2 = v.SqrMagnitude();
   const Vector3 d = v.Normalized();
-  const Vector3 local(0.0f, m_rigidbody->centerOfMass().y,
-                      Mathf::Lerp(m_vehicleFrame.rearPosition, m_vehicleFrame.frontPosition, aeroBalance));
+  const Vector3 local(
+      0.0f, m_rigidbody->centerOfMass().y,
+      Mathf::Lerp(m_vehicleFrame.rearPosition, m_vehicleFrame.frontPosition, aeroBalance));
   const Vector3 point = m_rigidbody->position() + m_rigidbody->rotation() * local;
   if (aeroDrag != 0.0f) m_rigidbody->AddForceAtPosition(-d * (v2 * aeroDrag), point);
   if (groundedWheels > 0 && aeroDownforce != 0.0f) {
@@ -422,17 +449,20 @@ void Torv_CarControllerV3::ApplyAerodynamicForces(int groundedWheels) {
 
 // ------------------------------------------------------------------------------ operations
 
-Vector3 Torv_CarControllerV3::RaycastOthers(const Vector3& from, const Vector3& to, uint32_t layerMask) {
+Vector3 Torv_CarControllerV3::RaycastOthers(const Vector3& from, const Vector3& to,
+                                            uint32_t layerMask) {
   RaycastHit hit;
-  if (Physics::Linecast(from, to, hit, layerMask, QueryTriggerInteraction::Ignore, OwnBody())) return hit.point;
+  if (Physics::Linecast(from, to, hit, layerMask, QueryTriggerInteraction::Ignore, OwnBody()))
+    return hit.point;
   return to;
 }
 
-float Torv_CarControllerV3::SphereRaycastOthers(const Vector3& origin, const Vector3& direction, float radius,
-                                                float maxDistance, uint32_t layerMask) {
+float Torv_CarControllerV3::SphereRaycastOthers(const Vector3& origin, const Vector3& direction,
+                                                float radius, float maxDistance,
+                                                uint32_t layerMask) {
   RaycastHit hit;
-  if (Physics::SphereCast(origin, radius, direction, hit, maxDistance, layerMask, QueryTriggerInteraction::Ignore,
-                          OwnBody())) {
+  if (Physics::SphereCast(origin, radius, direction, hit, maxDistance, layerMask,
+                          QueryTriggerInteraction::Ignore, OwnBody())) {
     return hit.distance;
   }
   return maxDistance;

@@ -26,6 +26,7 @@ class MeshFilter;
 
 class Collider;
 class GroundMaterialManager;
+class PhysicsWorld;
 class PhysicMaterial;
 class Rigidbody;
 class WheelCollider;
@@ -281,6 +282,8 @@ class Torv_CarControllerV3 : public Behaviour {
   const GroundMaterial* m_impactedGroundMaterial = nullptr;
 
   TireModel::Settings TireSettings() const;
+  // Gravity of the world the bus is in (the world is looked up once, when enabled).
+  Vector3 Gravity() const;
   void UpdateSuspension(WheelData& wd);
   void UpdateLocalFrame(WheelData& wd);
   void UpdateGroundMaterial(WheelData& wd);
@@ -292,6 +295,7 @@ class Torv_CarControllerV3 : public Behaviour {
                                   const PhysicMaterial*& cachedMaterial,
                                   const GroundMaterial*& groundMaterial);
   void ConfigureWheelCollider(WheelCollider& col);
+  void AdjustSpring(WheelCollider& col, float sprungMass, float gravityY) const;
   // Puts a bus whose state is non-finite or out of the world back at its last good pose;
   // returns whether it had to.
   bool ContainBody();
@@ -312,13 +316,20 @@ class Torv_CarControllerV3 : public Behaviour {
     Vector3 forward;
   };
   static NodeFrame MakeNodeFrame(const Transform& node);
-  NodeFrame FrameOf(const WheelData& wd) const;
+  // The step's frame of the wheel inside the physics step, otherwise the node's pose now.
+  const NodeFrame& FrameOf(const WheelData& wd) const;
 
   // A fresh material that no collider holds, so the first contact always resolves its ground.
   std::shared_ptr<PhysicMaterial> m_unresolvedMaterial;
   // The frame of the wheel the physics step is working on; null outside it.
   const NodeFrame* m_stepFrame = nullptr;
-  NodeFrame m_currentFrame;
+  mutable NodeFrame m_currentFrame;
+  PhysicsWorld* m_physicsWorld = nullptr;
+  // Read once at the start of each physics step: gravity, the tyre settings, and each wheel's
+  // sprung mass (the world recomputes the shares whenever they are asked for).
+  Vector3 m_stepGravity;
+  TireModel::Settings m_stepTireSettings;
+  float m_stepSprungMass = 0.0f;
   VehicleSafetyNet m_safetyNet;
   bool m_airborne = false;
 };

@@ -13,7 +13,7 @@ namespace wh {
 
 void Torv_CarControllerV3::UpdateSuspension(WheelData& wd) {
   WheelCollider& col = *wd.collider;
-  const NodeFrame frame = FrameOf(wd);
+  const NodeFrame& frame = FrameOf(wd);
   wd.grounded = col.GetGroundHit(wd.hit);
   // Wheel collider nodes are not scaled, so their pose alone maps points in and out.
   wd.origin = frame.position + frame.rotation * col.center;
@@ -33,7 +33,7 @@ void Torv_CarControllerV3::UpdateSuspension(WheelData& wd) {
 void Torv_CarControllerV3::UpdateLocalFrame(WheelData& wd) {
   WheelCollider& col = *wd.collider;
   if (!wd.grounded) {
-    const NodeFrame frame = FrameOf(wd);
+    const NodeFrame& frame = FrameOf(wd);
     const Vector3 up = frame.up;
     const Vector3 forward = Quaternion::AngleAxis(col.steerAngle, up) * frame.forward;
     wd.hit.point = wd.origin - up * (col.suspensionDistance + col.radius);
@@ -78,8 +78,7 @@ void Torv_CarControllerV3::UpdateLocalFrame(WheelData& wd) {
     }
     slope = {k * Vector3::Dot(f, wd.hit.sidewaysDir), k * Vector3::Dot(f, wd.hit.forwardDir)};
   }
-  const float m =
-      Mathf::Clamp(wd.hit.force / -Physics::gravity().y, 0.0f, col.sprungMass()) * -0.5f;
+  const float m = Mathf::Clamp(wd.hit.force / -m_stepGravity.y, 0.0f, m_stepSprungMass) * -0.5f;
   wd.localRigForce = {slope.x + s * m / dt, slope.y + m * u / dt};
 }
 
@@ -146,7 +145,7 @@ void Torv_CarControllerV3::ComputeTireForces(WheelData& wd) {
   w.localRigForce = wd.localRigForce;
   w.angularVelocity = wd.angularVelocity;
   const TireModel::Forces f = TireModel::Compute(
-      TireSettings(), {throttleInput, brakeInput, handbrakeInput, m_speed}, w, m_forceBiasCtx);
+      m_stepTireSettings, {throttleInput, brakeInput, handbrakeInput, m_speed}, w, m_forceBiasCtx);
   wd.isBraking = f.isBraking;
   wd.finalInput = f.finalInput;
   wd.tireSlip = f.tireSlip;
@@ -182,7 +181,7 @@ void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
 
 Vector3 Torv_CarControllerV3::GetSidewaysForceAppPoint(const WheelData& wd,
                                                        const Vector3& contactPoint) const {
-  const NodeFrame frame = FrameOf(wd);
+  const NodeFrame& frame = FrameOf(wd);
   Vector3 point = contactPoint + frame.up * (antiRoll * wd.forceDistance);
   if (wd.wheel.steer && wd.steerAngle != 0.0f &&
       Mathf::Sign(wd.steerAngle) != Mathf::Sign(wd.tireSlip.x)) {
