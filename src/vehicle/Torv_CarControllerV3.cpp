@@ -170,6 +170,36 @@ Torv_CarControllerV3::NodeFrame Torv_CarControllerV3::MakeNodeFrame(const Transf
   return frame;
 }
 
+Torv_CarControllerV3::NodeFrame Torv_CarControllerV3::MakeStepFrame(const Transform& node) const {
+  // The same products, in the same order, as the node's own pose reads, with the bus's part
+  // taken from the step's start; the node's place in the bus comes on the way.
+  constexpr int kMaxDepth = 8;
+  const Transform* chain[kMaxDepth];
+  int depth = 0;
+  const Transform* t = &node;
+  for (; t && t != m_transform && depth < kMaxDepth; t = t->Parent()) chain[depth++] = t;
+  if (t != m_transform || m_transform->Parent()) {
+    NodeFrame frame = MakeNodeFrame(node);
+    frame.busPosition = BusPoint(frame.position);
+    return frame;
+  }
+  NodeFrame frame;
+  Vector3 p = node.LocalPosition();
+  for (int i = 1; i < depth; ++i) {
+    const Transform& a = *chain[i];
+    p = a.LocalRotation() * Vector3::Scale(a.LocalScale(), p) + a.LocalPosition();
+  }
+  frame.busPosition = p;
+  frame.position =
+      m_stepBusRotation * Vector3::Scale(m_transform->LocalScale(), p) + m_stepBusPosition;
+  Quaternion r = m_stepBusRotation;
+  for (int i = depth - 1; i >= 0; --i) r = r * chain[i]->LocalRotation();
+  frame.rotation = r;
+  frame.up = r * Vector3::Up();
+  frame.forward = r * Vector3::Forward();
+  return frame;
+}
+
 const Torv_CarControllerV3::NodeFrame& Torv_CarControllerV3::FrameOf(const WheelData& wd) const {
   if (m_stepFrame) return *m_stepFrame;
   m_currentFrame = MakeNodeFrame(*wd.collider->transform);
@@ -186,8 +216,11 @@ float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col) cons
 
 float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col,
                                                   const Vector3& nodeWorldPosition) const {
+  return ForceDistanceAt(col, BusPoint(nodeWorldPosition).y);
+}
+
+float Torv_CarControllerV3::ForceDistanceAt(const WheelCollider& col, float nodeHeight) const {
   const float comHeight = m_rigidbody ? m_rigidbody->centerOfMass().y : 0.0f;
-  const float nodeHeight = BusPoint(nodeWorldPosition).y;
   return col.radius + (comHeight - nodeHeight) +
          col.suspensionDistance * (1.0f - col.suspensionSpring.targetPosition);
 }
@@ -375,6 +408,8 @@ void Torv_CarControllerV3::FixedUpdate() {
   }
   ComputeSpeed();
   m_stepGravity = Gravity();
+  m_stepBusPosition = m_transform->LocalPosition();
+  m_stepBusRotation = m_transform->LocalRotation();
   m_stepTireSettings = TireSettings();
 
   const float referenceDownforce =
@@ -396,7 +431,7 @@ void Torv_CarControllerV3::FixedUpdate() {
     m_stepSprungMass = col->sprungMass();
     if (!disallowRuntimeChanges) AdjustSpring(*col, m_stepSprungMass, m_stepGravity.y);
     if (stepWheels) UpdateSteering(wd);
-    m_currentFrame = MakeNodeFrame(*col->transform);
+    m_currentFrame = MakeStepFrame(*col->transform);
     m_stepFrame = &m_currentFrame;
     UpdateSuspension(wd);
     UpdateLocalFrame(wd);

@@ -296,6 +296,8 @@ class Torv_CarControllerV3 : public Behaviour {
                                   const GroundMaterial*& groundMaterial);
   void ConfigureWheelCollider(WheelCollider& col);
   void AdjustSpring(WheelCollider& col, float sprungMass, float gravityY) const;
+  // The force distance for a node at `nodeHeight` in bus coordinates.
+  float ForceDistanceAt(const WheelCollider& col, float nodeHeight) const;
   // Puts a bus whose state is non-finite or out of the world back at its last good pose;
   // returns whether it had to.
   bool ContainBody();
@@ -314,8 +316,11 @@ class Torv_CarControllerV3 : public Behaviour {
     Quaternion rotation;
     Vector3 up;
     Vector3 forward;
+    Vector3 busPosition;  // the node's place in bus coordinates (step frames only)
   };
   static NodeFrame MakeNodeFrame(const Transform& node);
+  // The same for the physics step, from the bus's pose at the step's start.
+  NodeFrame MakeStepFrame(const Transform& node) const;
   // The step's frame of the wheel inside the physics step, otherwise the node's pose now.
   const NodeFrame& FrameOf(const WheelData& wd) const;
 
@@ -328,6 +333,8 @@ class Torv_CarControllerV3 : public Behaviour {
   // Read once at the start of each physics step: gravity, the tyre settings, and each wheel's
   // sprung mass (the world recomputes the shares whenever they are asked for).
   Vector3 m_stepGravity;
+  Vector3 m_stepBusPosition;
+  Quaternion m_stepBusRotation;
   TireModel::Settings m_stepTireSettings;
   float m_stepSprungMass = 0.0f;
   VehicleSafetyNet m_safetyNet;

@@ -163,7 +163,10 @@ float Torv_CarControllerV3::ComputeDriveForce(float demandedForce, float maxForc
 void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
   if (!wd.grounded) return;
   WheelCollider& col = *wd.collider;
-  if (!disallowRuntimeChanges) wd.forceDistance = GetWheelForceDistance(col, FrameOf(wd).position);
+  if (!disallowRuntimeChanges) {
+    wd.forceDistance = m_stepFrame ? ForceDistanceAt(col, m_stepFrame->busPosition.y)
+                                   : GetWheelForceDistance(col, FrameOf(wd).position);
+  }
   const Vector3 point = wd.hit.point;
   const Vector3 longitudinal = wd.hit.forwardDir * (wd.tireForce.y + wd.dragForce.y);
   const Vector3 sidewaysPoint = GetSidewaysForceAppPoint(wd, point);
