@@ -425,6 +425,7 @@ void Torv_CarControllerV3::FixedUpdate() {
   const float dt = Time::DeltaTime();
   int grounded = 0;
   int standing = 0;
+  BeginBusForces();
   for (WheelData& wd : m_wheelData) {
     WheelCollider* col = wd.collider.Get();
     if (!col) continue;
@@ -451,14 +452,15 @@ void Torv_CarControllerV3::FixedUpdate() {
   }
 
   ApplyAerodynamicForces(grounded);
+  EndBusForces();
   if (processContacts) HandleImpacts();
   RememberGoodPose(standing);
 }
 
 void Torv_CarControllerV3::ComputeSpeed() {
-  Vector3 v = m_rigidbody->velocity();
+  Vector3 v = m_stepVelocity;
   if (Rigidbody* reference = m_referenceBody.Get()) v -= reference->velocity();
-  const Quaternion rotation = m_rigidbody->rotation();
+  const Quaternion& rotation = m_stepPose.rotation;
   const Vector3 forward = rotation * Vector3::Forward();
   m_speed = Vector3::Dot(v, forward);
   m_speedAngle =
@@ -466,19 +468,19 @@ void Torv_CarControllerV3::ComputeSpeed() {
 }
 
 void Torv_CarControllerV3::ApplyAerodynamicForces(int groundedWheels) {
-  const Vector3 v = m_rigidbody->velocity();
+  const Vector3 v = m_stepVelocity;
   const float v2 = v.SqrMagnitude();
   const Vector3 d = v.Normalized();
+  const Quaternion& rotation = m_stepPose.rotation;
   const Vector3 local(
       0.0f, m_rigidbody->centerOfMass().y,
       Mathf::Lerp(m_vehicleFrame.rearPosition, m_vehicleFrame.frontPosition, aeroBalance));
-  const Vector3 point = m_rigidbody->position() + m_rigidbody->rotation() * local;
-  if (aeroDrag != 0.0f) m_rigidbody->AddForceAtPosition(-d * (v2 * aeroDrag), point);
+  const Vector3 point = m_stepPose.position + rotation * local;
+  if (aeroDrag != 0.0f) AddBusForce(-d * (v2 * aeroDrag), point);
   if (groundedWheels > 0 && aeroDownforce != 0.0f) {
-    const Quaternion rotation = m_rigidbody->rotation();
     const Vector3 up = rotation * Vector3::Up();
     const float along = Vector3::Dot(d, rotation * Vector3::Forward());
-    m_rigidbody->AddForceAtPosition(up * (-along * v2 * aeroDownforce), point);
+    AddBusForce(up * (-along * v2 * aeroDownforce), point);
   }
 }
 

@@ -306,6 +306,13 @@ class Torv_CarControllerV3 : public Behaviour {
   void PlaceAtRest(const VehicleSafetyNet::Pose& pose);
   void ComputeSpeed();
   void ApplyAerodynamicForces(int groundedWheels);
+  // Forces on the bus during the physics step. On an awake body they are summed, with their
+  // moments about the centre of mass, and given to the body once at the end of the step (the
+  // same sums the body would make, for a fraction of the calls); a sleeping body gets each one
+  // so that it wakes as it would.
+  void BeginBusForces();
+  void AddBusForce(const Vector3& force, const Vector3& worldPoint);
+  void EndBusForces();
   // Bus-coordinate position of a node (the controller's own node is the bus).
   Vector3 BusPoint(const Vector3& world) const;
 
@@ -332,7 +339,15 @@ class Torv_CarControllerV3 : public Behaviour {
   PhysicsWorld* m_physicsWorld = nullptr;
   // Read once at the start of each physics step: gravity, the tyre settings, and each wheel's
   // sprung mass (the world recomputes the shares whenever they are asked for).
+  // The body's pose and velocity as the step found them (forces added during the step move
+  // nothing until the world steps), judged good by ContainBody.
+  VehicleSafetyNet::Pose m_stepPose;
+  Vector3 m_stepVelocity;
   Vector3 m_stepGravity;
+  bool m_sumBusForces = false;
+  Vector3 m_busForceCentre;
+  Vector3 m_busForceSum;
+  Vector3 m_busTorqueSum;
   Vector3 m_stepBusPosition;
   Quaternion m_stepBusRotation;
   TireModel::Settings m_stepTireSettings;

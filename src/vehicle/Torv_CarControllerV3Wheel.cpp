@@ -171,8 +171,8 @@ void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
   const Vector3 longitudinal = wd.hit.forwardDir * (wd.tireForce.y + wd.dragForce.y);
   const Vector3 sidewaysPoint = GetSidewaysForceAppPoint(wd, point);
   const Vector3 lateral = wd.hit.sidewaysDir * (wd.tireForce.x + wd.dragForce.x);
-  m_rigidbody->AddForceAtPosition(longitudinal, point);
-  m_rigidbody->AddForceAtPosition(lateral, sidewaysPoint);
+  AddBusForce(longitudinal, point);
+  AddBusForce(lateral, sidewaysPoint);
   if (Collider* ground = wd.hit.collider) {
     Rigidbody* g = ground->attachedRigidbody();
     if (g && !g->isKinematic()) {
@@ -180,6 +180,30 @@ void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
       g->AddForceAtPosition(-lateral, sidewaysPoint);
     }
   }
+}
+
+void Torv_CarControllerV3::BeginBusForces() {
+  m_sumBusForces = !m_rigidbody->isKinematic() && !m_rigidbody->IsSleeping();
+  if (!m_sumBusForces) return;
+  m_busForceCentre = m_rigidbody->worldCenterOfMass();
+  m_busForceSum = Vector3::Zero();
+  m_busTorqueSum = Vector3::Zero();
+}
+
+void Torv_CarControllerV3::AddBusForce(const Vector3& force, const Vector3& worldPoint) {
+  if (!m_sumBusForces) {
+    m_rigidbody->AddForceAtPosition(force, worldPoint);
+    return;
+  }
+  m_busForceSum += force;
+  m_busTorqueSum += Vector3::Cross(worldPoint - m_busForceCentre, force);
+}
+
+void Torv_CarControllerV3::EndBusForces() {
+  if (!m_sumBusForces) return;
+  m_sumBusForces = false;
+  m_rigidbody->AddForce(m_busForceSum);
+  m_rigidbody->AddTorque(m_busTorqueSum);
 }
 
 Vector3 Torv_CarControllerV3::GetSidewaysForceAppPoint(const WheelData& wd,
