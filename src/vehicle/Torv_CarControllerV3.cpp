@@ -307,13 +307,15 @@ void Torv_CarControllerV3::UpdateSteering(WheelData& wd) {
   if (!col) return;
   float angle = wd.steerAngle;
   if (!disableSteerAngleCorrection) {
-    const Transform& node = *col->transform;
-    const Vector3 up = node.Up();
-    Vector3 forward = Quaternion::AngleAxis(angle, up) * node.Forward();
-    const Vector3 busUp = m_transform->Up();
+    // Each pose is read once: every read walks up the bus's hierarchy.
+    const Quaternion nodeRotation = col->transform->Rotation();
+    const Vector3 up = nodeRotation * Vector3::Up();
+    Vector3 forward = Quaternion::AngleAxis(angle, up) * (nodeRotation * Vector3::Forward());
+    const Quaternion busRotation = m_transform->Rotation();
+    const Vector3 busUp = busRotation * Vector3::Up();
     forward = forward - busUp * Vector3::Dot(forward, busUp);
-    angle = Vector3::Angle(m_transform->Forward(), forward) *
-            Mathf::Sign(Vector3::Dot(forward, m_transform->Right()));
+    angle = Vector3::Angle(busRotation * Vector3::Forward(), forward) *
+            Mathf::Sign(Vector3::Dot(forward, busRotation * Vector3::Right()));
   }
   col->steerAngle = angle;
 }
@@ -338,7 +340,8 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
                 2.0f * Mathf::kPi);
 
   const Transform& node = *col->transform;
-  const Vector3 up = node.Up();
+  const Quaternion nodeRotation = node.Rotation();
+  const Vector3 up = nodeRotation * Vector3::Up();
   const float r = col->radius;
   const float travel = col->suspensionDistance;
   auto fastDrop = [&] {
@@ -373,7 +376,7 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
   const Quaternion steer = Quaternion::AngleAxis(wd.steerAngle, Vector3::Up());
   if (caliperNode) {
     caliperNode->gameObject->SetActive(true);
-    caliperNode->SetPositionAndRotation(centre, node.Rotation() * steer);
+    caliperNode->SetPositionAndRotation(centre, nodeRotation * steer);
   }
   if (wheelNode) {
     wheelNode->gameObject->SetActive(true);
@@ -382,7 +385,7 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
       wheelNode->SetLocalRotation(Quaternion::AngleAxis(spin, Vector3::Right()));
     } else {
       wheelNode->SetPositionAndRotation(
-          centre, node.Rotation() * Quaternion::Euler(spin, wd.steerAngle, 0.0f));
+          centre, nodeRotation * Quaternion::Euler(spin, wd.steerAngle, 0.0f));
     }
   }
 }
