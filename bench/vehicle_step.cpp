@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +110,8 @@ struct OurBus {
     ++step;
   }
   void Log(DriveLog& log) const {
-    const wh::Vector3 at = body->position();
+    // The centre of mass, as on Bullet's side, whose chassis is placed by it.
+    const wh::Vector3 at = body->worldCenterOfMass();
     log.Add(at.x, at.y, at.z, controller->speed());
   }
 };
@@ -219,7 +221,7 @@ int RunSteps(int steps, const std::vector<std::string>& buses) {
     DriveSteps(bullet, kWarmUpSteps, nullptr, BulletWorldStep);
     ours.allocations = 0;
     DriveLog ourLog, bulletLog;
-    ourLog.Start(ours.body->position().z);
+    ourLog.Start(ours.body->worldCenterOfMass().z);
     bulletLog.Start(bullet.Position().z());
     OurDrive(ours, steps, ourLog);
     BulletDrive(bullet, steps, bulletLog);
@@ -269,7 +271,13 @@ int main(int argc, char** argv) {
       }
       // An optional bus name after the step count measures that bus alone.
       std::vector<std::string> buses(std::begin(kBuses), std::end(kBuses));
-      if (i + 1 < argc) buses = {argv[i + 1]};
+      if (i + 1 < argc) {
+        if (std::find(buses.begin(), buses.end(), argv[i + 1]) == buses.end()) {
+          std::fprintf(stderr, "no bus '%s' to drive: CityBus, Coach or MidiBus\n", argv[i + 1]);
+          return 2;
+        }
+        buses = {argv[i + 1]};
+      }
       return RunSteps(static_cast<int>(steps), buses);
     }
   }
