@@ -400,7 +400,15 @@ void Torv_CarControllerV3::FixedUpdate() {
     m_singleFixedStep = false;
   }
   if (!m_rigidbody) return;
-  if (!disallowRuntimeChanges) ConfigureCenterOfMass();
+  if (!disallowRuntimeChanges) {
+    const Vector3 centerOfMass = m_rigidbody->centerOfMass();
+    ConfigureCenterOfMass();
+    // A moved centre of mass may move what the body reports; the step reads it again.
+    if (m_rigidbody->centerOfMass() != centerOfMass) {
+      m_stepPose = {m_rigidbody->position(), m_rigidbody->rotation()};
+      m_stepVelocity = m_rigidbody->velocity();
+    }
+  }
 
   throttleInput = Mathf::Clamp(throttleInput, -1.0f, 1.0f);
   brakeInput = Mathf::Clamp01(brakeInput);
@@ -414,6 +422,8 @@ void Torv_CarControllerV3::FixedUpdate() {
   m_stepBusPosition = m_transform->LocalPosition();
   m_stepBusRotation = m_transform->LocalRotation();
   m_stepTireSettings = TireSettings();
+  m_stepDeltaTime = Time::DeltaTime();
+  m_stepSinceStart = static_cast<float>(Time::SinceStart());
 
   const float referenceDownforce =
       computeExtendedTireData && !m_wheelData.empty()
@@ -425,7 +435,7 @@ void Torv_CarControllerV3::FixedUpdate() {
       wheelUpdateRate == UpdateRate::OnPhysicsStep && wheelPositionMode == PositionMode::Fast;
   if (stepWheels) ComputeSteerAngle();
 
-  const float dt = Time::DeltaTime();
+  const float dt = m_stepDeltaTime;
   int grounded = 0;
   int standing = 0;
   BeginBusForces();

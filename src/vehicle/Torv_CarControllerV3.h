@@ -344,6 +344,8 @@ class Torv_CarControllerV3 : public Behaviour {
   VehicleSafetyNet::Pose m_stepPose;
   Vector3 m_stepVelocity;
   Vector3 m_stepGravity;
+  float m_stepDeltaTime = 0.0f;
+  float m_stepSinceStart = 0.0f;
   bool m_sumBusForces = false;
   Vector3 m_busForceCentre;
   Vector3 m_busForceSum;

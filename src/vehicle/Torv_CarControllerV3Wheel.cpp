@@ -18,7 +18,7 @@ void Torv_CarControllerV3::UpdateSuspension(WheelData& wd) {
   // Wheel collider nodes are not scaled, so their pose alone maps points in and out.
   wd.origin = frame.position + frame.rotation * col.center;
   if (wd.grounded) {
-    wd.hit.point += m_rigidbody->velocity() * Time::DeltaTime();
+    wd.hit.point += m_stepVelocity * m_stepDeltaTime;
     const float h = Vector3::Dot(wd.hit.point - frame.position, frame.up);
     wd.suspensionCompression =
         col.suspensionDistance > 0.0f ? 1.0f - (-h - col.radius) / col.suspensionDistance : 1.0f;
@@ -63,7 +63,7 @@ void Torv_CarControllerV3::UpdateLocalFrame(WheelData& wd) {
     wd.localRigForce = Vector2::Zero();
     return;
   }
-  const float dt = Time::DeltaTime();
+  const float dt = m_stepDeltaTime;
   Vector2 slope;
   const float k = Mathf::InverseLerp(1.0f, 0.25f, wd.velocity.SqrMagnitude());
   if (k > 0.0f) {
@@ -222,7 +222,7 @@ void Torv_CarControllerV3::UpdateWheelSleep(WheelData& wd) {
   const bool held = (wd.isBraking && wd.rawTireForce.y >= Mathf::Abs(wd.localRigForce.y) &&
                      wd.rawTireForce.x >= Mathf::Abs(wd.localRigForce.x)) ||
                     (m_usesHandbrake && handbrakeInput > 0.1f);
-  const float sinceStrongImpact = static_cast<float>(Time::SinceStart()) - m_lastStrongImpactTime;
+  const float sinceStrongImpact = m_stepSinceStart - m_lastStrongImpactTime;
   const bool calm = wd.localVelocity.Magnitude() < sleepVelocity && sinceStrongImpact > 0.2f;
   wd.collider->motorTorque = calm && held ? 0.0f : kIdleMotorTorque;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/VehicleTestBus.h"
 
@@ -51,6 +52,24 @@ TEST_F(ControllerStepTest, WheelFramesFollowTurnedNodesBetweenTheBusAndTheWheel)
     EXPECT_NEAR(wd.forceDistance, bus.controller->GetWheelForceDistance(col), 1e-4f);
   }
   EXPECT_EQ(grounded, 4);
+}
+
+TEST_F(ControllerStepTest, AStepThatMovesTheCentreOfMassReadsTheBodyAgain) {
+  MakeGround();
+  TestBus bus;
+  engine_.RunFor(0.5);
+  // Turning on the spot while rolling: moving the centre of mass along the bus changes the
+  // velocity the body reports by the spin times the shift, sideways.
+  bus.body->SetVelocity(bus.body->rotation() * Vector3(0.0f, 0.0f, 5.0f));
+  bus.body->SetAngularVelocity({0.0f, 1.5f, 0.0f});
+  bus.controller->centerOfMassPosition = 0.9f;
+  bus.controller->FixedUpdate();
+  const Vector3 v = bus.body->velocity();
+  const Vector3 forward = bus.body->rotation() * Vector3::Forward();
+  const Vector3 right = bus.body->rotation() * Vector3::Right();
+  ASSERT_GT(Mathf::Abs(Vector3::Dot(v, right)), 0.1f);  // the shift showed
+  EXPECT_NEAR(bus.controller->speedAngle(),
+              Vector3::Angle(v, forward) * Mathf::Sign(Vector3::Dot(v, right)), 1e-3f);
 }
 
 }  // namespace
