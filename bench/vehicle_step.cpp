@@ -14,8 +14,9 @@
 // With `--steps=N [BUS]` this program drives N steps of each side outside Google Benchmark
 // (the drives are the functions OurDrive and BulletDrive, for --toggle-collect), prints where
 // each bus went (speed, height, distance: a launched or pinned bus is flagged and the program
-// fails) and counts heap allocations in our world steps. Without it, Google Benchmark
-// times the world steps and our controller's step over the same drive.
+// fails) and counts heap allocations in our world steps. Without it, Google Benchmark times
+// both world steps over the same drive (wall times drift on shared machines; the
+// instruction counts are the figures to compare).
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

@@ -335,25 +335,28 @@ class Torv_CarControllerV3 : public Behaviour {
   std::shared_ptr<PhysicMaterial> m_unresolvedMaterial;
   // The frame of the wheel the physics step is working on; null outside it.
   const NodeFrame* m_stepFrame = nullptr;
+  // Where FrameOf builds a frame outside the step, and the step the frame of its wheel.
   mutable NodeFrame m_currentFrame;
   PhysicsWorld* m_physicsWorld = nullptr;
-  // Read once at the start of each physics step: gravity, the tyre settings, and each wheel's
-  // sprung mass (the world recomputes the shares whenever they are asked for).
-  // The body's pose and velocity as the step found them (forces added during the step move
-  // nothing until the world steps), judged good by ContainBody.
+  // Read once at the start of each physics step. The body's pose and velocity are as the step
+  // found them (forces added during the step move nothing until the world steps) and were
+  // judged good by ContainBody; the bus node's pose is what each wheel's frame is built from.
   VehicleSafetyNet::Pose m_stepPose;
   Vector3 m_stepVelocity;
+  Vector3 m_stepBusPosition;
+  Quaternion m_stepBusRotation;
   Vector3 m_stepGravity;
   float m_stepDeltaTime = 0.0f;
   float m_stepSinceStart = 0.0f;
+  TireModel::Settings m_stepTireSettings;
+  // The sprung mass of the wheel being stepped, read once (the world recomputes the shares
+  // whenever they are asked for).
+  float m_stepSprungMass = 0.0f;
+  // The step's forces on an awake bus, summed (see BeginBusForces).
   bool m_sumBusForces = false;
   Vector3 m_busForceCentre;
   Vector3 m_busForceSum;
   Vector3 m_busTorqueSum;
-  Vector3 m_stepBusPosition;
-  Quaternion m_stepBusRotation;
-  TireModel::Settings m_stepTireSettings;
-  float m_stepSprungMass = 0.0f;
   VehicleSafetyNet m_safetyNet;
   bool m_airborne = false;
 };
