@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "vehicle/GroundMaterialManager.h"
@@ -19,7 +20,6 @@ namespace {
 // How far beyond its travel a wheel's contact may lie and still be the ground under it.
 constexpr float kStandingReach = 0.5f;
 constexpr uint32_t kAllButIgnoreRaycast = ~(1u << Layers::kIgnoreRaycast);
-
 
 GroundMaterialManager* FindGroundMaterialManager() {
   for (const auto& object : Engine::Current().Objects()) {
@@ -43,6 +43,7 @@ Vector3 Torv_CarControllerV3::BusPoint(const Vector3& world) const {
 void Torv_CarControllerV3::OnEnable() {
   m_transform = transform;
   m_rigidbody = GetComponent<Rigidbody>();
+  m_physicsWorld = Engine::Current().GetSystem<PhysicsWorld>();
   m_groundMaterialManager = FindGroundMaterialManager();
 
   m_colliders.clear();
@@ -89,7 +90,8 @@ void Torv_CarControllerV3::OnEnable() {
     Transform* caliperNode = wheel.caliperTransform.Get();
     if (wheelNode && caliperNode && caliperNode->IsChildOf(wheelNode)) {
       Log::Warning(
-          "{} (Torv_CarControllerV3): caliper ({}) should not be child of wheel ({}).\nVisual issues "
+          "{} (Torv_CarControllerV3): caliper ({}) should not be child of wheel ({}).\nVisual "
+          "issues "
           "will surely appear. Either make wheel child of caliper, or put both at the same level "
           "(siblings).",
           gameObject->name, caliperNode->gameObject->name, wheelNode->gameObject->name);
@@ -122,7 +124,8 @@ VehicleFrame Torv_CarControllerV3::ComputeVehicleFrame() const {
   for (const Wheel& wheel : wheels) {
     const WheelCollider* col = wheel.wheelCollider.Get();
     if (!col) continue;
-    centres.push_back(transform->InverseTransformPoint(col->transform->TransformPoint(col->center)));
+    centres.push_back(
+        transform->InverseTransformPoint(col->transform->TransformPoint(col->center)));
   }
   return VehicleFrame::FromWheelPositions(centres);
 }
@@ -144,7 +147,13 @@ void Torv_CarControllerV3::ConfigureCenterOfMass() {
 
 void Torv_CarControllerV3::AdjustSpring(WheelCollider& col) const {
   if (!col.IsEnabled() || col.suspensionDistance <= 0.0f) return;
-  const float weight = -(col.sprungMass() * Physics::gravity().y);
+  AdjustSpring(col, col.sprungMass(), Gravity().y);
+}
+
+void Torv_CarControllerV3::AdjustSpring(WheelCollider& col, float sprungMass,
+                                        float gravityY) const {
+  if (!col.IsEnabled() || col.suspensionDistance <= 0.0f) return;
+  const float weight = -(sprungMass * gravityY);
   JointSpring& spring = col.suspensionSpring;
   spring.targetPosition =
       spring.spring > 0.0f ? Mathf::Clamp01(weight / spring.spring / col.suspensionDistance) : 1.0f;
@@ -161,17 +170,57 @@ Torv_CarControllerV3::NodeFrame Torv_CarControllerV3::MakeNodeFrame(const Transf
   return frame;
 }
 
-Torv_CarControllerV3::NodeFrame Torv_CarControllerV3::FrameOf(const WheelData& wd) const {
-  return m_stepFrame ? *m_stepFrame : MakeNodeFrame(*wd.collider->transform);
+Torv_CarControllerV3::NodeFrame Torv_CarControllerV3::MakeStepFrame(const Transform& node) const {
+  // The same products, in the same order, as the node's own pose reads, with the bus's part
+  // taken from the step's start; the node's place in the bus comes on the way.
+  constexpr int kMaxDepth = 8;
+  const Transform* chain[kMaxDepth];
+  int depth = 0;
+  const Transform* t = &node;
+  for (; t && t != m_transform && depth < kMaxDepth; t = t->Parent()) chain[depth++] = t;
+  if (t != m_transform || m_transform->Parent()) {
+    NodeFrame frame = MakeNodeFrame(node);
+    frame.busPosition = BusPoint(frame.position);
+    return frame;
+  }
+  NodeFrame frame;
+  Vector3 p = node.LocalPosition();
+  for (int i = 1; i < depth; ++i) {
+    const Transform& a = *chain[i];
+    p = a.LocalRotation() * Vector3::Scale(a.LocalScale(), p) + a.LocalPosition();
+  }
+  frame.busPosition = p;
+  frame.position =
+      m_stepBusRotation * Vector3::Scale(m_transform->LocalScale(), p) + m_stepBusPosition;
+  Quaternion r = m_stepBusRotation;
+  for (int i = depth - 1; i >= 0; --i) r = r * chain[i]->LocalRotation();
+  frame.rotation = r;
+  frame.up = r * Vector3::Up();
+  frame.forward = r * Vector3::Forward();
+  return frame;
+}
+
+const Torv_CarControllerV3::NodeFrame& Torv_CarControllerV3::FrameOf(const WheelData& wd) const {
+  if (m_stepFrame) return *m_stepFrame;
+  m_currentFrame = MakeNodeFrame(*wd.collider->transform);
+  return m_currentFrame;
+}
+
+Vector3 Torv_CarControllerV3::Gravity() const {
+  return m_physicsWorld ? m_physicsWorld->gravity() : Physics::gravity();
 }
 
 float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col) const {
   return GetWheelForceDistance(col, col.transform->Position());
 }
 
-float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col, const Vector3& nodeWorldPosition) const {
+float Torv_CarControllerV3::GetWheelForceDistance(const WheelCollider& col,
+                                                  const Vector3& nodeWorldPosition) const {
+  return ForceDistanceAt(col, BusPoint(nodeWorldPosition).y);
+}
+
+float Torv_CarControllerV3::ForceDistanceAt(const WheelCollider& col, float nodeHeight) const {
   const float comHeight = m_rigidbody ? m_rigidbody->centerOfMass().y : 0.0f;
-  const float nodeHeight = BusPoint(nodeWorldPosition).y;
   return col.radius + (comHeight - nodeHeight) +
          col.suspensionDistance * (1.0f - col.suspensionSpring.targetPosition);
 }
@@ -209,7 +258,8 @@ void Torv_CarControllerV3::Update() {
   if (wheelUpdateRate == UpdateRate::Disabled) {
     ComputeSteerAngle();
     for (WheelData& wd : m_wheelData) UpdateSteering(wd);
-  } else if (!(wheelUpdateRate == UpdateRate::OnPhysicsStep && wheelPositionMode == PositionMode::Fast)) {
+  } else if (!(wheelUpdateRate == UpdateRate::OnPhysicsStep &&
+               wheelPositionMode == PositionMode::Fast)) {
     ComputeSteerAngle();
     const float dt = m_paused ? Time::FixedDeltaTime() : Time::DeltaTime();
     for (WheelData& wd : m_wheelData) {
@@ -257,13 +307,15 @@ void Torv_CarControllerV3::UpdateSteering(WheelData& wd) {
   if (!col) return;
   float angle = wd.steerAngle;
   if (!disableSteerAngleCorrection) {
-    const Transform& node = *col->transform;
-    const Vector3 up = node.Up();
-    Vector3 forward = Quaternion::AngleAxis(angle, up) * node.Forward();
-    const Vector3 busUp = m_transform->Up();
+    // Each pose is read once: every read walks up the bus's hierarchy.
+    const Quaternion nodeRotation = col->transform->Rotation();
+    const Vector3 up = nodeRotation * Vector3::Up();
+    Vector3 forward = Quaternion::AngleAxis(angle, up) * (nodeRotation * Vector3::Forward());
+    const Quaternion busRotation = m_transform->Rotation();
+    const Vector3 busUp = busRotation * Vector3::Up();
     forward = forward - busUp * Vector3::Dot(forward, busUp);
-    angle = Vector3::Angle(m_transform->Forward(), forward) *
-            Mathf::Sign(Vector3::Dot(forward, m_transform->Right()));
+    angle = Vector3::Angle(busRotation * Vector3::Forward(), forward) *
+            Mathf::Sign(Vector3::Dot(forward, busRotation * Vector3::Right()));
   }
   col->steerAngle = angle;
 }
@@ -283,11 +335,13 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
     return;
   }
   const float increment = wd.angularVelocity * deltaTime;
-  wd.angularPosition = std::fmod(
-      wd.angularPosition + (invertVisualWheelSpinDirection ? -increment : increment), 2.0f * Mathf::kPi);
+  wd.angularPosition =
+      std::fmod(wd.angularPosition + (invertVisualWheelSpinDirection ? -increment : increment),
+                2.0f * Mathf::kPi);
 
   const Transform& node = *col->transform;
-  const Vector3 up = node.Up();
+  const Quaternion nodeRotation = node.Rotation();
+  const Vector3 up = nodeRotation * Vector3::Up();
   const float r = col->radius;
   const float travel = col->suspensionDistance;
   auto fastDrop = [&] {
@@ -304,7 +358,8 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
     const bool interpolated =
         m_rigidbody && m_rigidbody->interpolation() == RigidbodyInterpolation::Interpolate;
     RaycastHit hit;
-    if (Physics::Raycast(origin, -up, hit, travel + r, kAllButIgnoreRaycast, QueryTriggerInteraction::UseGlobal,
+    if (Physics::Raycast(origin, -up, hit, travel + r, kAllButIgnoreRaycast,
+                         QueryTriggerInteraction::UseGlobal,
                          interpolated ? m_rigidbody : nullptr)) {
       const int hitLayer = hit.collider ? hit.collider->gameObject->layer : 0;
       if (Physics::GetIgnoreLayerCollision(hitLayer, col->gameObject->layer)) {
@@ -321,7 +376,7 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
   const Quaternion steer = Quaternion::AngleAxis(wd.steerAngle, Vector3::Up());
   if (caliperNode) {
     caliperNode->gameObject->SetActive(true);
-    caliperNode->SetPositionAndRotation(centre, node.Rotation() * steer);
+    caliperNode->SetPositionAndRotation(centre, nodeRotation * steer);
   }
   if (wheelNode) {
     wheelNode->gameObject->SetActive(true);
@@ -329,7 +384,8 @@ void Torv_CarControllerV3::UpdateTransform(WheelData& wd, float deltaTime) {
     if (wd.isWheelChildOfCaliper) {
       wheelNode->SetLocalRotation(Quaternion::AngleAxis(spin, Vector3::Right()));
     } else {
-      wheelNode->SetPositionAndRotation(centre, node.Rotation() * Quaternion::Euler(spin, wd.steerAngle, 0.0f));
+      wheelNode->SetPositionAndRotation(
+          centre, nodeRotation * Quaternion::Euler(spin, wd.steerAngle, 0.0f));
     }
   }
 }
@@ -344,7 +400,15 @@ void Torv_CarControllerV3::FixedUpdate() {
     m_singleFixedStep = false;
   }
   if (!m_rigidbody) return;
-  if (!disallowRuntimeChanges) ConfigureCenterOfMass();
+  if (!disallowRuntimeChanges) {
+    const Vector3 centerOfMass = m_rigidbody->centerOfMass();
+    ConfigureCenterOfMass();
+    // A moved centre of mass may move what the body reports; the step reads it again.
+    if (m_rigidbody->centerOfMass() != centerOfMass) {
+      m_stepPose = {m_rigidbody->position(), m_rigidbody->rotation()};
+      m_stepVelocity = m_rigidbody->velocity();
+    }
+  }
 
   throttleInput = Mathf::Clamp(throttleInput, -1.0f, 1.0f);
   brakeInput = Mathf::Clamp01(brakeInput);
@@ -354,25 +418,34 @@ void Torv_CarControllerV3::FixedUpdate() {
     m_referenceBody = m_referenceCandidate;
   }
   ComputeSpeed();
+  m_stepGravity = Gravity();
+  m_stepBusPosition = m_transform->LocalPosition();
+  m_stepBusRotation = m_transform->LocalRotation();
+  m_stepTireSettings = TireSettings();
+  m_stepDeltaTime = Time::DeltaTime();
+  m_stepSinceStart = static_cast<float>(Time::SinceStart());
 
   const float referenceDownforce =
       computeExtendedTireData && !m_wheelData.empty()
-          ? m_rigidbody->mass() * Physics::gravity().Magnitude() / static_cast<float>(m_wheelData.size())
+          ? m_rigidbody->mass() * m_stepGravity.Magnitude() / static_cast<float>(m_wheelData.size())
           : 1.0f;
 
   m_referenceCandidateCount = 0;
-  const bool stepWheels = wheelUpdateRate == UpdateRate::OnPhysicsStep && wheelPositionMode == PositionMode::Fast;
+  const bool stepWheels =
+      wheelUpdateRate == UpdateRate::OnPhysicsStep && wheelPositionMode == PositionMode::Fast;
   if (stepWheels) ComputeSteerAngle();
 
-  const float dt = Time::DeltaTime();
+  const float dt = m_stepDeltaTime;
   int grounded = 0;
   int standing = 0;
+  BeginBusForces();
   for (WheelData& wd : m_wheelData) {
     WheelCollider* col = wd.collider.Get();
     if (!col) continue;
-    if (!disallowRuntimeChanges) AdjustSpring(*col);
+    m_stepSprungMass = col->sprungMass();
+    if (!disallowRuntimeChanges) AdjustSpring(*col, m_stepSprungMass, m_stepGravity.y);
     if (stepWheels) UpdateSteering(wd);
-    m_currentFrame = MakeNodeFrame(*col->transform);
+    m_currentFrame = MakeStepFrame(*col->transform);
     m_stepFrame = &m_currentFrame;
     UpdateSuspension(wd);
     UpdateLocalFrame(wd);
@@ -385,54 +458,61 @@ void Torv_CarControllerV3::FixedUpdate() {
     m_stepFrame = nullptr;
     if (wd.grounded) ++grounded;
     // The contacts are those of the last step: after a teleport they lie where the bus was.
-    if (wd.grounded && Vector3::Distance(wd.hit.point, wd.origin) < kStandingReach + col->radius + col->suspensionDistance) {
+    if (wd.grounded && Vector3::Distance(wd.hit.point, wd.origin) <
+                           kStandingReach + col->radius + col->suspensionDistance) {
       ++standing;
     }
   }
 
   ApplyAerodynamicForces(grounded);
+  EndBusForces();
   if (processContacts) HandleImpacts();
   RememberGoodPose(standing);
 }
 
 void Torv_CarControllerV3::ComputeSpeed() {
-  Vector3 v = m_rigidbody->velocity();
+  Vector3 v = m_stepVelocity;
   if (Rigidbody* reference = m_referenceBody.Get()) v -= reference->velocity();
-  const Quaternion rotation = m_rigidbody->rotation();
+  const Quaternion& rotation = m_stepPose.rotation;
   const Vector3 forward = rotation * Vector3::Forward();
   m_speed = Vector3::Dot(v, forward);
-  m_speedAngle = Vector3::Angle(v, forward) * Mathf::Sign(Vector3::Dot(v, rotation * Vector3::Right()));
+  m_speedAngle =
+      Vector3::Angle(v, forward) * Mathf::Sign(Vector3::Dot(v, rotation * Vector3::Right()));
 }
 
 void Torv_CarControllerV3::ApplyAerodynamicForces(int groundedWheels) {
-  const Vector3 v = m_rigidbody->velocity();
+  const Vector3 v = m_stepVelocity;
   const float v2 = v.SqrMagnitude();
   const Vector3 d = v.Normalized();
-  const Vector3 local(0.0f, m_rigidbody->centerOfMass().y,
-                      Mathf::Lerp(m_vehicleFrame.rearPosition, m_vehicleFrame.frontPosition, aeroBalance));
-  const Vector3 point = m_rigidbody->position() + m_rigidbody->rotation() * local;
-  if (aeroDrag != 0.0f) m_rigidbody->AddForceAtPosition(-d * (v2 * aeroDrag), point);
+  const Quaternion& rotation = m_stepPose.rotation;
+  const Vector3 local(
+      0.0f, m_rigidbody->centerOfMass().y,
+      Mathf::Lerp(m_vehicleFrame.rearPosition, m_vehicleFrame.frontPosition, aeroBalance));
+  const Vector3 point = m_stepPose.position + rotation * local;
+  if (aeroDrag != 0.0f) AddBusForce(-d * (v2 * aeroDrag), point);
   if (groundedWheels > 0 && aeroDownforce != 0.0f) {
-    const Quaternion rotation = m_rigidbody->rotation();
     const Vector3 up = rotation * Vector3::Up();
     const float along = Vector3::Dot(d, rotation * Vector3::Forward());
-    m_rigidbody->AddForceAtPosition(up * (-along * v2 * aeroDownforce), point);
+    AddBusForce(up * (-along * v2 * aeroDownforce), point);
   }
 }
 
 // ------------------------------------------------------------------------------ operations
 
-Vector3 Torv_CarControllerV3::RaycastOthers(const Vector3& from, const Vector3& to, uint32_t layerMask) {
+Vector3 Torv_CarControllerV3::RaycastOthers(const Vector3& from, const Vector3& to,
+                                            uint32_t layerMask) {
   RaycastHit hit;
-  if (Physics::Linecast(from, to, hit, layerMask, QueryTriggerInteraction::Ignore, OwnBody())) return hit.point;
+  if (Physics::Linecast(from, to, hit, layerMask, QueryTriggerInteraction::Ignore, OwnBody()))
+    return hit.point;
   return to;
 }
 
-float Torv_CarControllerV3::SphereRaycastOthers(const Vector3& origin, const Vector3& direction, float radius,
-                                                float maxDistance, uint32_t layerMask) {
+float Torv_CarControllerV3::SphereRaycastOthers(const Vector3& origin, const Vector3& direction,
+                                                float radius, float maxDistance,
+                                                uint32_t layerMask) {
   RaycastHit hit;
-  if (Physics::SphereCast(origin, radius, direction, hit, maxDistance, layerMask, QueryTriggerInteraction::Ignore,
-                          OwnBody())) {
+  if (Physics::SphereCast(origin, radius, direction, hit, maxDistance, layerMask,
+                          QueryTriggerInteraction::Ignore, OwnBody())) {
     return hit.distance;
   }
   return maxDistance;

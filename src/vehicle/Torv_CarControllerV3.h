@@ -26,6 +26,7 @@ class MeshFilter;
 
 class Collider;
 class GroundMaterialManager;
+class PhysicsWorld;
 class PhysicMaterial;
 class Rigidbody;
 class WheelCollider;
@@ -281,6 +282,8 @@ class Torv_CarControllerV3 : public Behaviour {
   const GroundMaterial* m_impactedGroundMaterial = nullptr;
 
   TireModel::Settings TireSettings() const;
+  // Gravity of the world the bus is in (the world is looked up once, when enabled).
+  Vector3 Gravity() const;
   void UpdateSuspension(WheelData& wd);
   void UpdateLocalFrame(WheelData& wd);
   void UpdateGroundMaterial(WheelData& wd);
@@ -292,6 +295,9 @@ class Torv_CarControllerV3 : public Behaviour {
                                   const PhysicMaterial*& cachedMaterial,
                                   const GroundMaterial*& groundMaterial);
   void ConfigureWheelCollider(WheelCollider& col);
+  void AdjustSpring(WheelCollider& col, float sprungMass, float gravityY) const;
+  // The force distance for a node at `nodeHeight` in bus coordinates.
+  float ForceDistanceAt(const WheelCollider& col, float nodeHeight) const;
   // Puts a bus whose state is non-finite or out of the world back at its last good pose;
   // returns whether it had to.
   bool ContainBody();
@@ -300,6 +306,13 @@ class Torv_CarControllerV3 : public Behaviour {
   void PlaceAtRest(const VehicleSafetyNet::Pose& pose);
   void ComputeSpeed();
   void ApplyAerodynamicForces(int groundedWheels);
+  // Forces on the bus during the physics step. On an awake body they are summed, with their
+  // moments about the centre of mass, and given to the body once at the end of the step (the
+  // same sums the body would make, for a fraction of the calls); a sleeping body gets each one
+  // so that it wakes as it would.
+  void BeginBusForces();
+  void AddBusForce(const Vector3& force, const Vector3& worldPoint);
+  void EndBusForces();
   // Bus-coordinate position of a node (the controller's own node is the bus).
   Vector3 BusPoint(const Vector3& world) const;
 
@@ -310,15 +323,40 @@ class Torv_CarControllerV3 : public Behaviour {
     Quaternion rotation;
     Vector3 up;
     Vector3 forward;
+    Vector3 busPosition;  // the node's place in bus coordinates (step frames only)
   };
   static NodeFrame MakeNodeFrame(const Transform& node);
-  NodeFrame FrameOf(const WheelData& wd) const;
+  // The same for the physics step, from the bus's pose at the step's start.
+  NodeFrame MakeStepFrame(const Transform& node) const;
+  // The step's frame of the wheel inside the physics step, otherwise the node's pose now.
+  const NodeFrame& FrameOf(const WheelData& wd) const;
 
   // A fresh material that no collider holds, so the first contact always resolves its ground.
   std::shared_ptr<PhysicMaterial> m_unresolvedMaterial;
   // The frame of the wheel the physics step is working on; null outside it.
   const NodeFrame* m_stepFrame = nullptr;
-  NodeFrame m_currentFrame;
+  // Where FrameOf builds a frame outside the step, and the step the frame of its wheel.
+  mutable NodeFrame m_currentFrame;
+  PhysicsWorld* m_physicsWorld = nullptr;
+  // Read once at the start of each physics step. The body's pose and velocity are as the step
+  // found them (forces added during the step move nothing until the world steps) and were
+  // judged good by ContainBody; the bus node's pose is what each wheel's frame is built from.
+  VehicleSafetyNet::Pose m_stepPose;
+  Vector3 m_stepVelocity;
+  Vector3 m_stepBusPosition;
+  Quaternion m_stepBusRotation;
+  Vector3 m_stepGravity;
+  float m_stepDeltaTime = 0.0f;
+  float m_stepSinceStart = 0.0f;
+  TireModel::Settings m_stepTireSettings;
+  // The sprung mass of the wheel being stepped, read once (the world recomputes the shares
+  // whenever they are asked for).
+  float m_stepSprungMass = 0.0f;
+  // The step's forces on an awake bus, summed (see BeginBusForces).
+  bool m_sumBusForces = false;
+  Vector3 m_busForceCentre;
+  Vector3 m_busForceSum;
+  Vector3 m_busTorqueSum;
   VehicleSafetyNet m_safetyNet;
   bool m_airborne = false;
 };

@@ -18,8 +18,10 @@ constexpr float kFallenAwayDrop = 3.0f;
 
 bool Torv_CarControllerV3::ContainBody() {
   const VehicleSafetyNet::Pose pose{m_rigidbody->position(), m_rigidbody->rotation()};
-  const auto verdict = VehicleSafetyNet::Judge(pose, m_rigidbody->velocity(),
-                                               m_rigidbody->angularVelocity(), worldLimits);
+  m_stepPose = pose;
+  m_stepVelocity = m_rigidbody->velocity();
+  const auto verdict =
+      VehicleSafetyNet::Judge(pose, m_stepVelocity, m_rigidbody->angularVelocity(), worldLimits);
   if (verdict == VehicleSafetyNet::Verdict::Good) return false;
   const VehicleSafetyNet::Pose& back = m_safetyNet.LastGood();
   int unlogged = 0;
@@ -36,17 +38,12 @@ bool Torv_CarControllerV3::ContainBody() {
   return true;
 }
 
+// Runs at the end of a step ContainBody let through, so the step's pose is a good one.
 void Torv_CarControllerV3::RememberGoodPose(int standingWheels) {
-  const Quaternion rotation = m_rigidbody->rotation();
   const bool onItsWheels = standingWheels * 2 >= static_cast<int>(m_wheelData.size()) &&
-                           (rotation * Vector3::Up()).y > 0.7f;
+                           (m_stepPose.rotation * Vector3::Up()).y > 0.7f;
   m_airborne = standingWheels == 0;
-  if (!onItsWheels) return;
-  const VehicleSafetyNet::Pose pose{m_rigidbody->position(), rotation};
-  if (VehicleSafetyNet::Judge(pose, m_rigidbody->velocity(), m_rigidbody->angularVelocity(),
-                              worldLimits) == VehicleSafetyNet::Verdict::Good) {
-    m_safetyNet.Remember(pose);
-  }
+  if (onItsWheels) m_safetyNet.Remember(m_stepPose);
 }
 
 void Torv_CarControllerV3::PlaceAtRest(const VehicleSafetyNet::Pose& pose) {

@@ -13,12 +13,12 @@ namespace wh {
 
 void Torv_CarControllerV3::UpdateSuspension(WheelData& wd) {
   WheelCollider& col = *wd.collider;
-  const NodeFrame frame = FrameOf(wd);
+  const NodeFrame& frame = FrameOf(wd);
   wd.grounded = col.GetGroundHit(wd.hit);
   // Wheel collider nodes are not scaled, so their pose alone maps points in and out.
   wd.origin = frame.position + frame.rotation * col.center;
   if (wd.grounded) {
-    wd.hit.point += m_rigidbody->velocity() * Time::DeltaTime();
+    wd.hit.point += m_stepVelocity * m_stepDeltaTime;
     const float h = Vector3::Dot(wd.hit.point - frame.position, frame.up);
     wd.suspensionCompression =
         col.suspensionDistance > 0.0f ? 1.0f - (-h - col.radius) / col.suspensionDistance : 1.0f;
@@ -33,7 +33,7 @@ void Torv_CarControllerV3::UpdateSuspension(WheelData& wd) {
 void Torv_CarControllerV3::UpdateLocalFrame(WheelData& wd) {
   WheelCollider& col = *wd.collider;
   if (!wd.grounded) {
-    const NodeFrame frame = FrameOf(wd);
+    const NodeFrame& frame = FrameOf(wd);
     const Vector3 up = frame.up;
     const Vector3 forward = Quaternion::AngleAxis(col.steerAngle, up) * frame.forward;
     wd.hit.point = wd.origin - up * (col.suspensionDistance + col.radius);
@@ -63,7 +63,7 @@ void Torv_CarControllerV3::UpdateLocalFrame(WheelData& wd) {
     wd.localRigForce = Vector2::Zero();
     return;
   }
-  const float dt = Time::DeltaTime();
+  const float dt = m_stepDeltaTime;
   Vector2 slope;
   const float k = Mathf::InverseLerp(1.0f, 0.25f, wd.velocity.SqrMagnitude());
   if (k > 0.0f) {
@@ -78,8 +78,7 @@ void Torv_CarControllerV3::UpdateLocalFrame(WheelData& wd) {
     }
     slope = {k * Vector3::Dot(f, wd.hit.sidewaysDir), k * Vector3::Dot(f, wd.hit.forwardDir)};
   }
-  const float m =
-      Mathf::Clamp(wd.hit.force / -Physics::gravity().y, 0.0f, col.sprungMass()) * -0.5f;
+  const float m = Mathf::Clamp(wd.hit.force / -m_stepGravity.y, 0.0f, m_stepSprungMass) * -0.5f;
   wd.localRigForce = {slope.x + s * m / dt, slope.y + m * u / dt};
 }
 
@@ -146,7 +145,7 @@ void Torv_CarControllerV3::ComputeTireForces(WheelData& wd) {
   w.localRigForce = wd.localRigForce;
   w.angularVelocity = wd.angularVelocity;
   const TireModel::Forces f = TireModel::Compute(
-      TireSettings(), {throttleInput, brakeInput, handbrakeInput, m_speed}, w, m_forceBiasCtx);
+      m_stepTireSettings, {throttleInput, brakeInput, handbrakeInput, m_speed}, w, m_forceBiasCtx);
   wd.isBraking = f.isBraking;
   wd.finalInput = f.finalInput;
   wd.tireSlip = f.tireSlip;
@@ -164,13 +163,16 @@ float Torv_CarControllerV3::ComputeDriveForce(float demandedForce, float maxForc
 void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
   if (!wd.grounded) return;
   WheelCollider& col = *wd.collider;
-  if (!disallowRuntimeChanges) wd.forceDistance = GetWheelForceDistance(col, FrameOf(wd).position);
+  if (!disallowRuntimeChanges) {
+    wd.forceDistance = m_stepFrame ? ForceDistanceAt(col, m_stepFrame->busPosition.y)
+                                   : GetWheelForceDistance(col, FrameOf(wd).position);
+  }
   const Vector3 point = wd.hit.point;
   const Vector3 longitudinal = wd.hit.forwardDir * (wd.tireForce.y + wd.dragForce.y);
   const Vector3 sidewaysPoint = GetSidewaysForceAppPoint(wd, point);
   const Vector3 lateral = wd.hit.sidewaysDir * (wd.tireForce.x + wd.dragForce.x);
-  m_rigidbody->AddForceAtPosition(longitudinal, point);
-  m_rigidbody->AddForceAtPosition(lateral, sidewaysPoint);
+  AddBusForce(longitudinal, point);
+  AddBusForce(lateral, sidewaysPoint);
   if (Collider* ground = wd.hit.collider) {
     Rigidbody* g = ground->attachedRigidbody();
     if (g && !g->isKinematic()) {
@@ -180,9 +182,33 @@ void Torv_CarControllerV3::ApplyTireForces(WheelData& wd) {
   }
 }
 
+void Torv_CarControllerV3::BeginBusForces() {
+  m_sumBusForces = !m_rigidbody->isKinematic() && !m_rigidbody->IsSleeping();
+  if (!m_sumBusForces) return;
+  m_busForceCentre = m_rigidbody->worldCenterOfMass();
+  m_busForceSum = Vector3::Zero();
+  m_busTorqueSum = Vector3::Zero();
+}
+
+void Torv_CarControllerV3::AddBusForce(const Vector3& force, const Vector3& worldPoint) {
+  if (!m_sumBusForces) {
+    m_rigidbody->AddForceAtPosition(force, worldPoint);
+    return;
+  }
+  m_busForceSum += force;
+  m_busTorqueSum += Vector3::Cross(worldPoint - m_busForceCentre, force);
+}
+
+void Torv_CarControllerV3::EndBusForces() {
+  if (!m_sumBusForces) return;
+  m_sumBusForces = false;
+  m_rigidbody->AddForce(m_busForceSum);
+  m_rigidbody->AddTorque(m_busTorqueSum);
+}
+
 Vector3 Torv_CarControllerV3::GetSidewaysForceAppPoint(const WheelData& wd,
                                                        const Vector3& contactPoint) const {
-  const NodeFrame frame = FrameOf(wd);
+  const NodeFrame& frame = FrameOf(wd);
   Vector3 point = contactPoint + frame.up * (antiRoll * wd.forceDistance);
   if (wd.wheel.steer && wd.steerAngle != 0.0f &&
       Mathf::Sign(wd.steerAngle) != Mathf::Sign(wd.tireSlip.x)) {
@@ -196,7 +222,7 @@ void Torv_CarControllerV3::UpdateWheelSleep(WheelData& wd) {
   const bool held = (wd.isBraking && wd.rawTireForce.y >= Mathf::Abs(wd.localRigForce.y) &&
                      wd.rawTireForce.x >= Mathf::Abs(wd.localRigForce.x)) ||
                     (m_usesHandbrake && handbrakeInput > 0.1f);
-  const float sinceStrongImpact = static_cast<float>(Time::SinceStart()) - m_lastStrongImpactTime;
+  const float sinceStrongImpact = m_stepSinceStart - m_lastStrongImpactTime;
   const bool calm = wd.localVelocity.Magnitude() < sleepVelocity && sinceStrongImpact > 0.2f;
   wd.collider->motorTorque = calm && held ? 0.0f : kIdleMotorTorque;
 }
