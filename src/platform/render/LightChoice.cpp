@@ -53,4 +53,15 @@ LightChoice LightChoice::Nearest(const std::vector<Light*>& lights, const Vector
   return out;
 }
 
+uint32_t LightChoice::ReachMask(const Bounds& bounds) const {
+  uint32_t mask = 0;
+  for (int i = 0; i < count; ++i) {
+    // Interpolated surface points may stray a hair outside the box the CPU sees.
+    const float reach = range[i] * 1.01f + 0.01f;
+    const Vector3 p(position[i * 3], position[i * 3 + 1], position[i * 3 + 2]);
+    if (bounds.SqrDistance(p) < reach * reach) mask |= 1u << i;
+  }
+  return mask;
+}
+
 }  // namespace wh

@@ -3,8 +3,10 @@
 // range), packed as the shader's uniform arrays read them. Reads the lights, changes nothing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Vector3.h"
 
 namespace wh {
@@ -28,6 +30,11 @@ struct LightChoice {
 
   // Skips directional lights, lights without range and lights that are not active and enabled.
   static LightChoice Nearest(const std::vector<Light*>& lights, const Vector3& eye);
+
+  // Bit i is set when chosen light i may light some point of `bounds`. A light's reach ends
+  // at its range, so a draw outside it can leave the light out and look the same; the test
+  // errs towards keeping a light.
+  uint32_t ReachMask(const Bounds& bounds) const;
 };
 
 }  // namespace wh
