@@ -37,7 +37,8 @@ void Select(const Options& o) {
   using wh::MainMenuManager;
   using wh::UiWeatherSelection;
   MainMenuManager::ResetSelection();
-  if (o.time == "Night") MainMenuManager::SelectedDayNightCycle = UiWeatherSelection::DayNightCycle::Night;
+  if (o.time == "Night")
+    MainMenuManager::SelectedDayNightCycle = UiWeatherSelection::DayNightCycle::Night;
   if (o.weather == "Rainy") MainMenuManager::SelectedWeather = UiWeatherSelection::Weather::Rainy;
 }
 

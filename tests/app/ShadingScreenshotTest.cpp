@@ -2,7 +2,8 @@
 // per-draw shader builds and the sky last, each look (day, night with its lamps, rain with fog)
 // matches the slow all-features reference within a rounding tolerance; at render scale 0.5 the
 // frame keeps the window's size, the interface stays as sharp as at full scale and the 3D view
-// is visibly softer, whether the scale comes from the store or the command line. Skipped only where xvfb-run is missing.
+// is visibly softer, whether the scale comes from the store or the command line. Skipped only where
+// xvfb-run is missing.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -30,11 +31,12 @@ std::optional<Image> Shot(const test::TempDir& dir, const std::string& name,
                           const std::string& args, std::filesystem::path dataDir = {}) {
   if (dataDir.empty()) dataDir = dir / name;
   const std::filesystem::path shot = dir / (name + ".png"), script = dir / (name + ".whs");
-  test::WriteFile(script, fmt::format("scene ProvingGround\nwait 1\nscreenshot {}\n", shot.string()));
-  const test::CommandRun run = Execute(fmt::format(
-      "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' {} --width 1280 --height 720 "
-      "--data-dir {} --script {} {}",
-      Quote(WHEELHAVEN_BINARY), Quote(dataDir), Quote(script), args));
+  test::WriteFile(script,
+                  fmt::format("scene ProvingGround\nwait 1\nscreenshot {}\n", shot.string()));
+  const test::CommandRun run = Execute(
+      fmt::format("timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' {} --width 1280 --height 720 "
+                  "--data-dir {} --script {} {}",
+                  Quote(WHEELHAVEN_BINARY), Quote(dataDir), Quote(script), args));
   EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.output;
   std::string error;
   auto image = ImageFile::Read(shot, &error);
@@ -43,8 +45,8 @@ std::optional<Image> Shot(const test::TempDir& dir, const std::string& name,
 }
 
 struct Difference {
-  double meanAbs = 0;      // per channel, 0..255
-  double largeShare = 0;   // pixels with a channel off by more than 8
+  double meanAbs = 0;     // per channel, 0..255
+  double largeShare = 0;  // pixels with a channel off by more than 8
 };
 
 Difference Compare(const Image& a, const Image& b) {
@@ -73,7 +75,8 @@ double Sharpness(const Image& image, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-      for (int c = 0; c < 3; ++c) sum += std::abs(p[c] - p[c + 4]) + std::abs(p[c] - p[c + image.width * 4]);
+      for (int c = 0; c < 3; ++c)
+        sum += std::abs(p[c] - p[c + 4]) + std::abs(p[c] - p[c + image.width * 4]);
       ++n;
     }
   }

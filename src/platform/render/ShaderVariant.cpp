@@ -56,8 +56,9 @@ ShaderVariant ShaderVariant::FromKey(int key) {
 
 std::string ShaderVariant::Defines() const {
   if (allFeatures) return fmt::format("#define ALL_FEATURES 1\n#define MAX_LIGHTS {}\n", lights);
-  return fmt::format("#define LIT {}\n#define TEXTURED {}\n#define FOG_MODE {}\n#define MAX_LIGHTS {}\n",
-                     lit ? 1 : 0, textured ? 1 : 0, fogMode, lights);
+  return fmt::format(
+      "#define LIT {}\n#define TEXTURED {}\n#define FOG_MODE {}\n#define MAX_LIGHTS {}\n",
+      lit ? 1 : 0, textured ? 1 : 0, fogMode, lights);
 }
 
 }  // namespace wh

@@ -1,8 +1,10 @@
 // Which build of the mesh shader a draw needs. On a software rasteriser every feature compiled
 // into the fragment shader costs per pixel even when a uniform switches it off, so each
-// combination of lighting, texture, fog mode and number of point and spot lights is its own
-// program. Light counts round up to a few sizes (the spare slots light nothing), so a scene
-// needs only a handful of programs. Pure: the GL side compiles what Defines() says.
+// combination of lighting, texture, fog mode and number of point and spot lights (0 to 8) is
+// its own program, compiled when first needed; a scene uses a dozen or so. Light counts could
+// round up to fewer sizes (spare slots light nothing), but at night every light saved on the
+// road's pixels is worth more than the programs saved. Pure: the GL side compiles what
+// Defines() says.
 #pragma once
 
 #include <string>
@@ -13,8 +15,8 @@ namespace wh {
 
 struct ShaderVariant {
   // The light counts a program is built for.
-  static constexpr int kLightSizes[] = {0, 1, 2, 4, LightChoice::kMaxLights};
-  static constexpr int kLightSizeCount = 5;
+  static constexpr int kLightSizes[] = {0, 1, 2, 3, 4, 5, 6, 7, LightChoice::kMaxLights};
+  static constexpr int kLightSizeCount = 9;
   static constexpr int kFogModes = 4;
   // Every key from 0 to kCount - 1 is one program; the last is the all-features build.
   static constexpr int kCount = 2 * 2 * kFogModes * kLightSizeCount + 1;

@@ -109,10 +109,10 @@ TEST(LightChoiceTest, ReachMaskKeepsTheLightsWhoseRangeTouchesTheBox) {
     uint32_t expected;
   } cases[] = {
       {{15, 0, 0}, {1, 1, 1}, bit(10) | bit(20)},  // 4.5 m from the box to both
-      {{15.5f, 0, 0}, {0, 0, 0}, bit(20)},       // a point 5.5 m from one, 4.5 m from the other
-      {{5.6f, 0, 0}, {0, 0, 0}, bit(10)},       // 5.6 m from the first lamp, 4.4 m from the next
-      {{-5.4f, 0, 0}, {0, 0, 0}, 0u},           // beyond every range
-      {{0, 7, 0}, {2, 6, 2}, bit(0)},           // the box reaches down to 4 m above the lamp
+      {{15.5f, 0, 0}, {0, 0, 0}, bit(20)},         // a point 5.5 m from one, 4.5 m from the other
+      {{5.6f, 0, 0}, {0, 0, 0}, bit(10)},          // 5.6 m from the first lamp, 4.4 m from the next
+      {{-5.4f, 0, 0}, {0, 0, 0}, 0u},              // beyond every range
+      {{0, 7, 0}, {2, 6, 2}, bit(0)},              // the box reaches down to 4 m above the lamp
       {{5, 0, 0}, {30, 1, 1}, bit(0) | bit(10) | bit(20)},
   };
   for (const auto& c : cases)

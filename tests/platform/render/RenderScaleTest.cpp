@@ -15,8 +15,10 @@ TEST(RenderScaleTest, RangeAndScaledSize) {
   const struct {
     double scale;
     bool valid;
-  } cases[] = {{0.5, true}, {0.75, true}, {1.0, true}, {0.49, false}, {1.01, false},
-               {0.0, false}, {std::nan(""), false}, {std::numeric_limits<double>::infinity(), false}};
+  } cases[] = {{0.5, true},           {0.75, true},
+               {1.0, true},           {0.49, false},
+               {1.01, false},         {0.0, false},
+               {std::nan(""), false}, {std::numeric_limits<double>::infinity(), false}};
   for (const auto& c : cases) EXPECT_EQ(RenderScale::Valid(c.scale), c.valid) << c.scale;
   EXPECT_EQ(RenderScale::Scaled(1280, 0.5f), 640);
   EXPECT_EQ(RenderScale::Scaled(721, 0.5f), 361);

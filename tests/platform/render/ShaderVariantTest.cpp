@@ -10,9 +10,7 @@ namespace wh {
 namespace {
 
 TEST(ShaderVariantTest, LightCountsRoundUpToABuildThatHoldsThem) {
-  const struct {
-    int count, size;
-  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 8}};
+  const struct { int count, size; } cases[] = {{0, 0}, {1, 1}, {3, 3}, {5, 5}, {8, 8}, {9, 8}};
   for (const auto& c : cases) EXPECT_EQ(ShaderVariant::LightSize(c.count), c.size) << c.count;
 }
 
@@ -23,7 +21,8 @@ TEST(ShaderVariantTest, ForPicksTheSmallestBuild) {
   EXPECT_TRUE(unlit.textured);
   EXPECT_EQ(unlit.fogMode, 2);
   EXPECT_EQ(unlit.lights, 0);
-  EXPECT_EQ(ShaderVariant::For(true, false, 1, 3).lights, 4);
+  EXPECT_EQ(ShaderVariant::For(true, false, 1, 3).lights, 3);
+  EXPECT_EQ(ShaderVariant::For(true, false, 1, 12).lights, 8);
   // A fog mode the shader does not know draws without fog.
   EXPECT_EQ(ShaderVariant::For(true, false, 7, 0).fogMode, 0);
   EXPECT_EQ(ShaderVariant::For(true, false, -1, 0).fogMode, 0);
@@ -42,7 +41,8 @@ TEST(ShaderVariantTest, EveryKeyNamesOneBuildAndComesBack) {
   const ShaderVariant v = ShaderVariant::For(true, false, 3, 2);
   EXPECT_EQ(ShaderVariant::FromKey(v.Key()).Defines(),
             "#define LIT 1\n#define TEXTURED 0\n#define FOG_MODE 3\n#define MAX_LIGHTS 2\n");
-  EXPECT_EQ(ShaderVariant::AllFeatures().Defines(), "#define ALL_FEATURES 1\n#define MAX_LIGHTS 8\n");
+  EXPECT_EQ(ShaderVariant::AllFeatures().Defines(),
+            "#define ALL_FEATURES 1\n#define MAX_LIGHTS 8\n");
 }
 
 }  // namespace

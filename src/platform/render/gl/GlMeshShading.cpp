@@ -109,8 +109,9 @@ void GlMeshShading::SendMaterial(const Material& m) {
 void GlMeshShading::SendLights(uint32_t lightMask, int size) {
   const GlPrograms::MeshUniforms& u = bound_->u;
   float position[LightChoice::kMaxLights * 3] = {}, direction[LightChoice::kMaxLights * 3] = {},
-        color[LightChoice::kMaxLights * 3] = {}, range[LightChoice::kMaxLights],
-        spotCos[LightChoice::kMaxLights];
+                                           color[LightChoice::kMaxLights * 3] = {},
+                                           range[LightChoice::kMaxLights],
+                                           spotCos[LightChoice::kMaxLights];
   int n = 0;
   for (int i = 0; i < lights_.count && n < size; ++i) {
     if (!(lightMask & (1u << i))) continue;

@@ -94,10 +94,16 @@ void main() {
       vec3 l = d / max(dist, 1e-4);
       float att = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
       att *= att;
+#ifdef ALL_FEATURES
       if (uLightCos[i] > -1.5) {
         float c = dot(-l, uLightDir[i]);
         att *= smoothstep(uLightCos[i], mix(uLightCos[i], 1.0, 0.2), c);
       }
+#else
+      // A point light's cone value lies below every cosine, so its factor is exactly 1: no
+      // branch, which the rasteriser would run both sides of anyway.
+      att *= smoothstep(uLightCos[i], mix(uLightCos[i], 1.0, 0.2), dot(-l, uLightDir[i]));
+#endif
       light += uLightColor[i] * max(dot(n, l), 0.0) * att;
     }
 #endif

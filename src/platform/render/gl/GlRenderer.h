@@ -1,6 +1,7 @@
 // Draws the render world with OpenGL 3.3 core: for each camera (texture targets first, then
 // by depth) the clear, opaque meshes, the sky where they left the far plane, then see-through
-// meshes back to front, lines, particles and flares. Needs a current GL context; only a window creates one.
+// meshes back to front, lines, particles and flares. Needs a current GL context; only a window
+// creates one.
 #pragma once
 
 #include <memory>
