@@ -61,6 +61,6 @@ for name in $cases; do
   ref="${name%%-*}-reference"
   ratio="-"
   if [[ " $cases " == *" $ref "* ]]; then ratio="$(awk -v a="$m" -v b="$(per_frame "$ref")" 'BEGIN { printf "%.2f", a / b }')"; fi
-  drawn="$(grep -o "drawn_at [0-9x]*" "$out/$name.log" | cut -d' ' -f2)"
+  drawn="$(grep -o "drawn_at [0-9x]*" "$out/$name.log" | cut -d' ' -f2 || true)"
   printf "%-16s %12s %10s  %s\n" "$name" "$m" "$ratio" "$drawn"
 done
