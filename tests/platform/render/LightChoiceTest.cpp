@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LightChoice.h"
 
@@ -118,6 +119,32 @@ TEST(LightChoiceTest, ReachMaskKeepsTheLightsWhoseRangeTouchesTheBox) {
   for (const auto& c : cases)
     EXPECT_EQ(choice.ReachMask(Bounds(c.center, c.size)), c.expected)
         << c.center.x << "," << c.center.y << " size " << c.size.x;
+}
+
+// A light whose reach lies wholly outside the view lights no pixel the camera draws.
+TEST(LightChoiceTest, SeenMaskDropsLightsWhoseReachTheCameraCannotSee) {
+  Engine engine;
+  Camera* camera = GameObject::Create("Eye")->AddComponent<Camera>();  // at 0, looking along +z
+  const struct {
+    const char* what;
+    Vector3 position;
+    float range;
+    bool seen;
+  } cases[] = {
+      {"ahead", {0, 0, 20}, 1.0f, true},
+      {"behind, out of reach of the view", {0, 0, -10}, 5.0f, false},
+      {"behind, reaching past the near plane", {0, 0, -4}, 5.0f, true},
+      {"far to the side", {100, 0, 10}, 20.0f, false},
+      {"to the side, reaching in", {100, 0, 10}, 95.0f, true},
+      {"past the far plane, reaching back in", {0, 0, 1010}, 20.0f, true},
+      {"past the far plane", {0, 0, 1030}, 20.0f, false},
+  };
+  for (const auto& c : cases) {
+    const LightChoice choice =
+        LightChoice::Nearest({MakeLight(c.position, c.range)}, Vector3::Zero());
+    ASSERT_EQ(choice.count, 1);
+    EXPECT_EQ(choice.SeenMask(camera->GetFrustum()), c.seen ? 1u : 0u) << c.what;
+  }
 }
 
 }  // namespace

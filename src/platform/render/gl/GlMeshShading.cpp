@@ -12,16 +12,18 @@ namespace wh {
 GlMeshShading::GlMeshShading(GlPrograms& programs, GlResourceCache& cache)
     : programs_(programs), cache_(cache) {}
 
-void GlMeshShading::BeginCamera(const Scene& scene, const LightChoice& lights) {
+void GlMeshShading::BeginCamera(const Scene& scene, const LightChoice& lights,
+                                const Frustum& view) {
   scene_ = scene;
   lights_ = lights;
+  seen_ = lights.SeenMask(view);
   ++stamp_;
   bound_ = nullptr;
   material_ = nullptr;
 }
 
 uint32_t GlMeshShading::ReachMask(const Bounds& bounds) const {
-  return allFeatures_ ? AllLights() : lights_.ReachMask(bounds);
+  return allFeatures_ ? AllLights() : lights_.ReachMask(bounds) & seen_;
 }
 
 int GlMeshShading::VariantKey(const Material& m, uint32_t lightMask, bool fogged) const {

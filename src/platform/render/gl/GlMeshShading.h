@@ -35,10 +35,14 @@ class GlMeshShading {
   void SetAllFeatures(bool on) { allFeatures_ = on; }
   bool AllFeatures() const { return allFeatures_; }
 
-  void BeginCamera(const Scene& scene, const LightChoice& lights);
-  // The camera's lights that may light `bounds`; every light in the all-features mode.
+  // `view` leaves out the lights whose reach the camera cannot see.
+  void BeginCamera(const Scene& scene, const LightChoice& lights, const Frustum& view);
+  // The camera's lights that may light a visible point of `bounds`; every light in the
+  // all-features mode.
   uint32_t ReachMask(const Bounds& bounds) const;
   uint32_t AllLights() const { return (1u << lights_.count) - 1u; }
+  // For draws without bounds (streamed geometry).
+  uint32_t SeenLights() const { return allFeatures_ ? AllLights() : seen_; }
   // The key of the build a draw of `m` with these lights uses.
   int VariantKey(const Material& m, uint32_t lightMask, bool fogged) const;
 
@@ -60,6 +64,7 @@ class GlMeshShading {
   bool allFeatures_ = false;
   Scene scene_{};
   LightChoice lights_;
+  uint32_t seen_ = 0;
   uint32_t stamp_ = 0;
   GlPrograms::MeshProgram* bound_ = nullptr;
   const Material* material_ = nullptr;

@@ -256,7 +256,8 @@ void GlRenderer::Impl::SetSceneUniforms(const View& view, const RenderWorld& wor
     scene.sunColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
   }
   scene.fog = ShaderFog::From(settings);
-  shading.BeginCamera(scene, LightChoice::Nearest(world.Lights(), view.eye));
+  shading.BeginCamera(scene, LightChoice::Nearest(world.Lights(), view.eye),
+                      Frustum::FromViewProjection(view.viewProj));
 }
 
 // Sorts out what the camera sees: opaque meshes by queue and material (fewer switches),
@@ -366,7 +367,7 @@ void GlRenderer::Impl::DrawFlares(const View& view, const RenderWorld& world) {
 
 // Streamed geometry is already in world space; every light of the camera may reach it.
 void GlRenderer::Impl::UseStreamMaterial(const Material& m, bool fogged) {
-  shading.Use(m, m.lit ? shading.AllLights() : 0u, fogged);
+  shading.Use(m, m.lit ? shading.SeenLights() : 0u, fogged);
   shading.SetModel(Matrix4x4::Identity());
 }
 
