@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "platform/core/NumberParsing.h"
+#include "platform/render/RenderScale.h"
 
 namespace wh {
 namespace {
@@ -128,6 +129,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       ->check(WholeRange(64, 16384));
   app.add_flag("--fullscreen", out.fullscreen, "Start in full screen (F11 toggles)");
   app.add_flag("--no-vsync", out.noVsync, "Do not wait for the display's refresh");
+  app.add_option("--render-scale", out.renderScale,
+                 "Window: draw the 3D view at this share of the window's size and stretch it "
+                 "(the interface stays sharp); overrides the stored setting for this run")
+      ->type_name("S")
+      ->check(FiniteRange(RenderScale::kMin, RenderScale::kMax));
+  app.add_flag("--reference-shading", out.referenceShading,
+               "Window: draw with the slow all-features shader and the sky first, to compare "
+               "pictures with the usual drawing");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

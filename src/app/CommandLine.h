@@ -30,6 +30,10 @@ struct CommandLine {
   int windowHeight = 720;
   bool fullscreen = false;
   bool noVsync = false;
+  // Window runs: the 3D view's share of the window's size (nothing = the stored setting).
+  std::optional<double> renderScale;
+  // Window runs: draw with the renderer's slow all-features shader, to compare pictures.
+  bool referenceShading = false;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderScale.h"
+#include "platform/render/gl/GlRenderer.h"
 
 namespace wh {
 
@@ -14,6 +16,9 @@ std::unique_ptr<WindowFrames> WindowFrames::Open(Engine& engine, const CommandLi
   options.vsync = !cli.noVsync;
   auto window = GameWindow::Open(engine, options, error);
   if (!window) return nullptr;
+  window->Renderer().SetRenderScale(cli.renderScale ? static_cast<float>(*cli.renderScale)
+                                                    : RenderScale::FromStore(engine.Store()));
+  window->Renderer().SetAllFeaturesShading(cli.referenceShading);
   return std::unique_ptr<WindowFrames>(new WindowFrames(engine, std::move(window)));
 }
 

@@ -53,4 +53,33 @@ LightChoice LightChoice::Nearest(const std::vector<Light*>& lights, const Vector
   return out;
 }
 
+// Interpolated surface points may stray a hair outside the shapes the CPU sees.
+float LightChoice::Reach(int i) const {
+  return range[i] * 1.01f + 0.01f;
+}
+
+Vector3 LightChoice::Position(int i) const {
+  return {position[i * 3], position[i * 3 + 1], position[i * 3 + 2]};
+}
+
+uint32_t LightChoice::ReachMask(const Bounds& bounds) const {
+  uint32_t mask = 0;
+  for (int i = 0; i < count; ++i) {
+    const float reach = Reach(i);
+    if (bounds.SqrDistance(Position(i)) < reach * reach) mask |= 1u << i;
+  }
+  return mask;
+}
+
+uint32_t LightChoice::SeenMask(const Frustum& view) const {
+  uint32_t mask = 0;
+  for (int i = 0; i < count; ++i) {
+    bool outside = false;
+    for (const Plane& plane : view.planes)
+      outside = outside || plane.GetDistanceToPoint(Position(i)) < -Reach(i);
+    if (!outside) mask |= 1u << i;
+  }
+  return mask;
+}
+
 }  // namespace wh

@@ -3,9 +3,12 @@
 // range), packed as the shader's uniform arrays read them. Reads the lights, changes nothing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/Frustum.h"
 
 namespace wh {
 
@@ -28,6 +31,17 @@ struct LightChoice {
 
   // Skips directional lights, lights without range and lights that are not active and enabled.
   static LightChoice Nearest(const std::vector<Light*>& lights, const Vector3& eye);
+  Vector3 Position(int i) const;
+  // Range with a little to spare, for the tests below.
+  float Reach(int i) const;
+
+  // Bit i is set when chosen light i may light some point of `bounds`. A light's reach ends
+  // at its range, so a draw outside it can leave the light out and look the same; the test
+  // errs towards keeping a light.
+  uint32_t ReachMask(const Bounds& bounds) const;
+  // Bit i is set unless chosen light i's reach lies wholly outside the view volume: a light
+  // that reaches no point the camera can see changes no pixel of it.
+  uint32_t SeenMask(const Frustum& view) const;
 };
 
 }  // namespace wh

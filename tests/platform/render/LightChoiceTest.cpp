@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LightChoice.h"
 
@@ -89,6 +90,61 @@ TEST(LightChoiceTest, PacksPoseColourRangeAndConeAsTheShaderReadsThem) {
   EXPECT_NEAR(choice.spotCos[s], std::cos(30.0f * 0.017453292f), 1e-5f) << "half the cone";
   EXPECT_EQ(choice.spotCos[p], LightChoice::kNoCone);
   EXPECT_FLOAT_EQ(choice.position[p * 3 + 2], 4.0f);
+}
+
+// A draw may leave out a light whose range ends before its box: that light adds nothing there.
+TEST(LightChoiceTest, ReachMaskKeepsTheLightsWhoseRangeTouchesTheBox) {
+  Engine engine;
+  // Lamps of range 5 at x = 0, 10 and 20.
+  const LightChoice choice = LightChoice::Nearest(
+      {MakeLight({0, 0, 0}, 5.0f), MakeLight({10, 0, 0}, 5.0f), MakeLight({20, 0, 0}, 5.0f)},
+      Vector3::Zero());
+  ASSERT_EQ(choice.count, 3);
+  auto bit = [&](float x) {
+    for (int i = 0; i < choice.count; ++i)
+      if (choice.position[i * 3] == x) return 1u << i;
+    return 0u;
+  };
+  const struct {
+    Vector3 center, size;
+    uint32_t expected;
+  } cases[] = {
+      {{15, 0, 0}, {1, 1, 1}, bit(10) | bit(20)},  // 4.5 m from the box to both
+      {{15.5f, 0, 0}, {0, 0, 0}, bit(20)},         // a point 5.5 m from one, 4.5 m from the other
+      {{5.6f, 0, 0}, {0, 0, 0}, bit(10)},          // 5.6 m from the first lamp, 4.4 m from the next
+      {{-5.4f, 0, 0}, {0, 0, 0}, 0u},              // beyond every range
+      {{0, 7, 0}, {2, 6, 2}, bit(0)},              // the box reaches down to 4 m above the lamp
+      {{5, 0, 0}, {30, 1, 1}, bit(0) | bit(10) | bit(20)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(choice.ReachMask(Bounds(c.center, c.size)), c.expected)
+        << c.center.x << "," << c.center.y << " size " << c.size.x;
+}
+
+// A light whose reach lies wholly outside the view lights no pixel the camera draws.
+TEST(LightChoiceTest, SeenMaskDropsLightsWhoseReachTheCameraCannotSee) {
+  Engine engine;
+  Camera* camera = GameObject::Create("Eye")->AddComponent<Camera>();  // at 0, looking along +z
+  const struct {
+    const char* what;
+    Vector3 position;
+    float range;
+    bool seen;
+  } cases[] = {
+      {"ahead", {0, 0, 20}, 1.0f, true},
+      {"behind, out of reach of the view", {0, 0, -10}, 5.0f, false},
+      {"behind, reaching past the near plane", {0, 0, -4}, 5.0f, true},
+      {"far to the side", {100, 0, 10}, 20.0f, false},
+      {"to the side, reaching in", {100, 0, 10}, 95.0f, true},
+      {"past the far plane, reaching back in", {0, 0, 1010}, 20.0f, true},
+      {"past the far plane", {0, 0, 1030}, 20.0f, false},
+  };
+  for (const auto& c : cases) {
+    const LightChoice choice =
+        LightChoice::Nearest({MakeLight(c.position, c.range)}, Vector3::Zero());
+    ASSERT_EQ(choice.count, 1);
+    EXPECT_EQ(choice.SeenMask(camera->GetFrustum()), c.seen ? 1u : 0u) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include "platform/render/gl/GlPrograms.h"
 
+#include <string>
+
 #include "platform/core/Log.h"
 #include "platform/render/LightChoice.h"
 
 namespace wh {
 namespace {
 
-static_assert(LightChoice::kMaxLights == 8, "the mesh shader's light arrays hold 8 lights");
+static_assert(LightChoice::kMaxLights == 8, "the all-features build's light arrays hold 8 lights");
 
-const char* kMeshVertex = R"(#version 330 core
+const char* kVersion = "#version 330 core\n";
+
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -30,7 +34,24 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// The builds differ only in what the defines switch on: a build for fewer lights, no fog or no
+// texture runs the same sums as the all-features build with those switched off by uniforms.
+const char* kMeshFragment = R"(
+#ifdef ALL_FEATURES
+uniform int uUseTex;
+uniform int uLit;
+uniform int uLightCount;
+uniform int uFogMode;
+#define TEXTURED_ON (uUseTex != 0)
+#define LIT_ON (uLit != 0)
+#define LIGHT_COUNT uLightCount
+#define FOG uFogMode
+#else
+#define TEXTURED_ON (TEXTURED != 0)
+#define LIT_ON (LIT != 0)
+#define LIGHT_COUNT MAX_LIGHTS
+#define FOG FOG_MODE
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
@@ -39,28 +60,26 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uSpecColor;
 uniform sampler2D uTex;
-uniform int uUseTex;
 uniform vec4 uTexST;
-uniform int uLit;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform int uLightCount;
-uniform vec3 uLightPos[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
-uniform vec3 uLightDir[8];
-uniform float uLightCos[8];
+#if MAX_LIGHTS > 0
+uniform vec3 uLightPos[MAX_LIGHTS];
+uniform vec3 uLightColor[MAX_LIGHTS];
+uniform float uLightRange[MAX_LIGHTS];
+uniform vec3 uLightDir[MAX_LIGHTS];
+uniform float uLightCos[MAX_LIGHTS];
+#endif
 uniform vec3 uCamPos;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
-  if (uUseTex != 0) base *= texture(uTex, vUV * uTexST.xy + uTexST.zw);
+  if (TEXTURED_ON) base *= texture(uTex, vUV * uTexST.xy + uTexST.zw);
   vec3 rgb = base.rgb;
-  if (uLit != 0) {
+  if (LIT_ON) {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCamPos - vWorld);
     vec3 light = uAmbient;
@@ -68,26 +87,34 @@ void main() {
     float ndl = max(dot(n, -uSunDir), 0.0);
     light += uSunColor * ndl;
     if (ndl > 0.0) spec += uSpecColor * uSunColor * pow(max(dot(n, normalize(toEye - uSunDir)), 0.0), 32.0);
-    for (int i = 0; i < uLightCount; ++i) {
+#if MAX_LIGHTS > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
       vec3 d = uLightPos[i] - vWorld;
       float dist = length(d);
       vec3 l = d / max(dist, 1e-4);
       float att = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
       att *= att;
+#ifdef ALL_FEATURES
       if (uLightCos[i] > -1.5) {
         float c = dot(-l, uLightDir[i]);
         att *= smoothstep(uLightCos[i], mix(uLightCos[i], 1.0, 0.2), c);
       }
+#else
+      // A point light's cone value lies below every cosine, so its factor is exactly 1: no
+      // branch, which the rasteriser would run both sides of anyway.
+      att *= smoothstep(uLightCos[i], mix(uLightCos[i], 1.0, 0.2), dot(-l, uLightDir[i]));
+#endif
       light += uLightColor[i] * max(dot(n, l), 0.0) * att;
     }
+#endif
     rgb = rgb * light + spec;
   }
   rgb += uEmission;
-  if (uFogMode != 0) {
+  if (FOG != 0) {
     float z = length(vWorld - uCamPos);
     float f = 1.0;
-    if (uFogMode == 1) f = clamp((uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * z);
+    if (FOG == 1) f = clamp((uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+    else if (FOG == 2) f = exp(-uFogParams.x * z);
     else f = exp(-(uFogParams.x * z) * (uFogParams.x * z));
     rgb = mix(uFogColor, rgb, f);
   }
@@ -95,12 +122,14 @@ void main() {
 }
 )";
 
+// Drawn after the opaque meshes at the far plane, so the depth test keeps it to the pixels
+// nothing covers.
 const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -120,9 +149,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const std::string& source) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -134,7 +164,7 @@ GLuint Compile(GLenum type, const char* source) {
   return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
+GLuint Link(const std::string& vs, const std::string& fs) {
   GLuint p = glCreateProgram();
   GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
   glAttachShader(p, v);
@@ -152,28 +182,52 @@ GLuint Link(const char* vs, const char* fs) {
   return p;
 }
 
+GlPrograms::MeshUniforms Locations(GLuint program) {
+  // Uniforms a build leaves out read -1, which GL ignores when set.
+  auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
+  return {loc("uModel"),      loc("uNormalMatrix"), loc("uViewProj"), loc("uColor"),
+          loc("uEmission"),   loc("uSpecColor"),    loc("uTex"),      loc("uUseTex"),
+          loc("uTexST"),      loc("uLit"),          loc("uAmbient"),  loc("uSunDir"),
+          loc("uSunColor"),   loc("uLightCount"),   loc("uLightPos"), loc("uLightColor"),
+          loc("uLightRange"), loc("uLightDir"),     loc("uLightCos"), loc("uCamPos"),
+          loc("uFogMode"),    loc("uFogColor"),     loc("uFogParams")};
+}
+
 }  // namespace
 
 void GlPrograms::Init() {
-  mesh = Link(kMeshVertex, kMeshFragment);
-  sky = Link(kSkyVertex, kSkyFragment);
-  auto loc = [&](const char* name) { return glGetUniformLocation(mesh, name); };
-  u = {loc("uModel"),      loc("uNormalMatrix"), loc("uViewProj"), loc("uColor"),
-       loc("uEmission"),   loc("uSpecColor"),    loc("uTex"),      loc("uUseTex"),
-       loc("uTexST"),      loc("uLit"),          loc("uAmbient"),  loc("uSunDir"),
-       loc("uSunColor"),   loc("uLightCount"),   loc("uLightPos"), loc("uLightColor"),
-       loc("uLightRange"), loc("uLightDir"),     loc("uLightCos"), loc("uCamPos"),
-       loc("uFogMode"),    loc("uFogColor"),     loc("uFogParams")};
-  auto skyLoc = [&](const char* name) { return glGetUniformLocation(sky, name); };
-  skyU = {skyLoc("uInvViewProj"), skyLoc("uCamPos"), skyLoc("uZenith"), skyLoc("uHorizon"),
-          skyLoc("uGround")};
-  glGenVertexArrays(1, &emptyVao);
+  sky_ = Link(kSkyVertex, kSkyFragment);
+  auto skyLoc = [&](const char* name) { return glGetUniformLocation(sky_, name); };
+  skyU_ = {skyLoc("uInvViewProj"), skyLoc("uCamPos"), skyLoc("uZenith"), skyLoc("uHorizon"),
+           skyLoc("uGround")};
+  glGenVertexArrays(1, &emptyVao_);
+}
+
+GlPrograms::MeshProgram& GlPrograms::Mesh(int key) {
+  MeshProgram& p = mesh_[key];
+  if (p.id) return p;
+  const std::string defines = ShaderVariant::FromKey(key).Defines();
+  p.id = Link(std::string(kVersion) + kMeshVertex, std::string(kVersion) + defines + kMeshFragment);
+  p.u = Locations(p.id);
+  p.sceneStamp = 0;
+  glUseProgram(p.id);
+  glUniform1i(p.u.tex, 0);
+  return p;
+}
+
+int GlPrograms::CompiledCount() const {
+  int n = 0;
+  for (const MeshProgram& p : mesh_) n += p.id ? 1 : 0;
+  return n;
 }
 
 void GlPrograms::Release() {
-  glDeleteProgram(mesh);
-  glDeleteProgram(sky);
-  glDeleteVertexArrays(1, &emptyVao);
+  for (MeshProgram& p : mesh_) {
+    if (p.id) glDeleteProgram(p.id);
+    p = MeshProgram();
+  }
+  glDeleteProgram(sky_);
+  glDeleteVertexArrays(1, &emptyVao_);
 }
 
 }  // namespace wh

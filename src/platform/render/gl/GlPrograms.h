@@ -1,29 +1,48 @@
-// The renderer's two shader programs (lit meshes with fog, and the sky gradient) and their
-// uniform locations. Needs a current GL context.
+// The renderer's shader programs: the mesh shader in its builds (ShaderVariant), each compiled
+// the first time a draw needs it and kept, and the sky gradient. Needs a current GL context.
 #pragma once
 
 #include <GL/glew.h>
 
+#include <array>
+
+#include "platform/render/ShaderVariant.h"
+
 namespace wh {
 
-struct GlPrograms {
+class GlPrograms {
+ public:
   struct MeshUniforms {
     GLint model, normalMatrix, viewProj, color, emission, specColor, tex, useTex, texST, lit,
         ambient, sunDir, sunColor, lightCount, lightPos, lightColor, lightRange, lightDir, lightCos,
         camPos, fogMode, fogColor, fogParams;
   };
+  struct MeshProgram {
+    GLuint id = 0;
+    MeshUniforms u{};
+    // The camera whose scene values the program holds (GlMeshShading's count).
+    uint32_t sceneStamp = 0;
+  };
   struct SkyUniforms {
     GLint invViewProj, camPos, zenith, horizon, ground;
   };
 
-  GLuint mesh = 0, sky = 0;
-  // Draws the sky's full-screen triangle, which needs no vertex data.
-  GLuint emptyVao = 0;
-  MeshUniforms u{};
-  SkyUniforms skyU{};
-
   void Init();
   void Release();
+
+  // The program of a ShaderVariant key, compiled on first use.
+  MeshProgram& Mesh(int key);
+  GLuint Sky() const { return sky_; }
+  const SkyUniforms& SkyU() const { return skyU_; }
+  // Draws the sky's full-screen triangle, which needs no vertex data.
+  GLuint EmptyVao() const { return emptyVao_; }
+  int CompiledCount() const;
+
+ private:
+  std::array<MeshProgram, ShaderVariant::kCount> mesh_{};
+  GLuint sky_ = 0;
+  GLuint emptyVao_ = 0;
+  SkyUniforms skyU_{};
 };
 
 }  // namespace wh

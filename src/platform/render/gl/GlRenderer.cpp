@@ -20,25 +20,31 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/ShaderFog.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/gl/GlMeshShading.h"
 #include "platform/render/gl/GlPrograms.h"
 #include "platform/render/gl/GlResourceCache.h"
+#include "platform/render/gl/GlSceneTarget.h"
 #include "platform/render/gl/GlStreamBatch.h"
 
 namespace wh {
 namespace {
 
-// One mesh a camera sees. `order` is the position in the renderer list, so sorting keeps equal
-// items in list order without a stable sort's scratch buffer.
+// One mesh a camera sees, with the camera's lights that reach it and the shader build that
+// draws it. `order` is the position in the renderer list, so sorting keeps equal items in list
+// order without a stable sort's scratch buffer.
 struct DrawItem {
   MeshRenderer* renderer;
   const std::shared_ptr<Mesh>* mesh;
   Material* material;
   float distance;
   int order;
+  uint32_t lights;
+  int variant;
 };
 
 // What the passes of one camera share.
@@ -65,6 +71,11 @@ struct GlRenderer::Impl {
   GlPrograms programs;
   GlResourceCache cache;
   GlStreamBatch stream;
+  GlMeshShading shading{programs, cache};
+  GlSceneTarget sceneTarget;
+  float renderScale = 1.0f;
+  // Where screen cameras draw this frame: the window's size, or the scaled target's.
+  int screenWidth = 1, screenHeight = 1;
   std::shared_ptr<Texture2D> softDisc = Texture2D::SoftDisc(64);
   std::shared_ptr<Material> defaultMaterial =
       std::make_shared<Material>(Color(0.8f, 0.8f, 0.8f, 1.0f), "Default");
@@ -82,17 +93,20 @@ struct GlRenderer::Impl {
   Stats stats;
 
   void Init();
+  bool Scaled() const { return screenWidth != drawableWidth || screenHeight != drawableHeight; }
+  void BindScreen();
   void OrderCameras(const RenderWorld& world);
   void RenderCamera(const RenderWorld& world, Camera& camera);
   View BeginView(Camera& camera);
-  void DrawBackground(const View& view, const RenderSettings& settings);
+  void Clear(const Camera& camera);
+  void DrawSky(const View& view, const RenderSettings& settings);
   void SetSceneUniforms(const View& view, const RenderWorld& world);
   void CollectVisible(const View& view, const RenderWorld& world);
-  void DrawMeshes();
+  void DrawMeshes(const std::vector<DrawItem>& items);
   void DrawLines(const View& view);
   void DrawParticles(const View& view, const RenderWorld& world);
   void DrawFlares(const View& view, const RenderWorld& world);
-  void SetMaterial(const Material& m);
+  void UseStreamMaterial(const Material& m, bool fogged = true);
   void DrawStream(GLenum mode);
 };
 
@@ -100,6 +114,14 @@ void GlRenderer::Impl::Init() {
   programs.Init();
   stream.Init();
   cache.Init();
+}
+
+void GlRenderer::Impl::BindScreen() {
+  if (Scaled()) {
+    sceneTarget.Bind(screenWidth, screenHeight);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 }
 
 // Texture targets first, so screen cameras (and the interface) can show them this frame; then
@@ -120,14 +142,17 @@ void GlRenderer::Impl::OrderCameras(const RenderWorld& world) {
 
 void GlRenderer::Impl::RenderCamera(const RenderWorld& world, Camera& camera) {
   const View view = BeginView(camera);
-  DrawBackground(view, world.Settings());
+  Clear(camera);
+  const bool sky = camera.clearFlags == Camera::ClearFlags::Skybox;
+  // The all-features reference draws as the renderer used to: the sky first, under everything.
+  const bool skyFirst = shading.AllFeatures();
+  if (sky && skyFirst) DrawSky(view, world.Settings());
   SetSceneUniforms(view, world);
   CollectVisible(view, world);
-  DrawMeshes();
-  // Streamed geometry is already in world space.
-  const Matrix4x4 identity = Matrix4x4::Identity();
-  glUniformMatrix4fv(programs.u.model, 1, GL_FALSE, identity.data());
-  glUniformMatrix4fv(programs.u.normalMatrix, 1, GL_FALSE, identity.data());
+  DrawMeshes(opaque);
+  // Only the pixels no opaque mesh covers still hold the cleared far depth.
+  if (sky && !skyFirst) DrawSky(view, world.Settings());
+  DrawMeshes(transparent);
   stream.SetBillboardAxes(view.right, view.up);
   DrawLines(view);
   DrawParticles(view, world);
@@ -139,13 +164,15 @@ void GlRenderer::Impl::RenderCamera(const RenderWorld& world, Camera& camera) {
 }
 
 View GlRenderer::Impl::BeginView(Camera& camera) {
-  int targetW = drawableWidth, targetH = drawableHeight;
+  int targetW = 0, targetH = 0;
   if (camera.targetTexture) {
     glBindFramebuffer(GL_FRAMEBUFFER, cache.TargetFor(camera.targetTexture)->fbo);
     targetW = camera.targetTexture->Width();
     targetH = camera.targetTexture->Height();
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindScreen();
+    targetW = screenWidth;
+    targetH = screenHeight;
   }
   const int vx = static_cast<int>(camera.rect.x * targetW),
             vy = static_cast<int>(camera.rect.y * targetH);
@@ -169,37 +196,18 @@ View GlRenderer::Impl::BeginView(Camera& camera) {
   return view;
 }
 
-void GlRenderer::Impl::DrawBackground(const View& view, const RenderSettings& settings) {
-  const Camera& camera = *view.camera;
+void GlRenderer::Impl::Clear(const Camera& camera) {
   switch (camera.clearFlags) {
-    case Camera::ClearFlags::Skybox: {
+    case Camera::ClearFlags::Skybox:
+    case Camera::ClearFlags::Depth:
       glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_BLEND);
-      glUseProgram(programs.sky);
-      const GlPrograms::SkyUniforms& s = programs.skyU;
-      const Matrix4x4 inv = view.viewProj.Inverse();
-      glUniformMatrix4fv(s.invViewProj, 1, GL_FALSE, inv.data());
-      glUniform3f(s.camPos, view.eye.x, view.eye.y, view.eye.z);
-      const Color &zenith = settings.skyZenithColor, &horizon = settings.skyHorizonColor,
-                  &ground = settings.skyGroundColor;
-      glUniform3f(s.zenith, zenith.r, zenith.g, zenith.b);
-      glUniform3f(s.horizon, horizon.r, horizon.g, horizon.b);
-      glUniform3f(s.ground, ground.r, ground.g, ground.b);
-      glBindVertexArray(programs.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats.drawCalls;
       break;
-    }
     case Camera::ClearFlags::SolidColor: {
       const Color& c = camera.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
-    case Camera::ClearFlags::Depth:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
     case Camera::ClearFlags::Nothing:
       break;
   }
@@ -208,37 +216,48 @@ void GlRenderer::Impl::DrawBackground(const View& view, const RenderSettings& se
   glDisable(GL_CULL_FACE);
 }
 
+// The sky's triangle lies on the far plane: drawn after the opaque meshes, the depth test
+// leaves it only the uncovered pixels; drawn first (the reference), it fills every pixel.
+void GlRenderer::Impl::DrawSky(const View& view, const RenderSettings& settings) {
+  const bool first = shading.AllFeatures();
+  if (first) glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(programs.Sky());
+  shading.Unbind();
+  const GlPrograms::SkyUniforms& s = programs.SkyU();
+  const Matrix4x4 inv = view.viewProj.Inverse();
+  glUniformMatrix4fv(s.invViewProj, 1, GL_FALSE, inv.data());
+  glUniform3f(s.camPos, view.eye.x, view.eye.y, view.eye.z);
+  const Color &zenith = settings.skyZenithColor, &horizon = settings.skyHorizonColor,
+              &ground = settings.skyGroundColor;
+  glUniform3f(s.zenith, zenith.r, zenith.g, zenith.b);
+  glUniform3f(s.horizon, horizon.r, horizon.g, horizon.b);
+  glUniform3f(s.ground, ground.r, ground.g, ground.b);
+  glBindVertexArray(programs.EmptyVao());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::Impl::SetSceneUniforms(const View& view, const RenderWorld& world) {
-  const GlPrograms::MeshUniforms& u = programs.u;
   const RenderSettings& settings = world.Settings();
-  glUseProgram(programs.mesh);
-  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProj.data());
-  glUniform3f(u.camPos, view.eye.x, view.eye.y, view.eye.z);
-  glUniform1i(u.tex, 0);
-  glUniform3f(u.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+  GlMeshShading::Scene scene;
+  scene.viewProj = view.viewProj;
+  scene.eye = view.eye;
+  scene.ambient = settings.ambientLight;
   Light* sun = world.Sun();
   if (sun && sun->IsActiveAndEnabled()) {
-    const Vector3 d = sun->transform->Forward();
-    const Color c = sun->color * sun->intensity;
-    glUniform3f(u.sunDir, d.x, d.y, d.z);
-    glUniform3f(u.sunColor, c.r, c.g, c.b);
+    scene.sunDir = sun->transform->Forward();
+    scene.sunColor = sun->color * sun->intensity;
   } else {
-    glUniform3f(u.sunDir, 0.0f, -1.0f, 0.0f);
-    glUniform3f(u.sunColor, 0.0f, 0.0f, 0.0f);
+    scene.sunDir = Vector3(0.0f, -1.0f, 0.0f);
+    scene.sunColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
   }
-  const LightChoice lights = LightChoice::Nearest(world.Lights(), view.eye);
-  glUniform1i(u.lightCount, lights.count);
-  if (lights.count > 0) {
-    glUniform3fv(u.lightPos, lights.count, lights.position);
-    glUniform3fv(u.lightColor, lights.count, lights.color);
-    glUniform3fv(u.lightDir, lights.count, lights.direction);
-    glUniform1fv(u.lightRange, lights.count, lights.range);
-    glUniform1fv(u.lightCos, lights.count, lights.spotCos);
-  }
-  const ShaderFog fog = ShaderFog::From(settings);
-  glUniform1i(u.fogMode, fog.mode);
-  glUniform3f(u.fogColor, fog.color.r, fog.color.g, fog.color.b);
-  glUniform3f(u.fogParams, fog.density, fog.start, fog.end);
+  scene.fog = ShaderFog::From(settings);
+  shading.BeginCamera(scene, LightChoice::Nearest(world.Lights(), view.eye),
+                      Frustum::FromViewProjection(view.viewProj));
 }
 
 // Sorts out what the camera sees: opaque meshes by queue and material (fewer switches),
@@ -265,12 +284,16 @@ void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world
     Material* m = meshRenderer->SharedMaterial().get();
     if (!m) m = defaultMaterial.get();
     const float distance = (bounds.center - view.eye).SqrMagnitude();
+    const uint32_t reaching = m->lit ? shading.ReachMask(bounds) : 0u;
     (m->IsTransparent() ? transparent : opaque)
-        .push_back({meshRenderer, &filter->mesh, m, distance, order++});
+        .push_back({meshRenderer, &filter->mesh, m, distance, order++, reaching,
+                    shading.VariantKey(*m, reaching, true)});
   }
+  // Opaque meshes by queue, then shader build and material: fewer switches.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue)
       return a.material->renderQueue < b.material->renderQueue;
+    if (a.variant != b.variant) return a.variant < b.variant;
     if (a.material != b.material) return a.material < b.material;
     return a.order < b.order;
   });
@@ -282,32 +305,22 @@ void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world
   });
 }
 
-void GlRenderer::Impl::DrawMeshes() {
-  const GlPrograms::MeshUniforms& u = programs.u;
-  const Material* current = nullptr;
-  auto draw = [&](const DrawItem& item) {
-    if (item.material != current) {
-      SetMaterial(*item.material);
-      current = item.material;
-    }
+void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items) {
+  for (const DrawItem& item : items) {
+    shading.Use(*item.material, item.lights);
     GlResourceCache::GpuMesh* g = cache.MeshFor(*item.mesh);
-    const Matrix4x4 model = item.renderer->transform->LocalToWorldMatrix();
-    const Matrix4x4 normal = model.Inverse().Transpose();
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, model.data());
-    glUniformMatrix4fv(u.normalMatrix, 1, GL_FALSE, normal.data());
+    shading.SetModel(item.renderer->transform->LocalToWorldMatrix());
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     ++stats.meshesDrawn;
-  };
-  for (const DrawItem& item : opaque) draw(item);
-  for (const DrawItem& item : transparent) draw(item);
+  }
 }
 
 // Each line is a strip of quads that turns its face to the eye.
 void GlRenderer::Impl::DrawLines(const View& view) {
   for (LineRenderer* line : lines) {
-    SetMaterial(line->SharedMaterial() ? *line->SharedMaterial() : lineMaterial);
+    UseStreamMaterial(line->SharedMaterial() ? *line->SharedMaterial() : lineMaterial);
     const int n = line->PositionCount();
     for (int i = 0; i < n; ++i) {
       const float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f;
@@ -329,7 +342,7 @@ void GlRenderer::Impl::DrawParticles(const View& view, const RenderWorld& world)
   for (ParticleSystem* ps : world.ParticleSystems()) {
     if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
     if (!SeesLayer(*view.camera, ps->gameObject->layer)) continue;
-    SetMaterial(ps->material ? *ps->material : particleMaterial);
+    UseStreamMaterial(ps->material ? *ps->material : particleMaterial);
     for (const ParticleSystem::Particle& p : ps->Particles()) {
       stream.Quad(ps->WorldPosition(p), ps->CurrentSize(p) * 0.5f, p.rotation, ps->CurrentColor(p));
     }
@@ -347,41 +360,15 @@ void GlRenderer::Impl::DrawFlares(const View& view, const RenderWorld& world) {
     stream.Quad(p, f->size * f->brightness, 0.0f, f->color * std::min(1.0f, f->brightness));
   }
   if (stream.Empty()) return;
-  SetMaterial(flareMaterial);
   // Fog would hide the glow that should shine through it.
-  glUniform1i(programs.u.fogMode, ShaderFog::kNone);
+  UseStreamMaterial(flareMaterial, false);
   DrawStream(GL_TRIANGLES);
 }
 
-void GlRenderer::Impl::SetMaterial(const Material& m) {
-  const GlPrograms::MeshUniforms& u = programs.u;
-  glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform3f(u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
-  const Color spec =
-      m.HasColor("_SpecColor") ? m.GetColor("_SpecColor") : Color(0.15f, 0.15f, 0.15f, 1.0f);
-  glUniform3f(u.specColor, spec.r, spec.g, spec.b);
-  glUniform1i(u.lit, m.lit ? 1 : 0);
-  glActiveTexture(GL_TEXTURE0);
-  cache.TextureFor(m.mainTexture);
-  glUniform1i(u.useTex, m.mainTexture ? 1 : 0);
-  glUniform4f(u.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-              m.mainTextureOffset.y);
-  switch (m.blendMode) {
-    case Material::BlendMode::Opaque:
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-      break;
-    case Material::BlendMode::Transparent:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      break;
-    case Material::BlendMode::Additive:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      glDepthMask(GL_FALSE);
-      break;
-  }
+// Streamed geometry is already in world space; every light of the camera may reach it.
+void GlRenderer::Impl::UseStreamMaterial(const Material& m, bool fogged) {
+  shading.Use(m, m.lit ? shading.SeenLights() : 0u, fogged);
+  shading.SetModel(Matrix4x4::Identity());
 }
 
 void GlRenderer::Impl::DrawStream(GLenum mode) {
@@ -402,6 +389,19 @@ void GlRenderer::Shutdown() {
   impl_->cache.Release();
   impl_->stream.Release();
   impl_->programs.Release();
+  impl_->sceneTarget.Release();
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+  impl_->renderScale = std::clamp(scale, RenderScale::kMin, RenderScale::kMax);
+}
+
+float GlRenderer::GetRenderScale() const {
+  return impl_->renderScale;
+}
+
+void GlRenderer::SetAllFeaturesShading(bool on) {
+  impl_->shading.SetAllFeatures(on);
 }
 
 void GlRenderer::SetDrawableSize(int width, int height) {
@@ -418,18 +418,32 @@ void GlRenderer::Draw() {
   if (r.shutDown) return;
   r.stats = Stats();
   if (++r.frame % 120 == 0) r.cache.Sweep();
+  r.screenWidth = RenderScale::Scaled(r.drawableWidth, r.renderScale);
+  r.screenHeight = RenderScale::Scaled(r.drawableHeight, r.renderScale);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, r.drawableWidth, r.drawableHeight);
+  glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const RenderWorld* world = RenderWorld::Find();
-  if (!world) return;
-  r.OrderCameras(*world);
-  for (Camera* camera : r.cameras) r.RenderCamera(*world, *camera);
+  if (world) {
+    if (r.Scaled()) {
+      r.BindScreen();
+      glViewport(0, 0, r.screenWidth, r.screenHeight);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    r.OrderCameras(*world);
+    for (Camera* camera : r.cameras) r.RenderCamera(*world, *camera);
+    if (r.Scaled()) r.sceneTarget.BlitToScreen(r.drawableWidth, r.drawableHeight);
+  }
+  r.stats.programs = r.programs.CompiledCount();
+  r.stats.renderWidth = r.screenWidth;
+  r.stats.renderHeight = r.screenHeight;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, r.drawableWidth, r.drawableHeight);
   glUseProgram(0);
+  r.shading.Unbind();
 }
 
 }  // namespace wh

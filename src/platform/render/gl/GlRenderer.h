@@ -1,6 +1,7 @@
 // Draws the render world with OpenGL 3.3 core: for each camera (texture targets first, then
-// by depth) the sky or clear colour, opaque meshes, then see-through meshes back to front,
-// lines, particles and flares. Needs a current GL context; only a window creates one.
+// by depth) the clear, opaque meshes, the sky where they left the far plane, then see-through
+// meshes back to front, lines, particles and flares. Needs a current GL context; only a window
+// creates one.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,10 @@ class GlRenderer : public EngineSystem {
     int cameras = 0;
     int meshesDrawn = 0;
     int particles = 0;
+    // Mesh shader builds compiled so far.
+    int programs = 0;
+    // The size screen cameras drew at (the window's size times the render scale).
+    int renderWidth = 0, renderHeight = 0;
   };
 
   // Compiles the shaders in the current GL context.
@@ -33,6 +38,15 @@ class GlRenderer : public EngineSystem {
   // The size of the default framebuffer in pixels.
   void SetDrawableSize(int width, int height);
   const Stats& LastFrame() const;
+
+  // Screen cameras draw at this fraction of the window's width and height (RenderScale's
+  // range; clamped into it), stretched over the window before the interface draws.
+  void SetRenderScale(float scale);
+  float GetRenderScale() const;
+  // Draws every mesh with the one shader build that switches its features by uniforms, and
+  // the sky first under everything: the renderer's old, slower way, kept as the benchmarks'
+  // reference for the same picture.
+  void SetAllFeaturesShading(bool on);
 
  private:
   struct Impl;
