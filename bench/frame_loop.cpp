@@ -38,8 +38,8 @@ void BM_FrameOf10kBehavioursAnd1kRoutines(benchmark::State& state) {
   engine.RunFrame();  // Start everything outside the timed loop
   for (auto _ : state) engine.RunFrame();
   const double total = behaviours + routines;
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(total, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] = benchmark::Counter(
+      total, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["running"] = static_cast<double>(engine.RunningBehaviourCount());
 }
 BENCHMARK(BM_FrameOf10kBehavioursAnd1kRoutines)->Args({10000, 1000})->Unit(benchmark::kMicrosecond);

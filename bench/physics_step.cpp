@@ -5,9 +5,6 @@
 // (--toggle-collect on the four *Step functions below gives instructions per step).
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
-
-#include "support/BulletReferenceWorld.h"
-#include "support/OurReferenceWorld.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
@@ -22,6 +19,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "support/BulletReferenceWorld.h"
+#include "support/OurReferenceWorld.h"
 
 namespace {
 
@@ -124,7 +123,6 @@ struct BulletWorld : bench_support::BulletReferenceWorld {
   std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   int step = 0;
-
 
   BulletWorld() : BulletReferenceWorld(kBuildings, BuildingPosition) {
     for (int i = 0; i < kCars; ++i) {

@@ -13,8 +13,8 @@
 #include "content/GameContent.h"
 #include "content/proving/ProvingDemo.h"
 #include "content/proving/ProvingGroundScene.h"
-#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
+#include "state/MainMenuManager.h"
 #include "support/WindowFrameBench.h"
 
 namespace {

@@ -60,8 +60,9 @@ struct Drive {
       time += kStep;
       if (gTrace && i % 25 == 0) {
         const Vector3 p = body->position();
-        fmt::print("  t {:6.2f} v {:6.2f} pos ({:7.2f} {:5.2f} {:8.2f}) yaw {:6.1f} steer {:5.1f}\n", time,
-                   Speed(), p.x, p.y, p.z, bus->transform->EulerAngles().y, controller->wheelSteerAngle());
+        fmt::print(
+            "  t {:6.2f} v {:6.2f} pos ({:7.2f} {:5.2f} {:8.2f}) yaw {:6.1f} steer {:5.1f}\n", time,
+            Speed(), p.x, p.y, p.z, bus->transform->EulerAngles().y, controller->wheelSteerAngle());
       }
     }
     return done();
@@ -149,7 +150,8 @@ Result Measure(const std::string& name) {
     // The outer wheel of a right turn is the left front wheel (the first steered wheel with x < 0).
     const Torv_CarControllerV3::WheelData* outer = nullptr;
     for (const auto& wd : d.controller->m_wheelData) {
-      if (wd.wheel.steer && d.bus->transform->InverseTransformPoint(wd.transform->Position()).x < 0) outer = &wd;
+      if (wd.wheel.steer && d.bus->transform->InverseTransformPoint(wd.transform->Position()).x < 0)
+        outer = &wd;
     }
     std::vector<Vector3> path;
     d.Run(40.0, [&] {
@@ -160,7 +162,8 @@ Result Measure(const std::string& name) {
     });
     double diameter = 0;
     for (size_t i = 0; i < path.size(); i += 5) {
-      for (size_t j = i; j < path.size(); j += 5) diameter = std::max<double>(diameter, Vector3::Distance(path[i], path[j]));
+      for (size_t j = i; j < path.size(); j += 5)
+        diameter = std::max<double>(diameter, Vector3::Distance(path[i], path[j]));
     }
     r.turningCircle = diameter;
   }
@@ -183,17 +186,21 @@ int main(int argc, char** argv) {
     wh::Engine engine;
     buses = wh::BusPrefabNames();
   }
-  fmt::print("{:<10} {:>10} {:>10} {:>10} {:>11} {:>9} {:>16} {:>10} {:>11}\n", "bus", "0-50 km/h", "v@10s",
-             "top speed", "brake 50-0", "distance", "30 km/h lock", "max roll", "turn circle");
-  fmt::print("{:<10} {:>10} {:>10} {:>10} {:>11} {:>9} {:>16} {:>10} {:>11}\n", "", "", "", "", "", "", "(speed held)", "", "");
+  fmt::print("{:<10} {:>10} {:>10} {:>10} {:>11} {:>9} {:>16} {:>10} {:>11}\n", "bus", "0-50 km/h",
+             "v@10s", "top speed", "brake 50-0", "distance", "30 km/h lock", "max roll",
+             "turn circle");
+  fmt::print("{:<10} {:>10} {:>10} {:>10} {:>11} {:>9} {:>16} {:>10} {:>11}\n", "", "", "", "", "",
+             "", "(speed held)", "", "");
   for (const std::string& name : buses) {
     const wh::Result r = wh::Measure(name);
-    fmt::print("{:<10} {:>8.2f} s {:>6.2f} m/s {:>6.2f} m/s {:>9.2f} s {:>7.2f} m {:>16} {:>8.1f} deg {:>9.2f} m\n",
-               r.bus, r.zeroTo50, r.speedAt10, r.topSpeed, r.brake50, r.brakeDistance,
-               r.turnRollOver ? "ROLLED OVER" : (r.turnWheelLift ? "wheel lift" : "all grounded"),
-               r.turnMaxRoll, r.turningCircle);
-    fmt::print("{:<10} {:>10} {:>10} {:>10} {:>11} {:>9} {:>12.2f} m/s {:>10} {:>11}\n", "", "", "", "", "", "",
-               r.turnSpeed, "", "");
+    fmt::print(
+        "{:<10} {:>8.2f} s {:>6.2f} m/s {:>6.2f} m/s {:>9.2f} s {:>7.2f} m {:>16} {:>8.1f} deg "
+        "{:>9.2f} m\n",
+        r.bus, r.zeroTo50, r.speedAt10, r.topSpeed, r.brake50, r.brakeDistance,
+        r.turnRollOver ? "ROLLED OVER" : (r.turnWheelLift ? "wheel lift" : "all grounded"),
+        r.turnMaxRoll, r.turningCircle);
+    fmt::print("{:<10} {:>10} {:>10} {:>10} {:>11} {:>9} {:>12.2f} m/s {:>10} {:>11}\n", "", "", "",
+               "", "", "", r.turnSpeed, "", "");
   }
   return 0;
 }

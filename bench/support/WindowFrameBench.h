@@ -52,7 +52,8 @@ inline void MeasureWindowFrames(benchmark::State& state, const char* sceneName, 
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     frame();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     seconds.push_back(s);
     state.SetIterationTime(s);
   }

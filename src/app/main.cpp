@@ -14,9 +14,9 @@
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
 #include "content/proving/ProvingGroundController.h"
-#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
+#include "state/MainMenuManager.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "content/GameContent.h"
 
 #include "content/StartupScene.h"
-#include "content/camera/CameraScriptProbes.h"
 #include "content/audio/AudioCheckScene.h"
+#include "content/camera/CameraScriptProbes.h"
 #include "content/gallery/WidgetGalleryScene.h"
 #include "content/level/GamePlayHostScene.h"
 #include "content/lookbook/LookBookScene.h"
@@ -12,13 +12,13 @@
 #include "content/proving/ProvingGroundScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
-#include "state/GameScenes.h"
-#include "state/ProgressStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/UiScriptCommands.h"
+#include "state/GameScenes.h"
+#include "state/ProgressStore.h"
 #include "vehicle/VehicleConsoleCommands.h"
 
 namespace wh {

@@ -1,8 +1,8 @@
 #include "game/CompleteLevelPanelScript.h"
 
-#include "state/ProgressStore.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/ui/Text.h"
+#include "state/ProgressStore.h"
 
 namespace wh {
 
@@ -19,8 +19,10 @@ void CompleteLevelPanelScript::LevelCompleted(const std::array<int, kEntries>& c
     _containers[i]->SetActive(i < kEntries - 1);
   }
   for (size_t i = 0; i < kEntries - 1; ++i) {
-    if (i < _containersLabelTexts.size() && _containersLabelTexts[i]) _containersLabelTexts[i]->text = labels[i];
-    if (i < _containersCountTexts.size() && _containersCountTexts[i]) _containersCountTexts[i]->text = SignedCash(counts[i]);
+    if (i < _containersLabelTexts.size() && _containersLabelTexts[i])
+      _containersLabelTexts[i]->text = labels[i];
+    if (i < _containersCountTexts.size() && _containersCountTexts[i])
+      _containersCountTexts[i]->text = SignedCash(counts[i]);
   }
   if (_totalRewardCountText) _totalRewardCountText->text = FormatCashLevel(counts[kEntries - 1]);
   if (_totalRewardLabelText) _totalRewardLabelText->text = labels[kEntries - 1];
@@ -36,7 +38,8 @@ void CompleteLevelPanelScript::LevelCompleted(const std::array<int, kEntries>& c
 
 void CompleteLevelPanelScript::DoubleReward() {
   if (_doubleRewardCountText) {
-    if (Transform* offer = _doubleRewardCountText->transform->Parent()) offer->gameObject->SetActive(false);
+    if (Transform* offer = _doubleRewardCountText->transform->Parent())
+      offer->gameObject->SetActive(false);
   }
   ProgressStore::AddCash(Engine::Current().Store(), _doubleReward / 2);
   if (_totalRewardCountText) _totalRewardCountText->text = FormatCashLevel(_doubleReward);

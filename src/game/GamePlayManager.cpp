@@ -9,15 +9,15 @@
 #include "camera/SingLay.h"
 #include "camera/Torv_Camera.h"
 #include "game/CompleteLevelPanelScript.h"
-#include "state/GameScenes.h"
 #include "game/LoadingScreen.h"
-#include "state/MainMenuManager.h"
-#include "state/ProgressStore.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "services/AnalyticsInitializer.h"
 #include "services/RewardHandler.h"
+#include "state/GameScenes.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VehicleInput.h"
 
@@ -32,7 +32,9 @@ void SetText(const Ref<Text>& text, const std::string& value) {
   if (text) text->text = value;
 }
 
-KeyValueStore& Store() { return Engine::Current().Store(); }
+KeyValueStore& Store() {
+  return Engine::Current().Store();
+}
 
 }  // namespace
 
@@ -109,8 +111,8 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
     Log::Error("The level has no bus templates");
     return;
   }
-  GameObject* bus = Engine::Current().Instantiate(_busPlayers[static_cast<size_t>(_activeVehicleNum)],
-                                                  position, rotation);
+  GameObject* bus = Engine::Current().Instantiate(
+      _busPlayers[static_cast<size_t>(_activeVehicleNum)], position, rotation);
   if (!bus) return;
   _activePlayer = bus;
   bus->SetActive(false);
@@ -137,8 +139,9 @@ void GamePlayManager::AddLayerCulling(Torv_Camera& camera) const {
   if (camera.transform->ChildCount() == 0) return;
   auto* culling = camera.transform->GetChild(0)->gameObject->AddComponent<SingLay>();
   if (!drivingObjCamLay) {
-    Log::Warning("The level has no per-layer draw distances; the camera draws every layer to "
-                 "its far clip plane");
+    Log::Warning(
+        "The level has no per-layer draw distances; the camera draws every layer to "
+        "its far clip plane");
     return;
   }
   const auto& table = drivingObjCamLay->LayInfoArray;
@@ -220,8 +223,9 @@ void GamePlayManager::LevelCompleted() {
       analytics && analytics->analyticsInitialized) {
     const int played =
         ProgressStore::AddToCounter(Store(), ProgressStore::kAllLevelsPlayedCount, 1);
-    AnalyticsInitializer::LogEventIfReady(fmt::format(
-        "Level_{}_Comp_Mode_{}", MainMenuManager::LevelNo, UiModeSelection::Name(MainMenuManager::SelectedMode)));
+    AnalyticsInitializer::LogEventIfReady(
+        fmt::format("Level_{}_Comp_Mode_{}", MainMenuManager::LevelNo,
+                    UiModeSelection::Name(MainMenuManager::SelectedMode)));
     AnalyticsInitializer::LogEventIfReady(fmt::format("Totl_Times_Lvls_Plyd_{}", played));
   }
 }
@@ -303,8 +307,7 @@ Routine GamePlayManager::CompleteLevelSequence() {
   SetActive(_completePanel, true);
 }
 
-void GamePlayManager::SelectPanelAdLayout() {
-}
+void GamePlayManager::SelectPanelAdLayout() {}
 
 // ------------------------------------------------------------------ buttons
 
@@ -327,7 +330,8 @@ void GamePlayManager::RestartGamePlay() {
 }
 
 void GamePlayManager::UIClick(std::string_view name) {
-  if (RewardHandler* reward = RewardHandler::Instance(); reward && reward->_rewardInProgress) return;
+  if (RewardHandler* reward = RewardHandler::Instance(); reward && reward->_rewardInProgress)
+    return;
   if (name == "Home") {
     LoadMainMenu();
   } else if (name == "Retry") {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "state/UiModeSelection.h"
-#include "state/UiWeatherSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "state/UiModeSelection.h"
+#include "state/UiWeatherSelection.h"
 
 namespace wh {
 

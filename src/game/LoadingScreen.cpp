@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "state/GameScenes.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/GameScenes.h"
 
 namespace wh {
 
@@ -19,7 +19,8 @@ void LoadingScreen::LoadScene(const std::string& sceneName, LoadSceneMode loadSc
 void LoadingScreen::SetFill(float fill) {
   fill_ = fill;
   if (_bar) _bar->SetFillAmount(fill);
-  if (_percentageText) _percentageText->text = fmt::format("{}%", static_cast<int>(std::lround(fill * 100.0f)));
+  if (_percentageText)
+    _percentageText->text = fmt::format("{}%", static_cast<int>(std::lround(fill * 100.0f)));
 }
 
 void LoadingScreen::ShowOnlyLabel(int index) {
@@ -28,7 +29,8 @@ void LoadingScreen::ShowOnlyLabel(int index) {
   }
 }
 
-Routine LoadingScreen::LoadingRoutine(std::string sceneName, LoadSceneMode mode, bool showInterstitial) {
+Routine LoadingScreen::LoadingRoutine(std::string sceneName, LoadSceneMode mode,
+                                      bool showInterstitial) {
   const bool isSecondHalfLoading = sceneName != GameScenes::kGamePlayScenesManager;
   ShowOnlyLabel(isSecondHalfLoading ? 1 : 0);
   const int randVal = Random::Range(20, 30);

@@ -5,4 +5,6 @@
 // does leak, so such a report can be suppressed by library instead of hiding all unknown frames.
 // Each process opens its window once, so nothing reloads a library and misses a fresh start.
 
-extern "C" int dlclose(void*) { return 0; }
+extern "C" int dlclose(void*) {
+  return 0;
+}

@@ -24,7 +24,8 @@ class GameScenes {
   // The mode-manager scene added by the level manager; unknown values fall back to the city's.
   static const char* ModeManagerScene(UiModeSelection::Modes mode);
   // The environment scene added by the mode manager.
-  static const char* EnvironmentScene(UiModeSelection::Modes mode, UiWeatherSelection::DayNightCycle cycle);
+  static const char* EnvironmentScene(UiModeSelection::Modes mode,
+                                      UiWeatherSelection::DayNightCycle cycle);
 };
 
 }  // namespace wh

@@ -10,7 +10,9 @@ void MainMenuManager::ResetSelection() {
   IsPlayOnceLevel = false;
 }
 
-void MainMenuManager::Awake() { instance_ = this; }
+void MainMenuManager::Awake() {
+  instance_ = this;
+}
 
 void MainMenuManager::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;

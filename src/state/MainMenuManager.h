@@ -3,9 +3,9 @@
 // the process and are never stored.
 #pragma once
 
+#include "platform/core/Behaviour.h"
 #include "state/UiModeSelection.h"
 #include "state/UiWeatherSelection.h"
-#include "platform/core/Behaviour.h"
 
 namespace wh {
 

@@ -5,8 +5,8 @@
 namespace wh {
 namespace {
 constexpr std::array<std::string_view, UiModeSelection::kModeCount> kNames = {
-    "CityPickDrop", "CityFreeDrive", "OffroadPickDrop", "OffroadFreeDrive", "BusParking",
-    "SteeringOnlyParking"};
+    "CityPickDrop",     "CityFreeDrive", "OffroadPickDrop",
+    "OffroadFreeDrive", "BusParking",    "SteeringOnlyParking"};
 }
 
 std::string_view UiModeSelection::Name(Modes mode) {

@@ -23,11 +23,19 @@ class UiModeSelection {
   // Exact value name ("CityPickDrop"); nothing for any other text.
   static std::optional<Modes> FromName(std::string_view name);
 
-  static bool IsPickDrop(Modes m) { return m == Modes::CityPickDrop || m == Modes::OffroadPickDrop; }
-  static bool IsFreeDrive(Modes m) { return m == Modes::CityFreeDrive || m == Modes::OffroadFreeDrive; }
-  static bool IsParking(Modes m) { return m == Modes::BusParking || m == Modes::SteeringOnlyParking; }
+  static bool IsPickDrop(Modes m) {
+    return m == Modes::CityPickDrop || m == Modes::OffroadPickDrop;
+  }
+  static bool IsFreeDrive(Modes m) {
+    return m == Modes::CityFreeDrive || m == Modes::OffroadFreeDrive;
+  }
+  static bool IsParking(Modes m) {
+    return m == Modes::BusParking || m == Modes::SteeringOnlyParking;
+  }
   static bool IsCity(Modes m) { return m == Modes::CityPickDrop || m == Modes::CityFreeDrive; }
-  static bool IsOffroad(Modes m) { return m == Modes::OffroadPickDrop || m == Modes::OffroadFreeDrive; }
+  static bool IsOffroad(Modes m) {
+    return m == Modes::OffroadPickDrop || m == Modes::OffroadFreeDrive;
+  }
 };
 
 }  // namespace wh

@@ -19,8 +19,8 @@ float CommonTools::BiasRaw(float x, float bias, BiasLerpContext& context) {
 
 float CommonTools::BiasedLerp(float x, float bias, BiasLerpContext& context) {
   const float a = std::fabs(x);
-  const float y = bias > 0.5f ? 1.0f - BiasRaw(1.0f - a, 1.0f - bias, context)
-                              : BiasRaw(a, bias, context);
+  const float y =
+      bias > 0.5f ? 1.0f - BiasRaw(1.0f - a, 1.0f - bias, context) : BiasRaw(a, bias, context);
   return x < 0.0f ? -y : y;
 }
 

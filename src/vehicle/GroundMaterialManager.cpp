@@ -3,7 +3,8 @@
 
 namespace wh {
 
-const GroundMaterial* GroundMaterialManager::GetGroundMaterial(const PhysicMaterial* physicMaterial) const {
+const GroundMaterial* GroundMaterialManager::GetGroundMaterial(
+    const PhysicMaterial* physicMaterial) const {
   for (const GroundMaterial& entry : groundMaterials) {
     if (entry.physicMaterial.get() == physicMaterial) return &entry;
   }

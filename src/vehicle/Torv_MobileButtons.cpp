@@ -4,12 +4,12 @@
 #include <limits>
 #include <optional>
 
-#include "state/MainMenuManager.h"
-#include "state/ProgressStore.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AnalyticsInitializer.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 #include "vehicle/CameraRigControls.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
@@ -252,8 +252,7 @@ void Torv_MobileButtons::IndicatorPress(int ind) {
   }
 }
 
-void Torv_MobileButtons::OpenBusDoors() {
-}
+void Torv_MobileButtons::OpenBusDoors() {}
 
 void Torv_MobileButtons::ActiveBusDoorBtn(bool open) {
   GameObject* door = BusDoorBtn.Get();

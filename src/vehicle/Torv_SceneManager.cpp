@@ -5,7 +5,9 @@
 
 namespace wh {
 
-Torv_SceneManager* Torv_SceneManager::InstanceOrNull() { return instance_.Get(); }
+Torv_SceneManager* Torv_SceneManager::InstanceOrNull() {
+  return instance_.Get();
+}
 
 Torv_SceneManager* Torv_SceneManager::Instance() {
   if (Torv_SceneManager* registered = instance_.Get()) return registered;
@@ -34,9 +36,12 @@ CameraRigControls* Torv_SceneManager::ActiveCameraControls() const {
   return dynamic_cast<CameraRigControls*>(activeCamera.Target());
 }
 
-void Torv_SceneManager::RegisterPlayer(Transform* playerVehicle) { activePlayerVehicle = playerVehicle; }
+void Torv_SceneManager::RegisterPlayer(Transform* playerVehicle) {
+  activePlayerVehicle = playerVehicle;
+}
 
-Torv_SceneManager::LampCommand Torv_SceneManager::ResolveIndicator(Indicator& stored, Indicator ind) {
+Torv_SceneManager::LampCommand Torv_SceneManager::ResolveIndicator(Indicator& stored,
+                                                                   Indicator ind) {
   if (ind == stored) return LampCommand::SwitchOff;
   stored = ind;
   switch (ind) {

@@ -10,20 +10,23 @@ namespace wh {
 
 void RegisterVehicleConsoleCommands(Engine& engine) {
   engine.GetConsole().Register(
-      "vehicle.input", "sets an input of the player bus: vehicle.input throttle|brake|steer|handbrake VALUE",
+      "vehicle.input",
+      "sets an input of the player bus: vehicle.input throttle|brake|steer|handbrake VALUE",
       [](const std::vector<std::string>& args) {
         constexpr const char* kUsage = "usage: vehicle.input throttle|brake|steer|handbrake VALUE";
         if (args.size() != 2) return ConsoleResult{false, kUsage};
         const std::string& text = args[1];
         const std::optional<float> parsed = ParseFiniteFloat(text);
         if (!parsed) {
-          return ConsoleResult{false, fmt::format("vehicle.input: \"{}\" is not a finite number; {}", text, kUsage)};
+          return ConsoleResult{
+              false, fmt::format("vehicle.input: \"{}\" is not a finite number; {}", text, kUsage)};
         }
         const float value = *parsed;
         Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
         Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
         auto* controller = bus ? bus->GetComponent<Torv_CarControllerV3>() : nullptr;
-        if (!controller) return ConsoleResult{false, "vehicle.input: there is no player bus with a controller"};
+        if (!controller)
+          return ConsoleResult{false, "vehicle.input: there is no player bus with a controller"};
         const std::string& name = args[0];
         if (name == "throttle") {
           controller->throttleInput = value;
@@ -34,7 +37,8 @@ void RegisterVehicleConsoleCommands(Engine& engine) {
         } else if (name == "handbrake") {
           controller->handbrakeInput = value;
         } else {
-          return ConsoleResult{false, fmt::format("vehicle.input: unknown input \"{}\"; {}", name, kUsage)};
+          return ConsoleResult{
+              false, fmt::format("vehicle.input: unknown input \"{}\"; {}", name, kUsage)};
         }
         return ConsoleResult{true, fmt::format("{} {} = {}", bus->gameObject->name, name, value)};
       });

@@ -7,8 +7,8 @@
 #include "platform/core/Angles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicle/Torv_CarControllerV3.h"
 #include "platform/ui/PointerEventData.h"
+#include "vehicle/Torv_CarControllerV3.h"
 
 namespace wh {
 namespace {

@@ -9,8 +9,8 @@
 #include "content/GameContent.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingDemo.h"
-#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
+#include "state/MainMenuManager.h"
 
 namespace wh {
 namespace {

@@ -6,13 +6,13 @@
 
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
-#include "state/MainMenuManager.h"
-#include "state/ProgressStore.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "services/AnalyticsInitializer.h"
 #include "services/RewardHandler.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 
 namespace wh {
 namespace {
@@ -34,10 +34,12 @@ TEST(CompletionTable, ProfitsFollowTheTablesOfEachModeGroup) {
       {Modes::CityPickDrop, 0, Weather::Dry, 0.85f, 0, {2999, -49, 85, 0, 3035}},
       {Modes::BusParking, 2, Weather::Rainy, 0.6f, 3, {3099, -30, 60, 199, 3328}},
       {Modes::OffroadPickDrop, 3, Weather::Dry, 0.0f, 0, {5999, -79, 0, 0, 5920}},
-      {Modes::SteeringOnlyParking, 0, Weather::Dry, 0.001f, 0, {1099, 0, 1, 0, 1100}},  // skill rounds up
+      {Modes::SteeringOnlyParking, 0, Weather::Dry, 0.001f, 0, {1099, 0, 1, 0, 1100}},  // skill
+                                                                                        // rounds up
   };
   for (const Case& c : cases) {
-    auto table = GamePlayManager::ComputeCompletionTable(c.mode, c.level, c.weather, c.skillBar, c.hits);
+    auto table =
+        GamePlayManager::ComputeCompletionTable(c.mode, c.level, c.weather, c.skillBar, c.hits);
     EXPECT_TRUE(table.hasTable);
     EXPECT_EQ(table.counts, c.counts) << UiModeSelection::Name(c.mode) << " level " << c.level;
   }
@@ -59,7 +61,8 @@ TEST(CompletionTable, ProfitsFollowTheTablesOfEachModeGroup) {
   EXPECT_EQ(parking.labels[4], "PROFIT");
   auto route = GamePlayManager::ComputeCompletionTable(Modes::CityPickDrop, 0, Weather::Dry, 0, 0);
   EXPECT_EQ(route.labels[0], "ROUTE INCOME");
-  auto freeDrive = GamePlayManager::ComputeCompletionTable(Modes::CityFreeDrive, 4, Weather::Rainy, 1, 0);
+  auto freeDrive =
+      GamePlayManager::ComputeCompletionTable(Modes::CityFreeDrive, 4, Weather::Rainy, 1, 0);
   EXPECT_FALSE(freeDrive.hasTable);
   EXPECT_EQ(freeDrive.Profit(), 0);
 }
@@ -77,7 +80,8 @@ class GamePlayManagerTest : public ::testing::Test {
     Log::SetConsoleEnabled(false);
     MainMenuManager::ResetSelection();
     engine.Scenes().Register("MainMenu", [](Scene&) { GameObject::Create("MenuRoot"); });
-    engine.Scenes().Register("GamePlayScenesManager", [](Scene&) { GameObject::Create("HostRoot"); });
+    engine.Scenes().Register("GamePlayScenesManager",
+                             [](Scene&) { GameObject::Create("HostRoot"); });
     Engine::WakeDeferral building(engine);
     GameObject* root = GameObject::Create("Level");
     manager = root->AddComponent<GamePlayManager>();
@@ -133,8 +137,8 @@ TEST_F(GamePlayManagerTest, CompletingSavesCashAndProgressBeforeAnyPanelAndShows
   EXPECT_EQ(store().GetInt("CityPickDropLevels"), 1);
   EXPECT_FALSE(manager->GetCompletePanelActiveState());
 
-  manager->LevelCompleted();                 // a second report
-  manager->LevelFailed(Reason::OutOfFuel);   // and a failure after it
+  manager->LevelCompleted();                // a second report
+  manager->LevelFailed(Reason::OutOfFuel);  // and a failure after it
   RunCompletion();
   EXPECT_EQ(store().GetInt("TotalCash"), 100 + 2950);
   EXPECT_TRUE(manager->GetCompletePanelActiveState());
@@ -168,7 +172,8 @@ TEST(GamePlayManager, ProgressMovesOnlyFromTheFurthestLevelAndNeverForASinglePla
     auto* m = GameObject::Create("m")->AddComponent<GamePlayManager>();
     m->LevelCompleted();
     EXPECT_EQ(fresh.Store().GetInt("BusParkingLevels"), c.expected) << "level " << c.levelNo;
-    EXPECT_EQ(fresh.Store().GetInt("TotalCash"), 1000 * c.levelNo + 1099);  // cash is paid either way
+    EXPECT_EQ(fresh.Store().GetInt("TotalCash"),
+              1000 * c.levelNo + 1099);  // cash is paid either way
   }
   MainMenuManager::ResetSelection();
 }
@@ -182,8 +187,10 @@ TEST_F(GamePlayManagerTest, FailureTextsDependOnModeAndReasonAndThePanelFollowsF
   };
   const Case cases[] = {
       {Modes::CityFreeDrive, Reason::OutOfFuel, "GAME OVER", "YOUR VEHICLE RAN OUT OF FUEL!!!"},
-      {Modes::OffroadFreeDrive, Reason::OutOfFuel, "LEVEL FAILED", "YOUR VEHICLE RAN OUT OF FUEL!!!"},
-      {Modes::BusParking, Reason::GotCrashed, "LEVEL FAILED", "VEHICLE GOT CRASHED WHILE PARKING!!!"},
+      {Modes::OffroadFreeDrive, Reason::OutOfFuel, "LEVEL FAILED",
+       "YOUR VEHICLE RAN OUT OF FUEL!!!"},
+      {Modes::BusParking, Reason::GotCrashed, "LEVEL FAILED",
+       "VEHICLE GOT CRASHED WHILE PARKING!!!"},
   };
   for (const Case& c : cases) {
     TearDown();

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "state/GameScenes.h"
 #include "game/LoadingScreen.h"
 #include "platform/ui/Text.h"
+#include "state/GameScenes.h"
 
 namespace wh {
 namespace {

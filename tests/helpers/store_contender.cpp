@@ -14,9 +14,9 @@
 #include <iostream>
 #include <string>
 
-#include "state/ProgressStore.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "state/ProgressStore.h"
 
 namespace {
 

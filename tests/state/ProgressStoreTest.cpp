@@ -5,10 +5,10 @@
 #include <functional>
 #include <limits>
 
+#include "platform/store/KeyValueStore.h"
 #include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
 #include "state/ProgressStore.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace wh {
 namespace {
@@ -39,7 +39,8 @@ TEST(ProgressStore, AFreshInstallGetsTheFirstStartDefaultsAndBus0IsAlwaysRewritt
 
 TEST(ProgressStore, RunTimeKeysUseTheValueNames) {
   EXPECT_EQ(ProgressStore::LevelProgressKey(Modes::CityPickDrop), "CityPickDropLevels");
-  EXPECT_EQ(ProgressStore::LevelProgressKey(Modes::SteeringOnlyParking), "SteeringOnlyParkingLevels");
+  EXPECT_EQ(ProgressStore::LevelProgressKey(Modes::SteeringOnlyParking),
+            "SteeringOnlyParkingLevels");
   EXPECT_EQ(ProgressStore::BusKey(3), "Bus3");
   EXPECT_EQ(ProgressStore::BusKey(12), "Bus12");
 }
@@ -67,10 +68,8 @@ TEST(ProgressStore, LevelStatesFollowTheStoredProgress) {
     bool unlocked, completed, current, adUnlockable, playOnce;
   };
   const Case cases[] = {
-      {0, 0, true, false, true, false, false},
-      {1, 0, false, false, false, true, false},
-      {2, 0, false, false, false, false, true},
-      {2, 3, true, true, false, false, false},
+      {0, 0, true, false, true, false, false},  {1, 0, false, false, false, true, false},
+      {2, 0, false, false, false, false, true}, {2, 3, true, true, false, false, false},
       {3, 3, true, false, true, false, false},
   };
   for (const Case& c : cases) {

@@ -12,14 +12,12 @@ TEST(CommonToolsTest, BiasedLerpFollowsTheBiasCurve) {
     float x, bias, expected;
   };
   const Case cases[] = {
-      {0.5f, 0.5f, 0.5f},                   // straight line
-      {-0.3f, 0.5f, -0.3f},                 // sign kept
-      {0.5f, 0.25f, 0.25f},                 // exponent -log2(0.25) = 2
-      {0.5f, 0.75f, 0.75f},                 // mirrored: 1 - (1 - 0.5)^2
-      {-0.5f, 0.75f, -0.75f},
-      {1.5f, 0.25f, 1.0f},                  // clamped ends
-      {0.0f, 0.25f, 0.0f},
-      {0.4f, 0.0f, 0.0f},                   // degenerate biases
+      {0.5f, 0.5f, 0.5f},                           // straight line
+      {-0.3f, 0.5f, -0.3f},                         // sign kept
+      {0.5f, 0.25f, 0.25f},                         // exponent -log2(0.25) = 2
+      {0.5f, 0.75f, 0.75f},                         // mirrored: 1 - (1 - 0.5)^2
+      {-0.5f, 0.75f, -0.75f}, {1.5f, 0.25f, 1.0f},  // clamped ends
+      {0.0f, 0.25f, 0.0f},    {0.4f, 0.0f, 0.0f},   // degenerate biases
       {0.4f, 1.0f, 1.0f},
   };
   for (const Case& c : cases) {

@@ -74,11 +74,13 @@ TEST_F(FitWheelCollidersTest, ProblemsAreLoggedPerWheelAndStopTheFitting) {
     const char* text;
   };
   const Case cases[] = {
-      {false, MeshBuilder::Sphere(0.5f), Vector3::One(), LogLevel::Error, "RR Collider: A Wheel transform is required"},
+      {false, MeshBuilder::Sphere(0.5f), Vector3::One(), LogLevel::Error,
+       "RR Collider: A Wheel transform is required"},
       {true, nullptr, Vector3::One(), LogLevel::Warning,
        "RR: Couldn't calculate radius. There are no meshes in the Wheel transform or its children"},
       {true, MeshBuilder::Box({0.3f, 1.0f, 0.6f}), Vector3::One(), LogLevel::Warning,
-       "RR: The Wheel mesh might not be a correct wheel. The calculated radius is different along forward and "
+       "RR: The Wheel mesh might not be a correct wheel. The calculated radius is different along "
+       "forward and "
        "vertical axis."},
   };
   for (const Case& c : cases) {

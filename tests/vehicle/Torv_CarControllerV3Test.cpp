@@ -1,8 +1,6 @@
 // The bus controller: set-up and its log texts, frame and position ratios, springs, steering,
 // the tyre model's branches on hand-made wheel records, and whole-vehicle behaviour on the
 // physics world (moving platform, impacts, pause).
-#include "vehicle/Torv_CarControllerV3.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
 #include "vehicle/GroundMaterialManager.h"
+#include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/VehicleTestBus.h"
 
 namespace wh {
@@ -51,10 +50,12 @@ TEST_F(ControllerTest, SetUpRefusesEmptyWheelListsAndMissingColliders) {
     holey->wheels.resize(2);  // no wheel collider in either
   }
   EXPECT_FALSE(noWheels->IsEnabled());
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "NoWheels: the wheel list is empty. The component is disabled."));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "NoWheels: the wheel list is empty. The component is disabled."));
   EXPECT_FALSE(holey->IsEnabled());
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "Holey: a wheel collider is missing from the wheel list. The component is disabled."));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error,
+      "Holey: a wheel collider is missing from the wheel list. The component is disabled."));
 }
 
 TEST_F(ControllerTest, CaliperUnderTheWheelIsWarnedAndWheelUnderCaliperIsNoted) {
@@ -73,10 +74,11 @@ TEST_F(ControllerTest, CaliperUnderTheWheelIsWarnedAndWheelUnderCaliperIsNoted) 
     bus->controller->wheels[1].wheelTransform = wheelMesh2->transform;
     bus->controller->wheels[1].caliperTransform = caliper2->transform;
   }
-  EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                           "TestBus (Torv_CarControllerV3): caliper (Caliper) should not be child of wheel (Tyre).\n"
-                           "Visual issues will surely appear. Either make wheel child of caliper, or put both "
-                           "at the same level (siblings)."));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Warning,
+      "TestBus (Torv_CarControllerV3): caliper (Caliper) should not be child of wheel (Tyre).\n"
+      "Visual issues will surely appear. Either make wheel child of caliper, or put both "
+      "at the same level (siblings)."));
   EXPECT_EQ(log.Count("should not be child of wheel"), 1);
   EXPECT_FALSE(bus->controller->m_wheelData[0].isWheelChildOfCaliper);
   EXPECT_TRUE(bus->controller->m_wheelData[1].isWheelChildOfCaliper);
@@ -158,7 +160,7 @@ TEST_F(ControllerTest, SoftSpringsAreStiffenedButAimAtTheirSofterRate) {
   const float travel = w.suspensionDistance;
   const Case cases[] = {
       {weight / travel * 4.0f, 0.25f, weight / travel * 4.0f},  // stiff: only the target moves
-      {weight / travel * 0.5f, 1.0f, weight / travel},          // soft: raised; target from the soft rate
+      {weight / travel * 0.5f, 1.0f, weight / travel},  // soft: raised; target from the soft rate
   };
   for (const Case& c : cases) {
     w.suspensionSpring.spring = c.rate;
@@ -170,7 +172,8 @@ TEST_F(ControllerTest, SoftSpringsAreStiffenedButAimAtTheirSofterRate) {
   }
   // The force distance: radius + (centre-of-mass height - node height) + unused travel.
   EXPECT_NEAR(bus.controller->GetWheelForceDistance(w),
-              w.radius + (bus.body->centerOfMass().y - 0.5f) + travel * (1.0f - w.suspensionSpring.targetPosition),
+              w.radius + (bus.body->centerOfMass().y - 0.5f) +
+                  travel * (1.0f - w.suspensionSpring.targetPosition),
               1e-5f);
 }
 
@@ -188,11 +191,14 @@ TEST_F(ControllerTest, SteerAngleLimitAssistAndCabWheel) {
   const Case cases[] = {
       {"standing, full lock", false, 0.0f, 0.0f, 1.0f, 35.0f, 35.0f},
       {"limit below its reach", true, 10.0f, 0.0f, 1.0f, 35.0f, 35.0f},
-      {"limit at 20 m/s; the cab wheel shows the full angle", true, 20.0f, 0.0f, -1.0f, -lockAt20, -35.0f},
+      {"limit at 20 m/s; the cab wheel shows the full angle", true, 20.0f, 0.0f, -1.0f, -lockAt20,
+       -35.0f},
       {"limit widened by the slide angle", true, 20.0f, 25.0f, 1.0f, 25.0f, 35.0f, false},
-      {"limit while reversing: lock 90, only the maximum holds", true, -5.0f, 0.0f, 1.0f, 35.0f, 35.0f},
+      {"limit while reversing: lock 90, only the maximum holds", true, -5.0f, 0.0f, 1.0f, 35.0f,
+       35.0f},
       {"assist counter-steers into the slide", false, 10.0f, 10.0f, 0.0f, 5.0f, 5.0f},
-      {"assist fades in between 2 and 3 degrees and with speed", false, 1.55f, 2.5f, 0.0f, 0.3125f, 0.3125f},
+      {"assist fades in between 2 and 3 degrees and with speed", false, 1.55f, 2.5f, 0.0f, 0.3125f,
+       0.3125f},
       {"assist does not pass the lock", false, 10.0f, 10.0f, 1.0f, 35.0f, 35.0f},
   };
   Controller* c = Bare();
@@ -225,7 +231,8 @@ TEST_F(ControllerTest, PerWheelSteeringAndTheTiltedMountCorrection) {
   // is atan(tan 20 × cos 30).
   bus.wheels[1]->transform->SetLocalRotation(Quaternion::AngleAxis(30.0f, Vector3::Forward()));
   c.UpdateSteering(c.m_wheelData[1]);
-  const float expected = std::atan(std::tan(20.0f * Mathf::kDeg2Rad) * std::cos(30.0f * Mathf::kDeg2Rad));
+  const float expected =
+      std::atan(std::tan(20.0f * Mathf::kDeg2Rad) * std::cos(30.0f * Mathf::kDeg2Rad));
   EXPECT_NEAR(bus.wheels[1]->steerAngle, expected * Mathf::kRad2Deg, 0.01f);
   EXPECT_EQ(c.m_wheelData[1].steerAngle, 20.0f);
   c.disableSteerAngleCorrection = true;
@@ -236,7 +243,8 @@ TEST_F(ControllerTest, PerWheelSteeringAndTheTiltedMountCorrection) {
 // ------------------------------------------------------------------ force points
 
 TEST_F(ControllerTest, CombinedSlipAndSidewaysForcePoint) {
-  EXPECT_NEAR(Controller::ComputeCombinedSlip({3.0f, 4.0f}, {2.0f, 1.0f}), std::sqrt(1.2f * 1.2f + 1.0f), 1e-5f);
+  EXPECT_NEAR(Controller::ComputeCombinedSlip({3.0f, 4.0f}, {2.0f, 1.0f}),
+              std::sqrt(1.2f * 1.2f + 1.0f), 1e-5f);
   EXPECT_NEAR(Controller::ComputeCombinedSlip({0.0f, 0.0f}, {3.0f, 4.0f}), 5.0f, 1e-5f);
 
   MakeGround();
@@ -246,7 +254,9 @@ TEST_F(ControllerTest, CombinedSlipAndSidewaysForcePoint) {
   wd.forceDistance = 1.0f;
   c.antiRoll = 0.5f;
   const Vector3 contact = wd.transform->Position() - Vector3(0, 0.6f, 0);
-  EXPECT_NEAR(Vector3::Distance(c.GetSidewaysForceAppPoint(wd, contact), contact + Vector3::Up() * 0.5f), 0.0f, 1e-5f);
+  EXPECT_NEAR(
+      Vector3::Distance(c.GetSidewaysForceAppPoint(wd, contact), contact + Vector3::Up() * 0.5f),
+      0.0f, 1e-5f);
   // Steered against the slide: moved along the wheel's forward axis by wheelbase × (bias − 0.5).
   c.handlingBias = 1.0f;
   wd.steerAngle = 10.0f;
@@ -352,10 +362,8 @@ TEST_F(ControllerTest, AerodynamicDragSlowsAndDownforcePressesForwards) {
     float drag, downforce, speed;
   };
   const Case cases[] = {
-      {"no aerodynamics", 0, 0, 15},
-      {"drag forwards", 20, 0, 15},
-      {"drag backwards", 20, 0, -15},
-      {"downforce forwards", 0, 40, 15},
+      {"no aerodynamics", 0, 0, 15},       {"drag forwards", 20, 0, 15},
+      {"drag backwards", 20, 0, -15},      {"downforce forwards", 0, 40, 15},
       {"downforce backwards", 0, 40, -15},
   };
   float plainLoss = 0.0f;
@@ -510,7 +518,8 @@ TEST_F(ControllerTest, LeavingThePlatformClearsTheReference) {
   EXPECT_EQ(bus.controller->referenceBody(), nullptr);
 }
 
-Collision Hit(Collider* other, const Vector3& point, const Vector3& normal, const Vector3& relativeVelocity) {
+Collision Hit(Collider* other, const Vector3& point, const Vector3& normal,
+              const Vector3& relativeVelocity) {
   Collision collision;
   collision.collider = other;
   collision.gameObject = other->gameObject;
@@ -533,8 +542,10 @@ TEST_F(ControllerTest, ImpactsAreReportedAfterTheIntervalWithTheHardnessSummed) 
   auto soft = PhysicMaterial::Create("hedge");
   GameObject* table = GameObject::Create("GroundMaterials");
   auto* manager = table->AddComponent<GroundMaterialManager>();
-  manager->groundMaterials.push_back({hard, 1.0f, 0.1f, nullptr, nullptr, GroundMaterial::SurfaceType::Hard});
-  manager->groundMaterials.push_back({soft, 1.0f, 0.1f, nullptr, nullptr, GroundMaterial::SurfaceType::Soft});
+  manager->groundMaterials.push_back(
+      {hard, 1.0f, 0.1f, nullptr, nullptr, GroundMaterial::SurfaceType::Hard});
+  manager->groundMaterials.push_back(
+      {soft, 1.0f, 0.1f, nullptr, nullptr, GroundMaterial::SurfaceType::Soft});
   c.SetEnabled(false);
   c.SetEnabled(true);  // finds the table
   engine_.RunFor(1.0);
@@ -553,8 +564,8 @@ TEST_F(ControllerTest, ImpactsAreReportedAfterTheIntervalWithTheHardnessSummed) 
   std::vector<Report> reports;
   const int id = c.onImpact.AddListener([&] {
     reports.push_back({Time::SinceStart(), Controller::current->localImpactPosition(),
-                       Controller::current->localImpactVelocity(), Controller::current->isHardImpact(),
-                       Controller::current == &c});
+                       Controller::current->localImpactVelocity(),
+                       Controller::current->isHardImpact(), Controller::current == &c});
   });
   const Vector3 origin = bus.root->transform->Position();
   // One hard and one soft first contact in the same report: hardness 0, a hard impact.
@@ -596,7 +607,8 @@ TEST_F(ControllerTest, SlowContactsAreDragsThatFadeOut) {
   BoxCollider* rail = vehicle_test::MakeGround({3.0f, 1.0f, 0.0f}, {1, 2, 1});
   bus.body->SetVelocity({0.0f, 0.0f, 2.0f});  // scraping along it
   const Vector3 point = bus.root->transform->Position() + Vector3(1, 1, 0);
-  for (int i = 0; i < 10; ++i) c.ProcessContacts(Hit(rail, point, Vector3::Left(), {0, 0, -2}), false);
+  for (int i = 0; i < 10; ++i)
+    c.ProcessContacts(Hit(rail, point, Vector3::Left(), {0, 0, -2}), false);
   EXPECT_EQ(c.pendingImpactCount(), 0);
   EXPECT_GT(c.localDragVelocity().z, 1.0f);
   EXPECT_TRUE(c.isHardDrag());  // no ground material: neither hard nor soft counts as hard
@@ -655,9 +667,14 @@ TEST_F(ControllerTest, CastsIgnoreTheBusItself) {
   const Vector3 below = bus.root->transform->Position() + Vector3(0, -3, 0);
   // Down through the chassis: the first thing hit is the ground.
   EXPECT_NEAR(c.RaycastOthers(above, below, Physics::kDefaultRaycastLayers).y, 0.0f, 1e-3f);
-  EXPECT_NEAR(c.SphereRaycastOthers(above, Vector3::Down(), 0.2f, 20.0f, Physics::kDefaultRaycastLayers), above.y - 0.2f, 1e-2f);
-  EXPECT_EQ(c.SphereRaycastOthers(above, Vector3::Up(), 0.2f, 20.0f, Physics::kDefaultRaycastLayers), 20.0f);
-  EXPECT_EQ(c.RaycastOthers(above, above + Vector3(0, 3, 0), Physics::kDefaultRaycastLayers).y, above.y + 3);
+  EXPECT_NEAR(
+      c.SphereRaycastOthers(above, Vector3::Down(), 0.2f, 20.0f, Physics::kDefaultRaycastLayers),
+      above.y - 0.2f, 1e-2f);
+  EXPECT_EQ(
+      c.SphereRaycastOthers(above, Vector3::Up(), 0.2f, 20.0f, Physics::kDefaultRaycastLayers),
+      20.0f);
+  EXPECT_EQ(c.RaycastOthers(above, above + Vector3(0, 3, 0), Physics::kDefaultRaycastLayers).y,
+            above.y + 3);
   EXPECT_EQ(bus.root->GetComponentInChildren<BoxCollider>()->gameObject->layer, 0);  // restored
 }
 

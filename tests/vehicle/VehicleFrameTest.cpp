@@ -21,7 +21,7 @@ TEST(VehicleFrameTest, AxlesTrackAndHeightOfATwoAxleLayout) {
 
 TEST(VehicleFrameTest, ThreeAxlesSplitAtTheMeanForwardCoordinate) {
   // Front axle at 4, drive and tag axles at -3 and -4.5: the mean is -1.1667.
-  const std::vector<Vector3> centres = {{-1, 0.5f, 4.0f},  {1, 0.5f, 4.0f},  {-1, 0.5f, -3.0f},
+  const std::vector<Vector3> centres = {{-1, 0.5f, 4.0f}, {1, 0.5f, 4.0f},   {-1, 0.5f, -3.0f},
                                         {1, 0.5f, -3.0f}, {-1, 0.5f, -4.5f}, {1, 0.5f, -4.5f}};
   const VehicleFrame f = VehicleFrame::FromWheelPositions(centres);
   EXPECT_FLOAT_EQ(f.frontPosition, 4.0f);

@@ -12,7 +12,8 @@
 
 namespace wh::vehicle_test {
 
-inline BoxCollider* MakeGround(const Vector3& centre = {0.0f, -0.5f, 0.0f}, const Vector3& size = {60, 1, 60}) {
+inline BoxCollider* MakeGround(const Vector3& centre = {0.0f, -0.5f, 0.0f},
+                               const Vector3& size = {60, 1, 60}) {
   GameObject* g = GameObject::Create("Ground");
   g->transform->SetPosition(centre);
   auto* box = g->AddComponent<BoxCollider>();
@@ -28,7 +29,8 @@ struct TestBus {
 
   // `zs` are the axle positions; every axle gets a left and a right wheel. The front axle
   // (the first) steers, the others drive.
-  explicit TestBus(const Vector3& position = {0.0f, 0.0f, 0.0f}, std::vector<float> zs = {1.5f, -1.5f}) {
+  explicit TestBus(const Vector3& position = {0.0f, 0.0f, 0.0f},
+                   std::vector<float> zs = {1.5f, -1.5f}) {
     Engine::WakeDeferral together(Engine::Current());
     root = GameObject::Create("TestBus");
     root->transform->SetPosition(position);

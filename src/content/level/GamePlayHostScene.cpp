@@ -3,19 +3,16 @@
 #include "camera/LayValDriving.h"
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
-#include "content/vehicles/VehicleTestTrackScene.h"
-#include "vehicle/Torv_SceneManager.h"
 #include "content/environment/WeatherLook.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/DrivingPanel.h"
 #include "content/vehicles/GroundEdge.h"
+#include "content/vehicles/VehicleTestTrackScene.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
-#include "state/GameScenes.h"
 #include "game/LoadingScreen.h"
-#include "state/MainMenuManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
@@ -27,6 +24,9 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/GameScenes.h"
+#include "state/MainMenuManager.h"
+#include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VehicleInput.h"
 
 namespace wh {
@@ -38,7 +38,9 @@ const Color kPanel{0.05f, 0.08f, 0.14f, 0.92f};
 const Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
 const Color kRed{0.95f, 0.3f, 0.25f, 1.0f};
 
-Box At(float ax, float ay, float x, float y, float w, float h) { return {{ax, ay}, {x, y}, {w, h}}; }
+Box At(float ax, float ay, float x, float y, float w, float h) {
+  return {{ax, ay}, {x, y}, {w, h}};
+}
 
 GameObject* Hidden(GameObject* o) {
   o->SetActive(false);
@@ -65,50 +67,73 @@ Prefab DrivenBus(const std::string& name) {
 }
 
 void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
-  GameObject* panel = Hidden(ui::MakeBoxPanel("CompletePanel", canvas, At(0.5f, 0.5f, 0, 0, 1100, 820), kPanel));
+  GameObject* panel =
+      Hidden(ui::MakeBoxPanel("CompletePanel", canvas, At(0.5f, 0.5f, 0, 0, 1100, 820), kPanel));
   manager._completePanel = panel;
   auto* script = panel->AddComponent<CompleteLevelPanelScript>();
   ui::MakeText("Title", panel, "LEVEL COMPLETE", At(0.5f, 1.0f, 0, -70, 900, 90), 64, kGold);
-  GameObject* stars = ui::MakeBoxPanel("Stars", panel, At(0.5f, 1.0f, 0, -160, 600, 70), Color::Clear());
+  GameObject* stars =
+      ui::MakeBoxPanel("Stars", panel, At(0.5f, 1.0f, 0, -160, 600, 70), Color::Clear());
   for (int i = 0; i < 5; ++i) {
     GameObject* star = ui::MakeImage(fmt::format("Star{}", i + 1), stars,
-                                     At(0.5f, 0.5f, (i - 2) * 110.0f, 0, 80, 60), kGold)->gameObject;
+                                     At(0.5f, 0.5f, (i - 2) * 110.0f, 0, 80, 60), kGold)
+                           ->gameObject;
     script->_stars.push_back(star);
   }
   for (int i = 0; i < 4; ++i) {
-    GameObject* row = ui::MakeBoxPanel(fmt::format("Row{}", i), panel, At(0.5f, 1.0f, 0, -250.0f - 75.0f * i, 900, 64),
-                                       Color(1, 1, 1, 0.06f));
+    GameObject* row =
+        ui::MakeBoxPanel(fmt::format("Row{}", i), panel,
+                         At(0.5f, 1.0f, 0, -250.0f - 75.0f * i, 900, 64), Color(1, 1, 1, 0.06f));
     script->_containers.push_back(row);
-    script->_containersLabelTexts.push_back(ui::MakeText("Label", row, "", At(0.0f, 0.5f, 230, 0, 440, 60), 40));
-    script->_containersCountTexts.push_back(ui::MakeText("Count", row, "", At(1.0f, 0.5f, -180, 0, 340, 60), 40));
+    script->_containersLabelTexts.push_back(
+        ui::MakeText("Label", row, "", At(0.0f, 0.5f, 230, 0, 440, 60), 40));
+    script->_containersCountTexts.push_back(
+        ui::MakeText("Count", row, "", At(1.0f, 0.5f, -180, 0, 340, 60), 40));
   }
-  GameObject* total = ui::MakeBoxPanel("Total", panel, At(0.5f, 1.0f, 0, -560, 900, 70), Color(1, 1, 1, 0.12f));
-  script->_totalRewardLabelText = ui::MakeText("Label", total, "", At(0.0f, 0.5f, 230, 0, 440, 64), 46, kGold);
-  script->_totalRewardCountText = ui::MakeText("Count", total, "", At(1.0f, 0.5f, -180, 0, 340, 64), 46, kGold);
-  GameObject* offer = ui::MakeBoxPanel("DoubleOffer", panel, At(0.5f, 0.0f, 0, 190, 600, 60), Color::Clear());
-  script->_doubleRewardCountText = ui::MakeText("Count", offer, "", At(0.5f, 0.5f, 0, 0, 600, 60), 40, kGold);
+  GameObject* total =
+      ui::MakeBoxPanel("Total", panel, At(0.5f, 1.0f, 0, -560, 900, 70), Color(1, 1, 1, 0.12f));
+  script->_totalRewardLabelText =
+      ui::MakeText("Label", total, "", At(0.0f, 0.5f, 230, 0, 440, 64), 46, kGold);
+  script->_totalRewardCountText =
+      ui::MakeText("Count", total, "", At(1.0f, 0.5f, -180, 0, 340, 64), 46, kGold);
+  GameObject* offer =
+      ui::MakeBoxPanel("DoubleOffer", panel, At(0.5f, 0.0f, 0, 190, 600, 60), Color::Clear());
+  script->_doubleRewardCountText =
+      ui::MakeText("Count", offer, "", At(0.5f, 0.5f, 0, 0, 600, 60), 40, kGold);
   GamePlayManager* m = &manager;
-  ui::MakeButton("Home", panel, "HOME", At(0.5f, 0.0f, -330, 80, 280, 100), [m] { m->UIClick("Home"); });
-  ui::MakeButton("Retry", panel, "RETRY", At(0.5f, 0.0f, 0, 80, 280, 100), [m] { m->UIClick("Retry"); });
-  ui::MakeButton("Next", panel, "NEXT", At(0.5f, 0.0f, 330, 80, 280, 100), [m] { m->UIClick("Next"); });
+  ui::MakeButton("Home", panel, "HOME", At(0.5f, 0.0f, -330, 80, 280, 100),
+                 [m] { m->UIClick("Home"); });
+  ui::MakeButton("Retry", panel, "RETRY", At(0.5f, 0.0f, 0, 80, 280, 100),
+                 [m] { m->UIClick("Retry"); });
+  ui::MakeButton("Next", panel, "NEXT", At(0.5f, 0.0f, 330, 80, 280, 100),
+                 [m] { m->UIClick("Next"); });
 }
 
 void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
-  GameObject* pre = Hidden(ui::MakeBoxPanel("PreLevelFail", canvas, At(0.5f, 0.5f, 0, 120, 1200, 260), kPanel));
+  GameObject* pre =
+      Hidden(ui::MakeBoxPanel("PreLevelFail", canvas, At(0.5f, 0.5f, 0, 120, 1200, 260), kPanel));
   manager._preLevelFail = pre;
-  manager._preLevelFailLabel = ui::MakeText("Label", pre, "", At(0.5f, 1.0f, 0, -70, 1100, 100), 72, kRed);
-  manager._preLevelFailedDescription = ui::MakeText("Description", pre, "", At(0.5f, 0.0f, 0, 70, 1100, 80), 40);
+  manager._preLevelFailLabel =
+      ui::MakeText("Label", pre, "", At(0.5f, 1.0f, 0, -70, 1100, 100), 72, kRed);
+  manager._preLevelFailedDescription =
+      ui::MakeText("Description", pre, "", At(0.5f, 0.0f, 0, 70, 1100, 80), 40);
 
-  GameObject* fail = Hidden(ui::MakeBoxPanel("FailPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 640), kPanel));
+  GameObject* fail =
+      Hidden(ui::MakeBoxPanel("FailPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 640), kPanel));
   manager._failPanel = fail;
-  manager._levelFailLabel = ui::MakeText("Label", fail, "", At(0.5f, 1.0f, 0, -90, 900, 100), 72, kRed);
+  manager._levelFailLabel =
+      ui::MakeText("Label", fail, "", At(0.5f, 1.0f, 0, -90, 900, 100), 72, kRed);
   ui::MakeText("CashCaption", fail, "CASH COLLECTED", At(0.5f, 0.5f, 0, 60, 900, 60), 40);
-  manager._levelFailCashTxt = ui::MakeText("Cash", fail, "", At(0.5f, 0.5f, 0, -10, 900, 70), 56, kGold);
+  manager._levelFailCashTxt =
+      ui::MakeText("Cash", fail, "", At(0.5f, 0.5f, 0, -10, 900, 70), 56, kGold);
   GamePlayManager* m = &manager;
-  ui::MakeButton("Home", fail, "HOME", At(0.5f, 0.0f, -170, 90, 300, 100), [m] { m->UIClick("Home"); });
-  ui::MakeButton("Retry", fail, "RETRY", At(0.5f, 0.0f, 170, 90, 300, 100), [m] { m->UIClick("Retry"); });
+  ui::MakeButton("Home", fail, "HOME", At(0.5f, 0.0f, -170, 90, 300, 100),
+                 [m] { m->UIClick("Home"); });
+  ui::MakeButton("Retry", fail, "RETRY", At(0.5f, 0.0f, 170, 90, 300, 100),
+                 [m] { m->UIClick("Retry"); });
 
-  GameObject* crash = Hidden(ui::MakeBoxPanel("CrashPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 480), kPanel));
+  GameObject* crash =
+      Hidden(ui::MakeBoxPanel("CrashPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 480), kPanel));
   manager.CrashPanel = crash;
   ui::MakeText("Label", crash, "YOUR BUS CRASHED", At(0.5f, 1.0f, 0, -90, 900, 100), 64, kRed);
   ui::MakeButton("NoContinueOnCrash", crash, "NO, THANKS", At(0.5f, 0.0f, 0, 90, 360, 100),
@@ -126,11 +151,14 @@ void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
   bar->fillMethod = Image::FillMethod::Horizontal;
   bar->SetFillAmount(0.0f);
   loading->_bar = bar;
-  loading->_percentageText = ui::MakeText("Percentage", screen, "0%", At(0.5f, 0.0f, 0, 250, 400, 60), 44);
+  loading->_percentageText =
+      ui::MakeText("Percentage", screen, "0%", At(0.5f, 0.0f, 0, 250, 400, 60), 44);
   const char* labels[] = {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."};
   for (int i = 0; i < 3; ++i) {
     loading->_loadingLabels.push_back(
-        Hidden(ui::MakeText(fmt::format("Label{}", i), screen, labels[i], At(0.5f, 0.0f, 0, 110, 1000, 50), 36)->gameObject));
+        Hidden(ui::MakeText(fmt::format("Label{}", i), screen, labels[i],
+                            At(0.5f, 0.0f, 0, 110, 1000, 50), 36)
+                   ->gameObject));
   }
 }
 
@@ -154,17 +182,22 @@ void BuildGamePlayHostScene(Scene&) {
   manager->_fadePanel = Hidden(ui::MakePanel("FadePanel", canvas, Color(0, 0, 0, 0.85f)));
   GameObject* pre = Hidden(ui::MakePanel("PreCompleteStuff", canvas, Color::Clear()));
   manager->_preCompleteStuff = pre;
-  manager->_routeCompletedLabel =
-      Hidden(ui::MakeText("RouteCompletedLabel", pre, "ROUTE COMPLETED", At(0.5f, 0.5f, 0, 0, 1400, 160), 110, kGold)->gameObject);
+  manager->_routeCompletedLabel = Hidden(ui::MakeText("RouteCompletedLabel", pre, "ROUTE COMPLETED",
+                                                      At(0.5f, 0.5f, 0, 0, 1400, 160), 110, kGold)
+                                             ->gameObject);
   manager->_parkingCompletedLabel =
-      Hidden(ui::MakeText("ParkingCompletedLabel", pre, "PARKING COMPLETED", At(0.5f, 0.5f, 0, 0, 1400, 160), 110, kGold)->gameObject);
+      Hidden(ui::MakeText("ParkingCompletedLabel", pre, "PARKING COMPLETED",
+                          At(0.5f, 0.5f, 0, 0, 1400, 160), 110, kGold)
+                 ->gameObject);
   BuildCompletePanel(*manager, canvas);
   BuildFailPanels(*manager, canvas);
-  manager->_pausePanel = Hidden(ui::MakeBoxPanel("PausePanel", canvas, At(0.5f, 0.5f, 0, 0, 900, 600), kPanel));
+  manager->_pausePanel =
+      Hidden(ui::MakeBoxPanel("PausePanel", canvas, At(0.5f, 0.5f, 0, 0, 900, 600), kPanel));
   ui::MakeText("Label", manager->_pausePanel.Get(), "PAUSED", At(0.5f, 1.0f, 0, -90, 800, 100), 72);
   // The tutorial lies over the driving view without taking its touches.
   manager->_tutorial = Hidden(ui::MakePanel("Tutorial", hud, Color::Clear()));
-  ui::MakeText("Step1", manager->_tutorial.Get(), "DRIVE TO THE GLOWING STOP", At(0.5f, 0.5f, 0, 0, 1400, 100), 60);
+  ui::MakeText("Step1", manager->_tutorial.Get(), "DRIVE TO THE GLOWING STOP",
+               At(0.5f, 0.5f, 0, 0, 1400, 100), 60);
   BuildLoadingScreen(*manager, canvas);
 
   manager->drivingObjCamLay = BuildDrivingCamLayers(root->transform);
@@ -191,17 +224,18 @@ void BuildProvisionalModeManagerScene(Scene&) {
   light->color = night ? Color(0.4f, 0.45f, 0.65f) : Color::White();
   light->intensity = night ? 0.3f : 0.9f;
   RenderWorld::Current().Settings().sun = light;
-  Solid("Grass", environment->transform, MeshBuilder::Plane(400.0f, 400.0f, 1, 40.0f), {0.32f, 0.56f, 0.24f},
-        Vector3::Zero());
+  Solid("Grass", environment->transform, MeshBuilder::Plane(400.0f, 400.0f, 1, 40.0f),
+        {0.32f, 0.56f, 0.24f}, Vector3::Zero());
   // Colliders of 100 m tiles: wheel rays against one box hundreds of metres wide miss now and then.
   BuildFlatGround(-200.0f, 200.0f, -200.0f, 200.0f)->transform->SetParent(environment->transform);
   BuildGroundEdge(environment->transform, -200.0f, 200.0f, -200.0f, 200.0f);
-  Solid("Road", environment->transform, MeshBuilder::Box({8.0f, 0.02f, 400.0f}), {0.22f, 0.22f, 0.24f},
-        {0.0f, 0.01f, 0.0f});
+  Solid("Road", environment->transform, MeshBuilder::Box({8.0f, 0.02f, 400.0f}),
+        {0.22f, 0.22f, 0.24f}, {0.0f, 0.01f, 0.0f});
   for (int i = 0; i < 10; ++i) {
     const float side = i % 2 == 0 ? -1.0f : 1.0f;
-    GameObject* block = Solid("Block", environment->transform, MeshBuilder::Box({6.0f, 4.0f + 2.0f * (i % 3), 6.0f}),
-                              {0.55f, 0.5f, 0.6f}, {side * 12.0f, 2.0f + (i % 3), -40.0f + i * 12.0f});
+    GameObject* block = Solid(
+        "Block", environment->transform, MeshBuilder::Box({6.0f, 4.0f + 2.0f * (i % 3), 6.0f}),
+        {0.55f, 0.5f, 0.6f}, {side * 12.0f, 2.0f + (i % 3), -40.0f + i * 12.0f});
     block->layer = 17;  // "Building"
     block->AddComponent<BoxCollider>()->SetSize({6.0f, 4.0f + 2.0f * (i % 3), 6.0f});
   }

@@ -1,13 +1,13 @@
 #include "content/menu/ProvisionalMainMenu.h"
 
 #include "content/ui/UiFactory.h"
-#include "state/GameScenes.h"
-#include "state/MainMenuManager.h"
-#include "state/ProgressStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
+#include "state/GameScenes.h"
+#include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 
 namespace wh {
 namespace {
@@ -24,7 +24,8 @@ class ProvisionalMenuStart : public Behaviour {
     Time::SetTimeScale(1.0f);
   }
   void Update() override {
-    if (cashText) cashText->text = FormatCashMenu(Engine::Current().Store().GetInt(ProgressStore::kTotalCash));
+    if (cashText)
+      cashText->text = FormatCashMenu(Engine::Current().Store().GetInt(ProgressStore::kTotalCash));
   }
 };
 

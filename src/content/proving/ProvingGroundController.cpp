@@ -8,11 +8,11 @@
 #include "content/proving/ProvingBus.h"
 #include "content/proving/ProvingCourse.h"
 #include "game/GamePlayManager.h"
-#include "vehicle/Torv_MobileButtons.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
+#include "vehicle/Torv_MobileButtons.h"
 
 namespace wh {
 

@@ -13,15 +13,14 @@
 #include "camera/LayValDriving.h"
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
-#include "content/proving/ProvingBus.h"
 #include "content/environment/WeatherLook.h"
+#include "content/proving/ProvingBus.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingGroundController.h"
-#include "content/vehicles/GroundEdge.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/DrivingPanel.h"
+#include "content/vehicles/GroundEdge.h"
 #include "game/GamePlayManager.h"
-#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
@@ -42,6 +41,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Text.h"
+#include "state/MainMenuManager.h"
 #include "vehicle/GroundMaterialManager.h"
 #include "vehicle/Torv_MobileButtons.h"
 #include "vehicle/Torv_SceneManager.h"
@@ -388,10 +388,8 @@ void BuildRain(Transform* root, bool rainy) {
 GameObject* BuildInterface() {
   GameObject* canvas = ui::MakeCanvas("ProvingHUD", 5);
   DrivingPanel::Build(canvas->transform);
-  ui::MakeText("Hint", canvas,
-               "W gas   S brake   A/D steer   F/R/P gear   G horn   C view",
-               {{0.5f, 1.0f}, {0.0f, -40.0f}, {1400.0f, 44.0f}},
-               30.0f, Color(1, 1, 1, 0.85f));
+  ui::MakeText("Hint", canvas, "W gas   S brake   A/D steer   F/R/P gear   G horn   C view",
+               {{0.5f, 1.0f}, {0.0f, -40.0f}, {1400.0f, 44.0f}}, 30.0f, Color(1, 1, 1, 0.85f));
   return canvas;
 }
 

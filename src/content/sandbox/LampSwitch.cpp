@@ -3,13 +3,16 @@
 namespace wh {
 
 void LampSwitch::Awake() {
-  Engine::Current().GetConsole().Register("sandbox.toggle", "switches the sandbox lamp", [this](const std::vector<std::string>&) {
-    Toggle();
-    return ConsoleResult{true, lamp && lamp->ActiveSelf() ? "lamp on" : "lamp off"};
-  });
+  Engine::Current().GetConsole().Register(
+      "sandbox.toggle", "switches the sandbox lamp", [this](const std::vector<std::string>&) {
+        Toggle();
+        return ConsoleResult{true, lamp && lamp->ActiveSelf() ? "lamp on" : "lamp off"};
+      });
 }
 
-void LampSwitch::OnDestroy() { Engine::Current().GetConsole().Unregister("sandbox.toggle"); }
+void LampSwitch::OnDestroy() {
+  Engine::Current().GetConsole().Unregister("sandbox.toggle");
+}
 
 void LampSwitch::Update() {
   if (Input::GetKeyDown(toggleKey)) Toggle();

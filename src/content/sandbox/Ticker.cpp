@@ -7,14 +7,16 @@ namespace wh {
 void Ticker::Start() {
   RestartRoutine(gameRoutine_, CountGameSeconds());
   RestartRoutine(realRoutine_, CountRealSeconds());
-  Engine::Current().GetConsole().Register("sandbox.timescale", "sets the time scale: sandbox.timescale S",
+  Engine::Current().GetConsole().Register(
+      "sandbox.timescale", "sets the time scale: sandbox.timescale S",
       [](const std::vector<std::string>& args) {
         constexpr const char* kUsage = "usage: sandbox.timescale S (0 to 100)";
         if (args.size() != 1) return ConsoleResult{false, kUsage};
         std::optional<float> scale = ParseFiniteFloat(args[0]);
         if (!scale || *scale < 0.0f || *scale > Clock::kMaximumTimeScale) {
-          return ConsoleResult{false, fmt::format("sandbox.timescale: \"{}\" is not a time scale; {}",
-                                                  args[0], kUsage)};
+          return ConsoleResult{
+              false,
+              fmt::format("sandbox.timescale: \"{}\" is not a time scale; {}", args[0], kUsage)};
         }
         Time::SetTimeScale(*scale);
         return ConsoleResult{true, fmt::format("time scale {}", Time::TimeScale())};

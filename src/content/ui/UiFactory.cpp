@@ -19,7 +19,9 @@ T* Placed(T* element, const Box& box) {
   return element;
 }
 
-Transform* TransformOf(GameObject* parent) { return parent ? parent->transform : nullptr; }
+Transform* TransformOf(GameObject* parent) {
+  return parent ? parent->transform : nullptr;
+}
 
 }  // namespace
 
@@ -29,16 +31,20 @@ GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
   return canvas->gameObject;
 }
 
-GameObject* MakePanel(const std::string& name, GameObject* parent, const Color& background, float inset) {
-  GameObject* o = background.a > 0.0f ? UiBuilder::CreateImage(name, TransformOf(parent), background)->gameObject
-                                      : UiBuilder::CreateRect(name, TransformOf(parent))->gameObject;
+GameObject* MakePanel(const std::string& name, GameObject* parent, const Color& background,
+                      float inset) {
+  GameObject* o = background.a > 0.0f
+                      ? UiBuilder::CreateImage(name, TransformOf(parent), background)->gameObject
+                      : UiBuilder::CreateRect(name, TransformOf(parent))->gameObject;
   UiBuilder::RectOf(o)->Stretch(inset);
   return o;
 }
 
-GameObject* MakeBoxPanel(const std::string& name, GameObject* parent, const Box& box, const Color& background) {
-  GameObject* o = background.a > 0.0f ? UiBuilder::CreateImage(name, TransformOf(parent), background)->gameObject
-                                      : UiBuilder::CreateRect(name, TransformOf(parent))->gameObject;
+GameObject* MakeBoxPanel(const std::string& name, GameObject* parent, const Box& box,
+                         const Color& background) {
+  GameObject* o = background.a > 0.0f
+                      ? UiBuilder::CreateImage(name, TransformOf(parent), background)->gameObject
+                      : UiBuilder::CreateRect(name, TransformOf(parent))->gameObject;
   UiBuilder::RectOf(o)->Place(box.anchor, box.position, box.size);
   return o;
 }
@@ -54,11 +60,12 @@ Image* MakeImage(const std::string& name, GameObject* parent, const Box& box, co
   return Placed(UiBuilder::CreateImage(name, TransformOf(parent), color), box);
 }
 
-Button* MakeButton(const std::string& name, GameObject* parent, const std::string& label, const Box& box,
-                   std::function<void()> onClick, const Color& color) {
+Button* MakeButton(const std::string& name, GameObject* parent, const std::string& label,
+                   const Box& box, std::function<void()> onClick, const Color& color) {
   Button* button = Placed(UiBuilder::CreateButton(name, TransformOf(parent), label, color), box);
   if (Transform* labelObject = button->transform->Find("Text")) {
-    if (auto* text = labelObject->gameObject->GetComponent<Text>()) text->fontSize = box.size.y * 0.45f;
+    if (auto* text = labelObject->gameObject->GetComponent<Text>())
+      text->fontSize = box.size.y * 0.45f;
   }
   if (onClick) button->onClick.AddListener(std::move(onClick));
   return button;

@@ -25,14 +25,17 @@ struct Box {
 
 GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
 // A rectangle that fills its parent (inset) or sits in a box, with an optional background.
-GameObject* MakePanel(const std::string& name, GameObject* parent, const Color& background, float inset = 0.0f);
-GameObject* MakeBoxPanel(const std::string& name, GameObject* parent, const Box& box, const Color& background);
+GameObject* MakePanel(const std::string& name, GameObject* parent, const Color& background,
+                      float inset = 0.0f);
+GameObject* MakeBoxPanel(const std::string& name, GameObject* parent, const Box& box,
+                         const Color& background);
 Text* MakeText(const std::string& name, GameObject* parent, const std::string& text, const Box& box,
                float fontSize = 40.0f, const Color& color = Color::White());
 Image* MakeImage(const std::string& name, GameObject* parent, const Box& box, const Color& color);
 // A button with a label; `onClick` runs on a click.
-Button* MakeButton(const std::string& name, GameObject* parent, const std::string& label, const Box& box,
-                   std::function<void()> onClick, const Color& color = Color(0.15f, 0.45f, 0.85f, 1.0f));
+Button* MakeButton(const std::string& name, GameObject* parent, const std::string& label,
+                   const Box& box, std::function<void()> onClick,
+                   const Color& color = Color(0.15f, 0.45f, 0.85f, 1.0f));
 
 }  // namespace ui
 }  // namespace wh

@@ -34,22 +34,27 @@ void BuildVehicleTestTrackScene(Scene&) {
 
   GameObject* registry = GameObject::Create("_TorvSceneManager");
   auto* manager = registry->AddComponent<Torv_SceneManager>();
-  GameObject* bus = Engine::Current().Instantiate(BusPrefab("CityBus"), Vector3::Zero(), Quaternion::Identity());
+  GameObject* bus =
+      Engine::Current().Instantiate(BusPrefab("CityBus"), Vector3::Zero(), Quaternion::Identity());
   if (bus) manager->RegisterPlayer(bus->transform);
 }
 
 void RegisterVehicleScriptCommands(ScriptRunner& runner) {
   runner.AddCommand(
-      "expect-speed", 3, 3, "expect-speed PATH MIN MAX  - the object's speed (m/s) lies within MIN..MAX",
+      "expect-speed", 3, 3,
+      "expect-speed PATH MIN MAX  - the object's speed (m/s) lies within MIN..MAX",
       [](ScriptRunner& r, const ScriptRunner::Args& args) {
         GameObject* object = r.ResolvePath(args[0]);
-        if (!object) return ScriptStep::Fail(fmt::format("expected an object at {}, found none", args[0]));
+        if (!object)
+          return ScriptStep::Fail(fmt::format("expected an object at {}, found none", args[0]));
         const ScriptProbe probe = r.ProbeObject(*object);
-        if (!probe.speed) return ScriptStep::Fail(fmt::format("expected a speed of {}, found none", args[0]));
+        if (!probe.speed)
+          return ScriptStep::Fail(fmt::format("expected a speed of {}, found none", args[0]));
         const float lo = *ParseFiniteFloat(args[1]);
         const float hi = *ParseFiniteFloat(args[2]);
         if (!(*probe.speed >= lo && *probe.speed <= hi)) {
-          return ScriptStep::Fail(fmt::format("expected speed {}..{} m/s, found {:.3f}", lo, hi, *probe.speed));
+          return ScriptStep::Fail(
+              fmt::format("expected speed {}..{} m/s, found {:.3f}", lo, hi, *probe.speed));
         }
         return ScriptStep::Pass(fmt::format("speed {:.3f} m/s", *probe.speed));
       },

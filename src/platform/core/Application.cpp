@@ -86,9 +86,9 @@ bool Application::OpenURL(std::string_view url) {
   if (!IsOpenableUrl(url, &reason)) {
     // A refused link may be huge; the log shows its start.
     const std::string shown = UrlCheck::LoggablePrefix(url);
-    const std::string cut = shown.size() < url.size()
-                                ? fmt::format(" (the first {} of {} bytes)", shown.size(), url.size())
-                                : "";
+    const std::string cut = shown.size() < url.size() ? fmt::format(" (the first {} of {} bytes)",
+                                                                    shown.size(), url.size())
+                                                      : "";
     Log::Warning("Refused to open URL {:?}{}: {}", shown, cut, reason);
     return false;
   }

@@ -21,7 +21,9 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
   handle = {};
 }
 
-void Behaviour::StopAllRoutines() { Engine::Current().Routines().StopAllOf(this); }
+void Behaviour::StopAllRoutines() {
+  Engine::Current().Routines().StopAllOf(this);
+}
 
 bool Behaviour::IsRoutineRunning(const RoutineHandle& handle) const {
   return handle && Engine::Current().Routines().IsRunning(handle);

@@ -37,7 +37,9 @@ void Console::Unregister(std::string_view name) {
   if (it != commands_.end()) commands_.erase(it);
 }
 
-bool Console::Has(std::string_view name) const { return commands_.find(name) != commands_.end(); }
+bool Console::Has(std::string_view name) const {
+  return commands_.find(name) != commands_.end();
+}
 
 ConsoleResult Console::Execute(std::string_view line) {
   std::vector<std::string> words = SplitWords(line);

@@ -1,8 +1,8 @@
 // The frame loop and the lifecycle of objects and components.
 //
-// Frame order: input (then systems' BeginFrame) -> fixed steps (behaviours, then systems, then contact callbacks) ->
-// per-frame updates -> routines -> late updates -> systems' late frame and drawing ->
-// deferred destruction -> scene loads.
+// Frame order: input (then systems' BeginFrame) -> fixed steps (behaviours, then systems, then
+// contact callbacks) -> per-frame updates -> routines -> late updates -> systems' late frame and
+// drawing -> deferred destruction -> scene loads.
 #include "platform/core/Engine.h"
 
 #include <algorithm>
@@ -32,14 +32,16 @@ void Guarded(const Component* component, const char* hook, Fn&& fn) {
 
 Engine::Engine(EngineOptions options)
     : options_(options),
-      resources_(options.contentDir.empty() ? ResourceLoader::DefaultContentDir() : options.contentDir),
+      resources_(options.contentDir.empty() ? ResourceLoader::DefaultContentDir()
+                                            : options.contentDir),
       routines_(clock_),
       scenes_(*this),
       previous_(currentEngine) {
   currentEngine = this;
   Random::InitState(options_.seed);
   if (options_.persistentStore) {
-    std::filesystem::path dir = options_.dataDir.empty() ? KeyValueStore::DefaultDataDir() : options_.dataDir;
+    std::filesystem::path dir =
+        options_.dataDir.empty() ? KeyValueStore::DefaultDataDir() : options_.dataDir;
     store_ = KeyValueStore::OpenFile(dir / KeyValueStore::kFileName);
   } else {
     store_ = KeyValueStore::OpenInMemory();
@@ -72,7 +74,9 @@ Engine& Engine::Current() {
   return *currentEngine;
 }
 
-Engine* Engine::CurrentOrNull() { return currentEngine; }
+Engine* Engine::CurrentOrNull() {
+  return currentEngine;
+}
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
   foundSystems_.clear();
@@ -185,7 +189,8 @@ void Engine::CompactRunning() {
 }
 
 size_t Engine::RunningBehaviourCount() const {
-  return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](auto* b) { return b; }));
+  return static_cast<size_t>(
+      std::count_if(running_.begin(), running_.end(), [](auto* b) { return b; }));
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -275,7 +280,8 @@ void Engine::PropagateActivity(GameObject* root, bool active) {
     if (o != root && !o->activeSelf_) continue;  // its subtree keeps its own state
     affected.push_back(o);
     auto& children = o->transform->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back((*it)->gameObject);
   }
   std::vector<std::shared_ptr<ObjectLife>> components;
   for (GameObject* o : affected) {
@@ -294,7 +300,9 @@ void Engine::PropagateActivity(GameObject* root, bool active) {
   }
 }
 
-Engine::WakeDeferral::WakeDeferral(Engine& engine) : engine_(engine) { ++engine_.wakeDeferralDepth_; }
+Engine::WakeDeferral::WakeDeferral(Engine& engine) : engine_(engine) {
+  ++engine_.wakeDeferralDepth_;
+}
 
 Engine::WakeDeferral::~WakeDeferral() {
   if (--engine_.wakeDeferralDepth_ == 0) engine_.EndWakeDeferral();
@@ -340,7 +348,9 @@ void Engine::BuildScene(Scene& scene) {
   }
 }
 
-void Engine::DestroySceneObjects(Scene& scene) { DestroyObjectTrees(scene.RootObjects()); }
+void Engine::DestroySceneObjects(Scene& scene) {
+  DestroyObjectTrees(scene.RootObjects());
+}
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
@@ -401,7 +411,8 @@ GameObject* CloneTree(Engine& engine, const GameObject* source, Transform* paren
       Log::Warning("Copy of '{}' leaves out a component that cannot be copied", source->name);
     }
   }
-  for (Transform* child : source->transform->Children()) CloneTree(engine, child->gameObject, copy->transform);
+  for (Transform* child : source->transform->Children())
+    CloneTree(engine, child->gameObject, copy->transform);
   return copy;
 }
 }  // namespace
@@ -473,7 +484,9 @@ void Engine::DestroyComponent(Component* component) {
   BumpHierarchyVersion();
 }
 
-void Engine::DestroyObjectTree(GameObject* object) { DestroyObjectTrees({object}); }
+void Engine::DestroyObjectTree(GameObject* object) {
+  DestroyObjectTrees({object});
+}
 
 void Engine::DestroyObjectTrees(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> tree;  // pre-order: parents before children
@@ -487,7 +500,8 @@ void Engine::DestroyObjectTrees(const std::vector<GameObject*>& roots) {
       o->deleting_ = true;
       tree.push_back(o);
       auto& children = o->transform->Children();
-      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject);
+      for (auto it = children.rbegin(); it != children.rend(); ++it)
+        stack.push_back((*it)->gameObject);
     }
   }
   for (GameObject* o : tree) {

@@ -107,8 +107,8 @@ class Engine {
   void Destroy(Object* object, double delay = 0.0);
   void DontDestroyOnLoad(GameObject* object);
   // Runs the prefab's builder, places the copy and wakes it.
-  GameObject* Instantiate(const Prefab& prefab, const Vector3& position,
-                          const Quaternion& rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                          Transform* parent = nullptr);
   GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   // Copies a live object and its children with every component that supports copying.
   GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
@@ -222,27 +222,57 @@ class Engine {
 
 // Short static access to the current engine's clock, for game code.
 namespace Time {
-inline float DeltaTime() { return Engine::Current().GetClock().DeltaTime(); }
-inline float UnscaledDeltaTime() { return Engine::Current().GetClock().UnscaledDeltaTime(); }
-inline float FixedDeltaTime() { return Engine::Current().GetClock().FixedDeltaTime(); }
-inline float TimeScale() { return Engine::Current().GetClock().TimeScale(); }
-inline void SetTimeScale(float scale) { Engine::Current().GetClock().SetTimeScale(scale); }
-inline double SinceStart() { return Engine::Current().GetClock().Time(); }
-inline double UnscaledSinceStart() { return Engine::Current().GetClock().UnscaledTime(); }
-inline int64_t FrameCount() { return Engine::Current().GetClock().FrameCount(); }
+inline float DeltaTime() {
+  return Engine::Current().GetClock().DeltaTime();
+}
+inline float UnscaledDeltaTime() {
+  return Engine::Current().GetClock().UnscaledDeltaTime();
+}
+inline float FixedDeltaTime() {
+  return Engine::Current().GetClock().FixedDeltaTime();
+}
+inline float TimeScale() {
+  return Engine::Current().GetClock().TimeScale();
+}
+inline void SetTimeScale(float scale) {
+  Engine::Current().GetClock().SetTimeScale(scale);
+}
+inline double SinceStart() {
+  return Engine::Current().GetClock().Time();
+}
+inline double UnscaledSinceStart() {
+  return Engine::Current().GetClock().UnscaledTime();
+}
+inline int64_t FrameCount() {
+  return Engine::Current().GetClock().FrameCount();
+}
 }  // namespace Time
 
 // Short static access to the current engine's input state, for game code.
 namespace Input {
-inline bool GetKey(Key key) { return Engine::Current().GetInput().GetKey(key); }
-inline bool GetKeyDown(Key key) { return Engine::Current().GetInput().GetKeyDown(key); }
-inline bool GetKeyUp(Key key) { return Engine::Current().GetInput().GetKeyUp(key); }
-inline float GetAxis(std::string_view name) { return Engine::Current().GetInput().GetAxis(name); }
-inline Vector3 Acceleration() { return Engine::Current().GetInput().Acceleration(); }
+inline bool GetKey(Key key) {
+  return Engine::Current().GetInput().GetKey(key);
+}
+inline bool GetKeyDown(Key key) {
+  return Engine::Current().GetInput().GetKeyDown(key);
+}
+inline bool GetKeyUp(Key key) {
+  return Engine::Current().GetInput().GetKeyUp(key);
+}
+inline float GetAxis(std::string_view name) {
+  return Engine::Current().GetInput().GetAxis(name);
+}
+inline Vector3 Acceleration() {
+  return Engine::Current().GetInput().Acceleration();
+}
 }  // namespace Input
 
 // Destroy and DontDestroyOnLoad on the current engine.
-inline void Destroy(Object* object, double delay = 0.0) { Engine::Current().Destroy(object, delay); }
-inline void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+inline void Destroy(Object* object, double delay = 0.0) {
+  Engine::Current().Destroy(object, delay);
+}
+inline void DontDestroyOnLoad(GameObject* object) {
+  Engine::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace wh

@@ -7,7 +7,9 @@
 
 namespace wh {
 
-GameObject::GameObject(std::string objectName) { name = std::move(objectName); }
+GameObject::GameObject(std::string objectName) {
+  name = std::move(objectName);
+}
 
 GameObject::~GameObject() {
   // Components go first (newest first) while the transform still exists.
@@ -22,7 +24,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   for (auto& object : Engine::Current().Objects()) {
-    if (object && !object->IsDestroyRequested() && object->tag == tag && object->ActiveInHierarchy()) {
+    if (object && !object->IsDestroyRequested() && object->tag == tag &&
+        object->ActiveInHierarchy()) {
       return object.get();
     }
   }
@@ -56,8 +59,12 @@ void GameObject::SetActive(bool active) {
   Engine::Current().OnHierarchyActivityMaybeChanged(this, wasActive);
 }
 
-size_t GameObject::ChildObjectCount() const { return transform->Children().size(); }
-GameObject* GameObject::ChildObject(size_t index) const { return transform->Children()[index]->gameObject; }
+size_t GameObject::ChildObjectCount() const {
+  return transform->Children().size();
+}
+GameObject* GameObject::ChildObject(size_t index) const {
+  return transform->Children()[index]->gameObject;
+}
 GameObject* GameObject::ParentObject() const {
   Transform* parent = transform->Parent();
   return parent ? parent->gameObject : nullptr;

@@ -13,11 +13,12 @@ const std::vector<std::string>& KeyNames() {
     std::vector<std::string> n(static_cast<size_t>(Key::Count));
     n[0] = "None";
     for (int i = 0; i < 26; ++i) n[static_cast<size_t>(Key::A) + i] = std::string(1, char('A' + i));
-    for (int i = 0; i < 10; ++i) n[static_cast<size_t>(Key::Alpha0) + i] = "Alpha" + std::to_string(i);
-    const char* rest[] = {"Space", "Return", "Escape", "Backspace", "Tab", "LeftShift", "RightShift",
-                          "LeftControl", "RightControl", "LeftAlt", "RightAlt", "UpArrow",
-                          "DownArrow", "LeftArrow", "RightArrow", "PageUp", "PageDown", "Home",
-                          "End"};
+    for (int i = 0; i < 10; ++i)
+      n[static_cast<size_t>(Key::Alpha0) + i] = "Alpha" + std::to_string(i);
+    const char* rest[] = {"Space",     "Return",     "Escape",      "Backspace",    "Tab",
+                          "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
+                          "RightAlt",  "UpArrow",    "DownArrow",   "LeftArrow",    "RightArrow",
+                          "PageUp",    "PageDown",   "Home",        "End"};
     size_t at = static_cast<size_t>(Key::Space);
     for (const char* r : rest) n[at++] = r;
     for (int i = 1; i <= 12; ++i) n[static_cast<size_t>(Key::F1) + i - 1] = "F" + std::to_string(i);
@@ -28,7 +29,8 @@ const std::vector<std::string>& KeyNames() {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 

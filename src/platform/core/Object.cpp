@@ -10,6 +10,8 @@ Object::Object() : life_(std::make_shared<ObjectLife>()), id_(nextObjectId++) {
   life_->object = this;
 }
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+  life_->object = nullptr;
+}
 
 }  // namespace wh

@@ -1,8 +1,8 @@
 // Waiting routines: C++20 coroutines owned by a behaviour and resumed by the engine each
 // frame once their wait is over. A routine's body runs at once up to its first wait.
 //
-//   Routine Blink() { while (true) { lamp->SetActive(!lamp->ActiveSelf()); co_await WaitForSeconds(0.5f); } }
-//   blinkRoutine = StartRoutine(Blink());
+//   Routine Blink() { while (true) { lamp->SetActive(!lamp->ActiveSelf()); co_await
+//   WaitForSeconds(0.5f); } } blinkRoutine = StartRoutine(Blink());
 #pragma once
 
 #include <coroutine>
@@ -18,8 +18,8 @@ class Routine {
  public:
   struct promise_type {
     WaitKind waitKind = WaitKind::None;
-    double waitUntil = 0.0;   // clock value at which a timed wait ends
-    double waitSeconds = 0.0; // requested length; the scheduler turns it into waitUntil
+    double waitUntil = 0.0;           // clock value at which a timed wait ends
+    double waitSeconds = 0.0;         // requested length; the scheduler turns it into waitUntil
     std::function<bool()> condition;  // resume once this returns true
     bool conditionWhile = false;      // resume once it returns false instead
 
@@ -80,7 +80,9 @@ struct WaitAwaiter {
 }  // namespace routine_detail
 
 // Resume on the next frame.
-inline routine_detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}, false}; }
+inline routine_detail::WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0.0, {}, false};
+}
 // Resume once this much scaled game time has passed (frozen while the time scale is 0).
 inline routine_detail::WaitAwaiter WaitForSeconds(double seconds) {
   return {WaitKind::GameTime, seconds, {}, false};

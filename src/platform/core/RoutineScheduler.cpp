@@ -51,20 +51,31 @@ bool RoutineScheduler::Advance(Slot& slotRef) {
 
 void RoutineScheduler::Arm(Routine::promise_type& p) const {
   switch (p.waitKind) {
-    case WaitKind::GameTime: p.waitUntil = clock_.Time() + p.waitSeconds; break;
-    case WaitKind::RealTime: p.waitUntil = clock_.UnscaledTime() + p.waitSeconds; break;
-    case WaitKind::NextFrame: p.waitUntil = static_cast<double>(clock_.FrameCount()); break;
-    default: break;
+    case WaitKind::GameTime:
+      p.waitUntil = clock_.Time() + p.waitSeconds;
+      break;
+    case WaitKind::RealTime:
+      p.waitUntil = clock_.UnscaledTime() + p.waitSeconds;
+      break;
+    case WaitKind::NextFrame:
+      p.waitUntil = static_cast<double>(clock_.FrameCount());
+      break;
+    default:
+      break;
   }
 }
 
 bool RoutineScheduler::IsDue(const Routine::promise_type& p) const {
   switch (p.waitKind) {
-    case WaitKind::None: return true;
-    case WaitKind::NextFrame: return static_cast<double>(clock_.FrameCount()) > p.waitUntil;
+    case WaitKind::None:
+      return true;
+    case WaitKind::NextFrame:
+      return static_cast<double>(clock_.FrameCount()) > p.waitUntil;
     // The tolerance keeps sums of frame times from slipping a wake by one frame.
-    case WaitKind::GameTime: return clock_.Time() >= p.waitUntil - 1e-9;
-    case WaitKind::RealTime: return clock_.UnscaledTime() >= p.waitUntil - 1e-9;
+    case WaitKind::GameTime:
+      return clock_.Time() >= p.waitUntil - 1e-9;
+    case WaitKind::RealTime:
+      return clock_.UnscaledTime() >= p.waitUntil - 1e-9;
     case WaitKind::Condition: {
       bool value = p.condition ? p.condition() : true;
       return p.conditionWhile ? !value : value;
@@ -141,7 +152,8 @@ void RoutineScheduler::Compact() {
   if (!hasStopped_ || resuming_) return;
   // A coroutine that is running right now (it stopped itself, or its owner was deactivated
   // from inside it) is destroyed later, once it has suspended.
-  bool anyRunning = std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.running; });
+  bool anyRunning =
+      std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.running; });
   if (anyRunning) return;
   for (Slot& slot : slots_) {
     if (slot.stopped && slot.coroutine) {

@@ -58,7 +58,9 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 namespace {
-float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+float SafeInverse(float v) {
+  return v == 0.0f ? 0.0f : 1.0f / v;
+}
 Vector3 InverseScale(const Vector3& s, const Vector3& v) {
   return {v.x * SafeInverse(s.x), v.y * SafeInverse(s.y), v.z * SafeInverse(s.z)};
 }
@@ -66,7 +68,8 @@ Vector3 InverseScale(const Vector3& s, const Vector3& v) {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-  return InverseScale(localScale_, Quaternion::Inverse(localRotation_) * (inParent - localPosition_));
+  return InverseScale(localScale_,
+                      Quaternion::Inverse(localRotation_) * (inParent - localPosition_));
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {

@@ -96,7 +96,8 @@ void PhysicsWorld::TeleportBody(Rigidbody* body) {
   if (!body->isKinematic()) {
     // A body Bullet dropped from the simulation (a non-finite pose overflows its bounds) joins
     // it again once it is put somewhere real.
-    if (s.body->getActivationState() == DISABLE_SIMULATION) s.body->forceActivationState(ACTIVE_TAG);
+    if (s.body->getActivationState() == DISABLE_SIMULATION)
+      s.body->forceActivationState(ACTIVE_TAG);
     s.body->activate(true);
   }
   impl_->world.updateSingleAabb(s.body.get());

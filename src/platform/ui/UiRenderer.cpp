@@ -1,7 +1,5 @@
 // Drawing of images (shapes, pictures, fills), texts (rich-text runs, wrapping, alignment) and
 // outlines. Screen coordinates have y up; ImGui's have y down, so y flips at the last step.
-#include "platform/render/RenderTexture.h"
-#include "platform/ui/RawImage.h"
 #include "platform/ui/UiRenderer.h"
 
 #include <imgui.h>
@@ -12,8 +10,10 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Selectable.h"
@@ -149,8 +149,8 @@ void DrawRawImage(const Painter& p, const RawImage& raw, const UiSystem::Node& n
   tint.a *= node.alpha;
   if (tint.a <= 0.0f) return;
   // Render textures are stored bottom row first.
-  p.list->AddImage(reinterpret_cast<ImTextureID>(raw.texture->NativeTexture()), p.Min(node.screenRect),
-                   p.Max(node.screenRect), {0, 1}, {1, 0}, ToImColor(tint));
+  p.list->AddImage(reinterpret_cast<ImTextureID>(raw.texture->NativeTexture()),
+                   p.Min(node.screenRect), p.Max(node.screenRect), {0, 1}, {1, 0}, ToImColor(tint));
 }
 
 void DrawImage(const Painter& p, const UiSystem& system, const Image& image,

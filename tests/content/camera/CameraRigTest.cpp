@@ -9,9 +9,9 @@
 #include "content/camera/CameraRig.h"
 #include "content/level/GamePlayHostScene.h"
 #include "game/GamePlayManager.h"
-#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "state/MainMenuManager.h"
 #include "support/TempDir.h"
 
 namespace wh {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "content/vehicles/DrivingPanel.h"
-#include "state/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "state/MainMenuManager.h"
 #include "vehicle/Torv_MobileButtons.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_UIController.h"

@@ -82,23 +82,26 @@ TEST_F(ApplicationTest, OnlyWebAndMailLinksAreOpened) {
       {"mailto:a@example.com?subject=Hi%0D%0ABcc:x@example.org", false},  // a line break
       // Escapes are decoded and the bytes read as UTF-8 before looking for hidden characters.
       {"https://example.com/my%20file?q=%C3%BC", true},
-      {"https://example.com/\xc2\xa0", false},                // no-break space
+      {"https://example.com/\xc2\xa0", false},  // no-break space
       {"https://example.com/%C2%A0", false},
-      {"https://example.com/\xe3\x80\x80", false},           // ideographic space
-      {"https://example.com/\xe2\x80\x8b", false},           // zero-width space
-      {"https://exa" "\xe2\x80\xae" "mple.com", false},       // right-to-left override
+      {"https://example.com/\xe3\x80\x80", false},  // ideographic space
+      {"https://example.com/\xe2\x80\x8b", false},  // zero-width space
+      {"https://exa"
+       "\xe2\x80\xae"
+       "mple.com",
+       false},  // right-to-left override
       {"https://exa%E2%80%AEmple.com", false},
-      {"https://example.com/\xe2\x81\xa6", false},           // left-to-right isolate
-      {"mailto:a@example.com?body=%E2%80%8F", false},          // right-to-left mark
+      {"https://example.com/\xe2\x81\xa6", false},     // left-to-right isolate
+      {"mailto:a@example.com?body=%E2%80%8F", false},  // right-to-left mark
       {"https://example.com/%0A", false},
-      {"https://example.com/%c2%85", false},                   // C1 next line
-      {"https://example.com/\xef\xbb\xbf", false},           // byte-order mark
+      {"https://example.com/%c2%85", false},        // C1 next line
+      {"https://example.com/\xef\xbb\xbf", false},  // byte-order mark
       {"https://example.com/%zz", false},
       {"https://example.com/%4", false},
       {"https://example.com/%3z", false},
-      {"https://example.com/%FF", false},                      // not UTF-8
-      {"https://example.com/%C0%AF", false},                   // overlong '/'
-      {"https://example.com/\xed\xa0\x80", false},           // a surrogate
+      {"https://example.com/%FF", false},           // not UTF-8
+      {"https://example.com/%C0%AF", false},        // overlong '/'
+      {"https://example.com/\xed\xa0\x80", false},  // a surrogate
   };
   app_.SetUrlOpeningEnabled(false);
   std::vector<std::string> expectedOpened;
@@ -132,7 +135,8 @@ TEST_F(ApplicationTest, OverLongUrlsAreRefusedAndOnlyTheirStartIsLogged) {
   const std::string longest = base + std::string(UrlCheck::kMaximumLength - base.size(), 'a');
   EXPECT_TRUE(app_.OpenURL(longest));
   // A megabyte, ending in a character that the log's cut must not split.
-  const std::string huge = base + std::string(UrlCheck::kLoggedPrefixLength - base.size() - 1, 'b') +
+  const std::string huge = base +
+                           std::string(UrlCheck::kLoggedPrefixLength - base.size() - 1, 'b') +
                            "\xc3\xbc" + std::string(1 << 20, 'c');
   LogCapture log;
   EXPECT_FALSE(app_.OpenURL(huge));

@@ -25,11 +25,10 @@ TEST(Clock, FixedStepsPerFrameFollowTheFrameTime) {
     int expectedSteps;
   };
   const Case cases[] = {
-      {1.0 / 60.0, 60, 50},  // one second at 60 Hz: fifty 0.02 s steps
-      {0.02, 10, 10},
-      {0.05, 4, 10},         // 2-3 steps per frame, 10 over 0.2 s
-      {0.01, 7, 3},          // a step every other frame
-      {2.0, 1, 16},          // a long stall is cut to 1/3 s: catch-up capped at 16 steps
+      {1.0 / 60.0, 60, 50},                 // one second at 60 Hz: fifty 0.02 s steps
+      {0.02, 10, 10},       {0.05, 4, 10},  // 2-3 steps per frame, 10 over 0.2 s
+      {0.01, 7, 3},                         // a step every other frame
+      {2.0, 1, 16},  // a long stall is cut to 1/3 s: catch-up capped at 16 steps
   };
   for (const Case& c : cases) {
     Engine engine;

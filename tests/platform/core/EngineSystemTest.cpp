@@ -20,7 +20,8 @@ struct Spawner : EngineSystem {
     log->push_back("spawner");
     // Lazily made from inside the walk, as a facade would.
     if (!Engine::Current().GetSystem<Late>()) Engine::Current().AddSystem(std::make_unique<Late>());
-    if (Late* late = Engine::Current().GetSystem<Late>()) log->push_back(fmt::format("late has {}", late->steps));
+    if (Late* late = Engine::Current().GetSystem<Late>())
+      log->push_back(fmt::format("late has {}", late->steps));
   }
 };
 

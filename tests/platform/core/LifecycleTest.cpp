@@ -44,7 +44,8 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateAndAfterAwakeAndEnable) {
   EXPECT_EQ(entries, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
   entries.clear();
   engine.RunFrame(0.02);  // exactly one fixed step
-  EXPECT_EQ(entries, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
   entries.clear();
   engine.RunFrame(0.0);  // no fixed step, no second Start
   EXPECT_EQ(entries, (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
@@ -65,7 +66,8 @@ TEST_F(LifecycleTest, InactiveObjectsWakeOnlyWhenActivatedAndDisabledBehavioursN
   EXPECT_EQ(entries.size(), 1u);
   r->SetEnabled(true);
   engine.RunFrame(0.0);
-  EXPECT_EQ(entries, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+  EXPECT_EQ(entries, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                               "r.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeButLeavesInactiveChildrenAlone) {

@@ -1,9 +1,9 @@
 // Typed numbers: the whole text is one finite number of the asked kind, or nothing.
-#include "platform/core/NumberParsing.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include "platform/core/NumberParsing.h"
 
 namespace wh {
 namespace {

@@ -43,21 +43,21 @@ class ScriptRunnerTest : public ::testing::Test {
 };
 
 TEST_F(ScriptRunnerTest, APassingScriptDrivesKeysStoreConsoleAndPrint) {
-  int code = Run(
-      "# comment lines and blank lines are skipped\n"
-      "\n"
-      "scene Tiny\n"
-      "expect-active Root/Light true\n"
-      "tap T\n"
-      "expect-active Root/Light false\n"
-      "store-set TotalCash int 1250\n"
-      "store-set Name string two words\n"
-      "expect-store TotalCash 1250\n"
-      "expect-store Name two words\n"
-      "console say hello\n"
-      "log-expect said hello\n"
-      "wait 0.5\n"
-      "print Root/Light\n");
+  int code =
+      Run("# comment lines and blank lines are skipped\n"
+          "\n"
+          "scene Tiny\n"
+          "expect-active Root/Light true\n"
+          "tap T\n"
+          "expect-active Root/Light false\n"
+          "store-set TotalCash int 1250\n"
+          "store-set Name string two words\n"
+          "expect-store TotalCash 1250\n"
+          "expect-store Name two words\n"
+          "console say hello\n"
+          "log-expect said hello\n"
+          "wait 0.5\n"
+          "print Root/Light\n");
   EXPECT_EQ(code, ScriptRunner::kExitOk) << out.str();
   EXPECT_NE(out.str().find("\"position\":[1.0,2.0,3.0]"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\"active\":false"), std::string::npos);
@@ -65,13 +65,14 @@ TEST_F(ScriptRunnerTest, APassingScriptDrivesKeysStoreConsoleAndPrint) {
 }
 
 TEST_F(ScriptRunnerTest, TheFirstFailedExpectationStopsTheRunWithExit1) {
-  int code = Run(
-      "scene Tiny\n"
-      "store-set TotalCash int 50\n"
-      "expect-store TotalCash 100\n"
-      "expect-active Nowhere true\n");
+  int code =
+      Run("scene Tiny\n"
+          "store-set TotalCash int 50\n"
+          "expect-store TotalCash 100\n"
+          "expect-active Nowhere true\n");
   EXPECT_EQ(code, ScriptRunner::kExitFailed);
-  EXPECT_NE(out.str().find("test.whs:3: FAILED: TotalCash: expected 100, found 50"), std::string::npos)
+  EXPECT_NE(out.str().find("test.whs:3: FAILED: TotalCash: expected 100, found 50"),
+            std::string::npos)
       << out.str();
   EXPECT_EQ(out.str().find("Nowhere"), std::string::npos);  // line 4 never ran
 }

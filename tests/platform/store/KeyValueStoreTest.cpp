@@ -9,9 +9,9 @@
 #include <ctime>
 #include <functional>
 
-#include "state/ProgressStore.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "state/ProgressStore.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 

@@ -21,9 +21,9 @@ class DeviceInput {
   static constexpr const char* kBrake = "Brake";            // 0 .. 1
   static constexpr const char* kHandbrake = "Handbrake";    // 0 .. 1
   // The same handbrake under the name the bus's vehicle input reads it by.
-  static constexpr const char* kJump = "Jump";  // 0 .. 1
-  static constexpr const char* kMouseX = "Mouse X";         // pixels moved this frame
-  static constexpr const char* kMouseY = "Mouse Y";         // pixels moved this frame, up positive
+  static constexpr const char* kJump = "Jump";       // 0 .. 1
+  static constexpr const char* kMouseX = "Mouse X";  // pixels moved this frame
+  static constexpr const char* kMouseY = "Mouse Y";  // pixels moved this frame, up positive
   static constexpr const char* kMouseScroll = "Mouse ScrollWheel";
 
   // The driving axes of one frame, as the devices give them.

@@ -23,7 +23,6 @@
 namespace wh {
 namespace {
 
-
 std::filesystem::path DefaultScreenshotName() {
   const std::time_t now = std::time(nullptr);
   char stamp[32];
