@@ -215,7 +215,9 @@ void PedestrianAgent::PlayState(const char* name, float groundSpeed) {
     animator->CrossFade(name, 0.15f);
   }
   const float clipSpeed = std::string_view(name) == "Run" ? kRunClipSpeed : kWalkClipSpeed;
-  animator->speed = groundSpeed > 0.0f ? groundSpeed / clipSpeed : 1.0f;
+  // Smaller people take shorter strides, so their clips play faster for the same speed.
+  const float scale = std::max(0.1f, transform->LossyScale().y);
+  animator->speed = groundSpeed > 0.0f ? groundSpeed / (clipSpeed * scale) : 1.0f;
 }
 
 void PedestrianAgent::Update() {
