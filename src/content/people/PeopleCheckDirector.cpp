@@ -56,6 +56,8 @@ void PeopleCheckDirector::PassengerEnded() {
     }
   }
   dwell_ = kDwellSeconds;
+  const bool boarded = passenger && passenger->Direction == WaypointsTraveler::FORWARD;
+  Log::Info(boarded ? "PeopleCheck: passenger on board" : "PeopleCheck: passenger off the bus");
 }
 
 void PeopleCheckDirector::Update() {
@@ -64,8 +66,15 @@ void PeopleCheckDirector::Update() {
   const float cycle = holdSeconds + freeSeconds;
   if (signalClock_ >= cycle) signalClock_ -= cycle;
   const bool hold = signalClock_ < holdSeconds;
+  int crossings = 0;
   for (auto& node : crossingNodes) {
-    if (node) node->Stop = hold;
+    if (!node) continue;
+    node->Stop = hold;
+    crossings += node->Ccount;
+  }
+  if (crossings > crossingsLogged_) {
+    crossingsLogged_ = crossings;
+    Log::Info("PeopleCheck: {} crossings started", crossings);
   }
   fallClock_ += dt;
   if (faller && fallClock_ > 3.0f) {

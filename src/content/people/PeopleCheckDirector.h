@@ -47,6 +47,7 @@ class PeopleCheckDirector : public Behaviour, public PedestrianOwner {
   float signalClock_ = 0.0f;
   float fallClock_ = 0.0f;
   float dwell_ = -1.0f;
+  int crossingsLogged_ = 0;
 };
 
 }  // namespace wh

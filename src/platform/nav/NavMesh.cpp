@@ -91,7 +91,7 @@ NavMesh& NavMesh::BuildForScene(const NavMeshBuildSettings& settings) {
   NavMeshInput input;
   std::vector<NavMeshSource*> sources;
   for (const auto& object : engine.Objects()) {
-    if (!object->ActiveInHierarchy()) continue;
+    if (!object || !object->ActiveInHierarchy()) continue;
     sources.clear();
     object->GetComponents<NavMeshSource>(sources);
     for (NavMeshSource* source : sources) {
@@ -204,7 +204,7 @@ void NavMesh::PlaceAgentsAgain() {
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return;
   for (const auto& object : engine->Objects()) {
-    if (!object->ActiveInHierarchy()) continue;
+    if (!object || !object->ActiveInHierarchy()) continue;
     if (auto* agent = object->GetComponent<NavMeshAgent>(); agent && agent->IsEnabled()) {
       agent->PlaceOnMesh();
     }
