@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/people/FigureSkin.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -35,6 +36,10 @@ void FigureIK::Solve() {
   SolveLimb(RightHand, "Hips/Spine/Chest/RightUpperArm", "RightLowerArm", "RightHand", -forward);
   SolveLimb(LeftFoot, "Hips/LeftUpperLeg", "LeftLowerLeg", "LeftFoot", forward);
   SolveLimb(RightFoot, "Hips/RightUpperLeg", "RightLowerLeg", "RightFoot", forward);
+  if (FigureSkin* skin = GetComponent<FigureSkin>()) {
+    skin->refreshedByIK = true;
+    skin->Refresh();
+  }
 }
 
 void FigureIK::SolveLimb(Goal goal, const char* upperPath, const char* lowerName,
