@@ -21,9 +21,9 @@ namespace {
 struct Shapes {
   // Coarse on purpose: a figure is a few metres tall on screen, and every vertex is moved
   // with its bone each frame.
-  std::shared_ptr<Mesh> limb = MeshBuilder::Capsule(0.5f, 2.0f, 8, 2);
-  std::shared_ptr<Mesh> ball = MeshBuilder::Sphere(0.5f, 8, 6);
-  std::shared_ptr<Mesh> block = MeshBuilder::RoundedBox({1.0f, 1.0f, 1.0f}, 0.2f, 1);
+  std::shared_ptr<Mesh> limb = MeshBuilder::Cylinder(0.5f, 2.0f, 7);
+  std::shared_ptr<Mesh> ball = MeshBuilder::Sphere(0.5f, 7, 5);
+  std::shared_ptr<Mesh> block = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
 };
 const Shapes& SharedShapes() {
   static const Shapes shapes;
