@@ -232,12 +232,24 @@ void PedestrianAgent::Update() {
   CheckBus();
   if (state_ == State::Fleeing) {
     timer_ -= dt;
-    if (timer_ <= 0.0f) state_ = State::Walking;
-    if (NavMeshAgent* nav = navAgent_.Get(); nav && useNavigation_ && nav->isOnNavMesh()) {
-      nav->SetIsStopped(true);
+    const float fleeSpeed = Tuning().FleeSpeed;
+    PlayState("Run", fleeSpeed);
+    NavMeshAgent* nav = navAgent_.Get();
+    if (useNavigation_ && nav && nav->IsEnabled() && nav->isOnNavMesh()) {
+      // On the mesh the crowd moves the body: send it to a point off the bus's way.
+      if (!destinationSent_) {
+        nav->SetSpeed(fleeSpeed);
+        nav->SetIsStopped(false);
+        nav->SetDestination(transform->Position() + fleeDirection_ * (fleeSpeed * timer_));
+        destinationSent_ = true;
+      }
+    } else {
+      Steer(fleeDirection_, fleeSpeed, dt);
     }
-    PlayState("Run", Tuning().FleeSpeed);
-    Steer(fleeDirection_, Tuning().FleeSpeed, dt);
+    if (timer_ <= 0.0f) {
+      state_ = State::Walking;
+      destinationSent_ = false;
+    }
     return;
   }
   if (state_ == State::Waiting) {

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSource.h"
 #include "platform/packages/pedestrians/PedestrianAgent.h"
+#include "platform/packages/pedestrians/PedestrianCrowd.h"
 #include "platform/packages/pedestrians/PedestrianNode.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -112,6 +116,28 @@ TEST_F(PedestrianAgentTest, StepsOutOfTheWayOfABusComingAtIt) {
   engine.RunFor(1.0);
   EXPECT_EQ(p->state(), PedestrianAgent::State::Fleeing);
   EXPECT_GT(std::abs(p->transform->Position().x), 2.0f);
+}
+
+TEST_F(PedestrianAgentTest, WalksOnTheNavigationMeshAndRunsFromAHorn) {
+  MakeLine(3);
+  GameObject* floor = MakeGround()->gameObject;
+  floor->AddComponent<NavMeshSource>();
+  engine.RunFrame();
+  ASSERT_TRUE(NavMesh::BuildForScene().IsBuilt());
+  PedestrianAgent* p = MakeWalker({0.0f, 0.0f, 0.0f}, nodes[1]);
+  p->SetUseNavigation(true);
+  p->gameObject->AddComponent<NavMeshAgent>();
+  engine.RunFor(3.5);
+  EXPECT_GT(p->transform->Position().x, 4.0f);  // past node 1 on the mesh, heading for node 2
+  EXPECT_EQ(p->TargetNode(), nodes[2]);
+
+  // A horn from a bus coming along +x behind it: off the bus's path, sideways.
+  const float zBefore = p->transform->Position().z;
+  PedestrianCrowd::Current().SoundHorn(p->transform->Position() - Vector3{6.0f, 0.0f, 0.2f},
+                                       Vector3{1.0f, 0.0f, 0.0f}, 20.0f);
+  EXPECT_EQ(p->state(), PedestrianAgent::State::Fleeing);
+  engine.RunFor(1.0);
+  EXPECT_GT(std::abs(p->transform->Position().z - zBefore), 2.0f);
 }
 
 TEST_F(PedestrianAgentTest, DiesWhenHitFastAndTellsItsOwner) {
