@@ -45,6 +45,7 @@ void BM_NavMeshBuildCity(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   const NavMeshInput input = City(static_cast<int>(state.range(0)));
   NavMeshBuildSettings settings;
+  settings.tileSize = static_cast<int>(state.range(1));
   int tiles = 0;
   for (auto _ : state) {
     NavMesh mesh;
@@ -55,7 +56,12 @@ void BM_NavMeshBuildCity(benchmark::State& state) {
   state.counters["tiles"] = tiles;
   state.counters["side_m"] = 72.0 * static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_NavMeshBuildCity)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBuildCity)
+    ->ArgNames({"blocks", "tile_cells"})
+    ->Args({4, 64})
+    ->Args({8, 64})
+    ->Args({8, 128})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wh
