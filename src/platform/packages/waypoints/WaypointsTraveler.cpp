@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
 
 namespace wh {
 
@@ -57,10 +58,23 @@ void WaypointsTraveler::Update() {
     next_ = Direction == FORWARD ? 0 : group->NodeCount() - 1;
   const Vector3 here = transform->Position();
   const Vector3 target = group->ConstrainedTarget(next_, here);
-  const Vector3 moved = Vector3::MoveTowards(here, target, MoveSpeed * dt);
+  Vector3 moved = Vector3::MoveTowards(here, target, MoveSpeed * dt);
+  if (StickToGround) moved = OnGround(moved);
   transform->SetPosition(moved);
   Turn(target - here, dt);
   if (Vector3::Distance(moved, target) <= ArriveDistance) Arrive();
+}
+
+Vector3 WaypointsTraveler::OnGround(const Vector3& position) const {
+  // From a little above the feet, so that a step up is found as well as a step down.
+  constexpr float kReachUp = 0.5f;
+  constexpr float kReachDown = 2.0f;
+  RaycastHit hit;
+  if (Physics::Raycast(position + Vector3{0.0f, kReachUp, 0.0f}, Vector3::Down(), hit,
+                       kReachUp + kReachDown, GroundLayers, QueryTriggerInteraction::Ignore)) {
+    return {position.x, hit.point.y, position.z};
+  }
+  return position;
 }
 
 void WaypointsTraveler::Turn(const Vector3& towards, float dt) {

@@ -2,9 +2,11 @@
 // reverse from a given node, turning smoothly, with events on each node and at the end.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/packages/waypoints/WaypointsGroup.h"
@@ -28,6 +30,10 @@ class WaypointsTraveler : public Behaviour {
   bool destroyOnWaypointReached = false;
   // A node counts as reached this close.
   float ArriveDistance = 0.02f;
+  // Keeps the object's feet on whatever lies under it (kerbs, ramps) between the nodes; with
+  // the XZ constraint the nodes' heights are then ignored altogether.
+  bool StickToGround = false;
+  uint32_t GroundLayers = Layers::kDefaultRaycastLayers;
 
   std::function<void(int nodeIndex)> onWaypointReached;
   std::function<void()> onEndReached;
@@ -51,6 +57,7 @@ class WaypointsTraveler : public Behaviour {
  private:
   void Arrive();
   void Turn(const Vector3& towards, float dt);
+  Vector3 OnGround(const Vector3& position) const;
   Ref<WaypointsGroup> group_;
   int next_ = 0;
   bool paused_ = false;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/packages/waypoints/WaypointsTraveler.h"
+#include "platform/physics/PhysicsTestWorld.h"
 
 namespace wh {
 namespace {
@@ -94,6 +95,24 @@ TEST_F(WaypointsTravelerTest, ChildNodesAreFollowedWhereTheyAreNowAndDestroyAtEn
   engine.RunFor(5.0);
   EXPECT_EQ(reached, (std::vector<int>{3, 4}));
   EXPECT_FALSE(walker);
+}
+
+TEST_F(WaypointsTravelerTest, StaysOnTheGroundOverAKerb) {
+  testing_physics::MakeGround();
+  testing_physics::MakeBox("Kerb", {4.0f, 0.075f, 0.0f}, {2.0f, 0.15f, 4.0f});
+  group->XYZConstraint = WaypointsGroup::XZ;
+  traveler->StickToGround = true;
+  traveler->transform->SetPosition({0.0f, 0.0f, 0.0f});
+  engine.RunFrame();
+  traveler->StartTraveling();
+  float highest = 0.0f;
+  for (int i = 0; i < 60 * 3; ++i) {
+    engine.RunFrame();
+    highest = std::max(highest, traveler->transform->Position().y);
+  }
+  EXPECT_NEAR(highest, 0.15f, 0.01f);
+  EXPECT_NEAR(traveler->transform->Position().y, 0.0f, 0.01f);  // down again past the kerb
+  EXPECT_EQ(ends, 1);
 }
 
 }  // namespace
