@@ -9,6 +9,8 @@
 #include "content/level/GamePlayHostScene.h"
 #include "content/lookbook/LookBookScene.h"
 #include "content/menu/ProvisionalMainMenu.h"
+#include "content/people/PeopleCheckScene.h"
+#include "content/people/PeopleCrowdScene.h"
 #include "content/proving/ProvingGroundScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
@@ -40,6 +42,9 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kLookBookSceneName, BuildLookBookScene);
   scenes.Register(kLookBookNightSceneName, BuildLookBookNightScene);
   scenes.Register(kVehicleTestTrackSceneName, BuildVehicleTestTrackScene);
+  scenes.Register(kPeopleCheckSceneName, BuildPeopleCheckScene);
+  scenes.Register(kPeopleCrowdSceneName, BuildPeopleCrowdScene);
+  scenes.Register(kPeopleCrowdEmptySceneName, BuildPeopleCrowdEmptyScene);
   RegisterVehicleConsoleCommands(engine);
 }
 

@@ -1,0 +1,13 @@
+// A benchmark view: 200 walking figures on a plaza filling a 1280x720 picture, and the same
+// plaza empty, so that the difference is what the figures cost to draw.
+#pragma once
+
+namespace wh {
+
+class Scene;
+inline constexpr const char* kPeopleCrowdSceneName = "PeopleCrowd";
+inline constexpr const char* kPeopleCrowdEmptySceneName = "PeopleCrowdEmpty";
+void BuildPeopleCrowdScene(Scene& scene);
+void BuildPeopleCrowdEmptyScene(Scene& scene);
+
+}  // namespace wh

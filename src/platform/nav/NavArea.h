@@ -1,0 +1,20 @@
+// Area types of the navigation mesh: where people may walk and at what cost.
+#pragma once
+
+#include <cstdint>
+
+namespace wh {
+
+// The values are the mesh's area ids; NotWalkable marks solid obstacles that carve the mesh.
+enum class NavArea : uint8_t { NotWalkable = 0, Walkway = 1, Crossing = 2, Road = 3 };
+
+namespace NavAreas {
+inline constexpr uint32_t kAll = 0xffffu;
+inline constexpr uint32_t MaskOf(NavArea area) {
+  return 1u << static_cast<uint8_t>(area);
+}
+// People keep to pavements and crossings unless nothing else leads there.
+inline constexpr float kRoadCost = 8.0f;
+}  // namespace NavAreas
+
+}  // namespace wh

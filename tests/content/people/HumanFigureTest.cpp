@@ -1,0 +1,98 @@
+// Procedural people: every named state is there and poses the body on the ground, cross-fades
+// blend from one state into the next, and IK puts a hand on its goal.
+#include <gtest/gtest.h>
+
+#include "content/people/FigureIK.h"
+#include "content/people/HumanFigure.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+
+namespace wh {
+namespace {
+
+float LowestFoot(GameObject* figure) {
+  const float l = figure->transform->Find("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot")->Position().y;
+  const float r =
+      figure->transform->Find("Hips/RightUpperLeg/RightLowerLeg/RightFoot")->Position().y;
+  return std::min(l, r);
+}
+
+TEST(HumanFigure, EveryNamedStatePlaysWithFeetOnTheGround) {
+  Engine engine;
+  FigureLook look;
+  GameObject* figure = BuildHumanFigure(look);
+  engine.RunFrame();
+  auto* animator = figure->GetComponent<Animator>();
+  // Standing and walking states keep a foot at ankle height (5 cm above the floor).
+  for (const char* state : {"Idle 0", "Idle 1", "Idle 2", "Idle 3", "Walk", "Run", "Stand", "Talk",
+                            "Gesture", "StairsUp", "StairsDown", "Idle"}) {
+    ASSERT_TRUE(animator->HasState(state)) << state;
+    animator->Play(state);
+    float lowest = 10.0f;
+    for (int i = 0; i < 30; ++i) {
+      animator->Step(0.033f);
+      lowest = std::min(lowest, LowestFoot(figure));
+    }
+    EXPECT_NEAR(lowest, 0.05f, 0.06f) << state;
+  }
+  for (const char* state : {"Sit", "Sitting2", "Sitting3"}) {
+    ASSERT_TRUE(animator->HasState(state)) << state;
+    animator->Play(state);
+    animator->Step(0.1f);
+    EXPECT_NEAR(figure->transform->Find("Hips")->Position().y, 0.5f, 0.01f) << state;
+  }
+  animator->Play("Fall");
+  animator->Step(1.0f);
+  EXPECT_LT(figure->transform->Find("Hips")->Position().y, 0.2f);
+  EXPECT_LT(figure->transform->Find("Hips/Spine")->Up().y, 0.2f);  // lying, not floating
+}
+
+TEST(HumanFigure, CrossFadeBlendsFromOneStateIntoTheNext) {
+  Engine engine;
+  GameObject* figure = BuildHumanFigure(FigureLook{});
+  engine.RunFrame();
+  auto* animator = figure->GetComponent<Animator>();
+  Transform* hips = figure->transform->Find("Hips");
+  animator->Play("Idle 0");
+  animator->Step(0.1f);
+  const float standing = hips->LocalPosition().y;
+  animator->CrossFade("Sit", 0.25f);  // a quarter of the 4 s sit: 1 s
+  EXPECT_EQ(animator->CurrentStateName(), "Sit");
+  animator->Step(0.5f);
+  EXPECT_TRUE(animator->IsInTransition());
+  const float midway = hips->LocalPosition().y;
+  EXPECT_LT(midway, standing - 0.05f);
+  EXPECT_GT(midway, 0.55f);
+  animator->Step(1.0f);
+  EXPECT_FALSE(animator->IsInTransition());
+  EXPECT_NEAR(hips->LocalPosition().y, 0.5f, 0.01f);
+}
+
+TEST(HumanFigure, LooksVaryAndIKPutsTheHandOnItsGoal) {
+  Engine engine;
+  Rng rng(7);
+  int children = 0, bags = 0;
+  for (int i = 0; i < 50; ++i) {
+    const FigureLook look = FigureLook::Random(rng);
+    children += look.age == FigureLook::Age::Child;
+    bags += look.bag;
+  }
+  EXPECT_GT(children, 3);
+  EXPECT_GT(bags, 3);
+
+  GameObject* figure = BuildHumanFigure(FigureLook{});
+  auto* ik = figure->AddComponent<FigureIK>();
+  engine.RunFrame();
+  const Vector3 wheel{0.25f, 1.2f, 0.35f};  // within the arm's 0.55 m reach
+  ik->SetIKPosition(FigureIK::RightHand, wheel);
+  ik->SetIKPositionWeight(FigureIK::RightHand, 1.0f);
+  engine.RunFrame();
+  const Vector3 hand =
+      figure->transform->Find("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand")->Position();
+  EXPECT_LT(Vector3::Distance(hand, wheel), 0.02f);
+}
+
+}  // namespace
+}  // namespace wh
