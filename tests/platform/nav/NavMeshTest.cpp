@@ -88,6 +88,28 @@ TEST_F(NavMeshTest, FarOffInputWarnsAndChangesNothing) {
   EXPECT_EQ(warnings.size(), 4u);
 }
 
+// Two pavements with a road between them: the road joins them for everyone, but a walker kept to
+// pavements by its area mask finds no way across.
+TEST(NavMeshAreas, TheAreaMaskKeepsAPathOffExcludedAreas) {
+  Engine engine;
+  MakeSlab("PavementSouth", {0.0f, -0.5f, -6.0f}, {20.0f, 1.0f, 8.0f}, NavArea::Walkway);
+  MakeSlab("Road", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 4.0f}, NavArea::Road);
+  MakeSlab("PavementNorth", {0.0f, -0.5f, 6.0f}, {20.0f, 1.0f, 8.0f}, NavArea::Walkway);
+  engine.RunFrame();
+  NavMesh& mesh = NavMesh::BuildForScene();
+  ASSERT_TRUE(mesh.IsBuilt());
+  const Vector3 from{0.0f, 0.0f, -6.0f}, to{0.0f, 0.0f, 6.0f};
+
+  NavMeshPath anywhere;
+  ASSERT_TRUE(mesh.CalculatePath(from, to, anywhere));
+  EXPECT_EQ(anywhere.status, NavMeshPathStatus::PathComplete);
+
+  NavMeshPath pavementsOnly;
+  const bool found =
+      mesh.CalculatePath(from, to, pavementsOnly, NavAreas::MaskOf(NavArea::Walkway));
+  EXPECT_TRUE(!found || pavementsOnly.status != NavMeshPathStatus::PathComplete);
+}
+
 TEST(NavMeshBuild, NothingWalkableIsReportedNotBuilt) {
   Engine engine;
   NavMesh& mesh = NavMesh::BuildForScene();
