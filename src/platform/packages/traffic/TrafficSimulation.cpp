@@ -29,6 +29,11 @@ TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings
   cars_.resize(static_cast<size_t>(settings_.capacity));
   accelerations_.resize(cars_.size());
   hardGaps_.resize(cars_.size());
+  laneHead_.assign(network.Lanes().size(), -1);
+  leavingHead_.assign(network.Lanes().size(), -1);
+  nextOnLane_.assign(cars_.size(), -1);
+  nextLeaving_.assign(cars_.size(), -1);
+  bucketed_.reserve(2 * cars_.size());
   SetTargetCount(settings_.targetCount);
 }
 
@@ -66,7 +71,8 @@ float TrafficSimulation::DesiredSpeed(const TrafficCar& car) const {
 float TrafficSimulation::Follow(const TrafficCar& car, float gap, float leaderSpeed) const {
   const TrafficSettings& p = settings_;
   float v = car.speed;
-  float free = 1.0f - std::pow(v / DesiredSpeed(car), 4.0f);
+  float r = v / DesiredSpeed(car);
+  float free = 1.0f - (r * r) * (r * r);
   float interaction = 0.0f;
   if (gap < p.lookAhead) {
     float dv = v - leaderSpeed;
@@ -92,28 +98,61 @@ float TrafficSimulation::DistanceAlongPath(const TrafficCar& from, int lane, flo
   return 1e9f;
 }
 
+void TrafficSimulation::BucketByLane() {
+  for (int lane : bucketed_) {
+    laneHead_[static_cast<size_t>(lane)] = -1;
+    leavingHead_[static_cast<size_t>(lane)] = -1;
+  }
+  bucketed_.clear();
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    const TrafficCar& car = cars_[i];
+    if (!car.active) continue;
+    bucketed_.push_back(car.lane);
+    int& head = laneHead_[static_cast<size_t>(car.lane)];
+    nextOnLane_[i] = head;
+    head = static_cast<int>(i);
+    if (car.prevLane != kNoLane && car.s < car.length) {
+      bucketed_.push_back(car.prevLane);
+      int& leaving = leavingHead_[static_cast<size_t>(car.prevLane)];
+      nextLeaving_[i] = leaving;
+      leaving = static_cast<int>(i);
+    }
+  }
+}
+
 bool TrafficSimulation::Leader(int index, float& gap, float& speed) const {
   const TrafficCar& me = cars_[static_cast<size_t>(index)];
   gap = 1e9f;
   speed = 0.0f;
-  for (size_t j = 0; j < cars_.size(); ++j) {
-    const TrafficCar& other = cars_[j];
-    if (!other.active || static_cast<int>(j) == index) continue;
-    float rear = DistanceAlongPath(me, other.lane, other.s) - other.length;
-    // A car turning off into another connector still has its rear on our lane.
-    if (other.prevLane == me.lane && other.lane != me.next && other.s < other.length) {
-      rear = std::min(rear, network_.Lane(me.lane).Length() + other.s - other.length - me.s);
-    }
-    if (rear < -0.5f * me.length || rear >= gap) continue;
+  auto consider = [&](int j, float rear) {
+    const TrafficCar& other = cars_[static_cast<size_t>(j)];
+    if (j == index || rear < -0.5f * me.length || rear >= gap) return;
     // Two cars on one lane at the same place: the one further back follows.
-    if (rear < 0.0f && other.lane == me.lane && other.s < me.s) continue;
+    if (rear < 0.0f && other.lane == me.lane && other.s < me.s) return;
     gap = rear;
     speed = other.speed;
+  };
+  int path[3] = {me.lane, me.next, me.next == kNoLane ? kNoLane : me.afterNext};
+  for (int lane : path) {
+    if (lane == kNoLane) break;
+    for (int j = laneHead_[static_cast<size_t>(lane)]; j >= 0; j = nextOnLane_[j]) {
+      const TrafficCar& other = cars_[static_cast<size_t>(j)];
+      if (other.lane != lane) continue;  // a stale bucket entry of a car placed since
+      consider(j, DistanceAlongPath(me, other.lane, other.s) - other.length);
+    }
+  }
+  // A car turning off into another connector still has its rear on our lane.
+  float laneLength = network_.Lane(me.lane).Length();
+  for (int j = leavingHead_[static_cast<size_t>(me.lane)]; j >= 0; j = nextLeaving_[j]) {
+    const TrafficCar& other = cars_[static_cast<size_t>(j)];
+    if (other.prevLane != me.lane || other.lane == me.next) continue;
+    consider(j, laneLength + other.s - other.length - me.s);
   }
   return gap < 1e8f;
 }
 
 void TrafficSimulation::Drive(float dt) {
+  BucketByLane();
   for (size_t i = 0; i < cars_.size(); ++i) {
     TrafficCar& car = cars_[i];
     if (!car.active) continue;
@@ -143,7 +182,7 @@ void TrafficSimulation::Drive(float dt) {
       leaderSpeed = 0.0f;
       queued = false;
       state = network_.LightAtEnd(car.lane) == SignalLight::Off ? TrafficCarState::GivingWay
-                                                                 : TrafficCarState::StoppedAtLight;
+                                                                : TrafficCarState::StoppedAtLight;
     }
     if (queued && gap < settings_.standstillGap + car.speed * settings_.timeHeadway + 2.0f) {
       state = TrafficCarState::Queuing;

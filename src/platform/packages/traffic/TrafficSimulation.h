@@ -87,6 +87,8 @@ class TrafficSimulation {
   bool ExitHasRoom(int index, int connector) const;
   bool PriorityCarComing(int index, int connector) const;
 
+  // Cars by lane (their front's lane, and the lane their rear is leaving), rebuilt every step.
+  void BucketByLane();
   bool PlaceIsFree(int lane, float s, const TrafficCarSize& size, float margin) const;
 
   const RoadNetwork& network_;
@@ -95,6 +97,11 @@ class TrafficSimulation {
   std::vector<TrafficCar> cars_;
   std::vector<float> accelerations_;
   std::vector<float> hardGaps_;
+  std::vector<int> laneHead_;     // first car on each lane, -1 for none
+  std::vector<int> nextOnLane_;   // the next car on the same lane
+  std::vector<int> leavingHead_;  // first car whose rear is still on each lane
+  std::vector<int> nextLeaving_;
+  std::vector<int> bucketed_;  // lanes given a head in the last build, to clear next time
   std::vector<TrafficCarSize> kinds_{TrafficCarSize{}};
   SpaceCheck spaceCheck_;
   Vector3 player_;

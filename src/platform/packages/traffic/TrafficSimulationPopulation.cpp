@@ -57,6 +57,7 @@ int TrafficSimulation::SpawnAt(int lane, float s, int kind, bool keepClear) {
   ++activeCount_;
   // Start at a speed it can brake from for whatever is ahead: a queue or the stop line.
   float gap = 1e9f, leaderSpeed = 0.0f;
+  BucketByLane();
   Leader(index, gap, leaderSpeed);
   gap = std::min(gap, l.Length() - s);
   float b = settings_.comfortableDeceleration;
