@@ -59,7 +59,7 @@ TEST(TrafficSimulationTest, FollowingKeepsAGapAndBrakesWithinReason) {
     float followerSpeed, gap, leaderSpeed;  // leaderSpeed < 0: the leader stands still
   };
   const Case cases[] = {{14, 40, -1}, {14, 20, -1}, {8, 6, -1}, {0, 3, -1},
-                        {14, 10, 6},  {5, 60, 9},  {12, 8, 12}};
+                        {14, 10, 6},  {5, 60, 9},   {12, 8, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.followerSpeed << " m/s, " << c.gap << " m, leader " << c.leaderSpeed);

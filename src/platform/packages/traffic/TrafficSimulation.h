@@ -32,6 +32,9 @@ class TrafficSimulation {
   TrafficSimulation(const RoadNetwork& network, TrafficSettings settings, uint64_t seed);
 
   void SetKinds(std::vector<TrafficCarSize> kinds) { kinds_ = std::move(kinds); }
+  // Ties each car slot to one kind (a pool of ready-made car objects); a spawn then takes the
+  // kind of the slot it fills.
+  void SetSlotKinds(std::vector<int> kinds) { slotKinds_ = std::move(kinds); }
   void SetSpaceCheck(SpaceCheck check) { spaceCheck_ = std::move(check); }
   void SetPlayer(const Vector3& position) { player_ = position; }
   void SetCamera(const Vector3& position, const Vector3& forward);
@@ -103,6 +106,7 @@ class TrafficSimulation {
   std::vector<int> nextLeaving_;
   std::vector<int> bucketed_;  // lanes given a head in the last build, to clear next time
   std::vector<TrafficCarSize> kinds_{TrafficCarSize{}};
+  std::vector<int> slotKinds_;
   SpaceCheck spaceCheck_;
   Vector3 player_;
   Vector3 cameraPosition_;

@@ -30,18 +30,19 @@ bool TrafficSimulation::PlaceIsFree(int lane, float s, const TrafficCarSize& siz
 
 int TrafficSimulation::SpawnAt(int lane, float s, int kind, bool keepClear) {
   if (lane < 0 || lane >= network_.RoadLaneCount() || kinds_.empty()) return -1;
-  const TrafficCarSize& size = kinds_[static_cast<size_t>(kind) % kinds_.size()];
-  const RoadLane& l = network_.Lane(lane);
-  if (s < size.length || s > l.Length() - 0.5f ||
-      !PlaceIsFree(lane, s, size, keepClear ? settings_.standstillGap + 4.0f : 0.5f)) {
-    return -1;
-  }
   auto slot =
       std::find_if(cars_.begin(), cars_.end(), [](const TrafficCar& c) { return !c.active; });
   if (slot == cars_.end()) return -1;
+  int index = static_cast<int>(slot - cars_.begin());
+  if (static_cast<size_t>(index) < slotKinds_.size()) kind = slotKinds_[static_cast<size_t>(index)];
+  kind = std::abs(kind) % static_cast<int>(kinds_.size());
+  const TrafficCarSize& size = kinds_[static_cast<size_t>(kind)];
+  const RoadLane& l = network_.Lane(lane);
+  float margin = keepClear ? settings_.standstillGap + 4.0f : 0.5f;
+  if (s < size.length || s > l.Length() - 0.5f || !PlaceIsFree(lane, s, size, margin)) return -1;
   TrafficCar car;
   car.active = true;
-  car.kind = static_cast<int>(kind % static_cast<int>(kinds_.size()));
+  car.kind = kind;
   car.length = size.length;
   car.width = size.width;
   car.speedFactor = rng_.Range(size.minSpeedFactor, size.maxSpeedFactor);
@@ -52,7 +53,6 @@ int TrafficSimulation::SpawnAt(int lane, float s, int kind, bool keepClear) {
   if (car.next != kNoLane) car.indicator = TurnSign(car.next);
   UpdatePose(car);
   if (spaceCheck_ && !spaceCheck_(car.position, car.heading, car.length, car.width)) return -1;
-  int index = static_cast<int>(slot - cars_.begin());
   *slot = car;
   ++activeCount_;
   // Start at a speed it can brake from for whatever is ahead: a queue or the stop line.
