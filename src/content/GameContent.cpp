@@ -11,11 +11,13 @@
 #include "content/menu/ProvisionalMainMenu.h"
 #include "content/proving/ProvingGroundScene.h"
 #include "content/sandbox/SandboxScene.h"
+#include "content/traffic/TrafficCheckScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
 #include "state/GameScenes.h"
 #include "state/ProgressStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
+#include "platform/packages/traffic/TrafficScriptProbes.h"
 #include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/UiScriptCommands.h"
@@ -40,11 +42,14 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kLookBookSceneName, BuildLookBookScene);
   scenes.Register(kLookBookNightSceneName, BuildLookBookNightScene);
   scenes.Register(kVehicleTestTrackSceneName, BuildVehicleTestTrackScene);
+  scenes.Register(kTrafficCheckSceneName, BuildTrafficCheckScene);
+  scenes.Register(kTrafficCheckNightSceneName, BuildTrafficCheckNightScene);
   RegisterVehicleConsoleCommands(engine);
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) {
   RegisterUiScriptExtensions(runner);
+  RegisterTrafficScriptProbes(runner);
   RegisterPhysicsScriptProbes(runner);
   RegisterCameraScriptProbes(runner);
   RegisterVehicleScriptCommands(runner);

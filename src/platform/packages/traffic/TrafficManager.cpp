@@ -123,6 +123,7 @@ void TrafficManager::FixedUpdate() {
   }
   SenseAhead();
   simulation_->Step(Time::FixedDeltaTime());
+  crashSteps_ += simulation_->CountOverlaps() > 0;
   SyncObjects(static_cast<float>(Time::SinceStart()));
 }
 
@@ -215,6 +216,14 @@ void TrafficManager::RegisterCommands() {
                      }
                      int placed = SpawnNow(static_cast<int>(*n));
                      return {true, fmt::format("placed {} of {} cars", placed, *n)};
+                   });
+  console.Register("traffic.crashes",
+                   "traffic.crashes [MAX]: steps in which traffic cars overlapped; fails above MAX",
+                   [this](const std::vector<std::string>& args) -> ConsoleResult {
+                     auto most = args.empty() ? std::nullopt : ParseWholeNumber(args[0]);
+                     std::string text =
+                         fmt::format("{} steps with traffic cars overlapping", crashSteps_);
+                     return {!most || crashSteps_ <= *most, text};
                    });
   console.Register("traffic.clear", "traffic.clear: removes every car and keeps none",
                    [this](const std::vector<std::string>&) -> ConsoleResult {

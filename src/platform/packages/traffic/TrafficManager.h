@@ -47,6 +47,8 @@ class TrafficManager : public Behaviour {
   void ClearTraffic();
   int ActiveCount() const { return simulation_ ? simulation_->ActiveCount() : 0; }
   void ReportHit(int slot);
+  // Steps in which two traffic cars overlapped since the manager woke.
+  int CrashSteps() const { return crashSteps_; }
   TrafficSimulation* Simulation() { return simulation_.get(); }
   const std::vector<GameObject*>& Pool() const { return pool_; }
 
@@ -64,6 +66,7 @@ class TrafficManager : public Behaviour {
   std::vector<TrafficVehicleLights*> lights_;
   std::vector<bool> shown_;
   std::vector<Collider*> overlapBuffer_;
+  int crashSteps_ = 0;
   uint32_t senseMask_ = 0;
   uint32_t spaceMask_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/NumberParsing.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/packages/traffic/TrafficManager.h"
 #include "platform/packages/traffic/TrafficVehicle.h"
@@ -21,6 +22,22 @@ void RegisterTrafficScriptProbes(ScriptRunner& runner) {
     }
     probe.text = fmt::format("lane {} {}", road, TrafficCarStateName(vehicle->state));
   });
+  runner.AddCommand(
+      "expect-traffic", 2, 2, "expect-traffic MIN MAX  - the traffic keeps MIN..MAX cars",
+      [](ScriptRunner&, const ScriptRunner::Args& args) {
+        int count = TrafficManager::Instance ? TrafficManager::Instance->ActiveCount() : -1;
+        long long lo = *ParseWholeNumber(args[0]), hi = *ParseWholeNumber(args[1]);
+        if (count < lo || count > hi) {
+          return ScriptStep::Fail(fmt::format("expected {}..{} traffic cars, found {}", lo, hi,
+                                              count < 0 ? "no traffic" : std::to_string(count)));
+        }
+        return ScriptStep::Pass(fmt::format("{} traffic cars", count));
+      },
+      [](const ScriptRunner&, const ScriptRunner::Args& args) -> std::string {
+        auto lo = ParseWholeNumber(args[0]), hi = ParseWholeNumber(args[1]);
+        if (!lo || !hi) return "MIN and MAX must be whole numbers";
+        return *lo > *hi ? "MIN is above MAX" : "";
+      });
 }
 
 }  // namespace wh

@@ -286,4 +286,40 @@ void TrafficSimulation::SteerInto(int index, int next) {
   car.indicator = next != kNoLane && network_.Lane(next).IsConnector() ? TurnSign(next) : 0;
 }
 
+namespace {
+
+// Separating axes of two footprint rectangles.
+bool Footprints(const TrafficCar& a, const TrafficCar& b) {
+  Vector3 d = b.position - a.position;
+  const TrafficCar* both[2] = {&a, &b};
+  auto reach = [](const TrafficCar& car, const Vector3& axis) {
+    Vector3 right{car.heading.z, 0.0f, -car.heading.x};
+    return 0.5f * car.length * std::fabs(Vector3::Dot(car.heading, axis)) +
+           0.5f * car.width * std::fabs(Vector3::Dot(right, axis));
+  };
+  for (const TrafficCar* c : both) {
+    Vector3 axes[2] = {c->heading, Vector3{c->heading.z, 0.0f, -c->heading.x}};
+    for (const Vector3& axis : axes) {
+      if (std::fabs(Vector3::Dot(d, axis)) > reach(a, axis) + reach(b, axis)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int TrafficSimulation::CountOverlaps() const {
+  int count = 0;
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    if (!cars_[i].active) continue;
+    for (size_t j = i + 1; j < cars_.size(); ++j) {
+      if (!cars_[j].active) continue;
+      float reach = 0.5f * (cars_[i].length + cars_[j].length);
+      if ((cars_[i].position - cars_[j].position).SqrMagnitude() > reach * reach) continue;
+      count += Footprints(cars_[i], cars_[j]);
+    }
+  }
+  return count;
+}
+
 }  // namespace wh

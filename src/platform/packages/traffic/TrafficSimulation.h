@@ -63,6 +63,8 @@ class TrafficSimulation {
   void SteerInto(int index, int next);
 
   bool InView(const Vector3& p) const;
+  // Pairs of cars whose footprints overlap now: zero unless something is wrong.
+  int CountOverlaps() const;
   const std::vector<TrafficCar>& Cars() const { return cars_; }
   const TrafficCar& Car(int index) const { return cars_[static_cast<size_t>(index)]; }
   int ActiveCount() const { return activeCount_; }

@@ -99,7 +99,10 @@ void TrafficSimulation::Populate() {
       --surplus;
     }
   }
-  for (int attempt = 0; attempt < settings_.spawnAttemptsPerStep; ++attempt) {
+  // An empty ring (at the start, after a clear) fills quickly; a thinned one at a trickle.
+  int attempts = settings_.spawnAttemptsPerStep;
+  if (2 * activeCount_ < settings_.targetCount) attempts *= 10;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     if (activeCount_ >= settings_.targetCount) break;
     TrySpawnAround();
   }
