@@ -2,7 +2,6 @@
 // the minimap and a navigation target, by day ("TrafficCheck") and by night.
 #pragma once
 
-
 namespace wh {
 
 class Scene;
