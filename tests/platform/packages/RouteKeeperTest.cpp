@@ -8,6 +8,12 @@
 namespace wh {
 namespace {
 
+float Length(const std::vector<Vector3>& line) {
+  float total = 0.0f;
+  for (size_t i = 1; i < line.size(); ++i) total += Vector3::Distance(line[i - 1], line[i]);
+  return total;
+}
+
 TEST(RouteKeeperTest, KeepsTheRouteWhileFollowedAndPlansAgainWhenLeft) {
   RoadMapResult map = RoadMapLoader::LoadContent("grid");
   RouteKeeper keeper(map.network);
@@ -24,6 +30,7 @@ TEST(RouteKeeperTest, KeepsTheRouteWhileFollowedAndPlansAgainWhenLeft) {
   for (float z = -75; z < -10; z += 5) {
     EXPECT_FALSE(keeper.Update({1.75f, 0, z}));
     EXPECT_LT(Vector3::Distance(keeper.Remaining().front(), {1.75f, 0, z}), 0.5f);
+    EXPECT_NEAR(Length(keeper.Remaining()), first - (z - start.z), 1.0f);
   }
   EXPECT_EQ(keeper.Plans(), 1);
 
