@@ -113,13 +113,14 @@ void BuildMinimap(Transform* r, const std::shared_ptr<RoadNetwork>& network, Gam
   line->startColor = line->endColor = {0.2f, 0.9f, 0.3f, 1.0f};
 
   GameObject* cameraObject = GameObject::Create("Minimap Camera", map->transform);
-  cameraObject->transform->SetPosition({0, 120.0f, 0});
+  // Low over the map: the scene's fog, which thickens at night, grows with distance.
+  cameraObject->transform->SetPosition({0, 12.0f, 0});
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->orthographic = true;
   camera->orthographicSize = 80.0f;
   camera->clearFlags = Camera::ClearFlags::SolidColor;
   camera->backgroundColor = {0.12f, 0.2f, 0.12f, 1.0f};
-  camera->farClipPlane = 200.0f;
+  camera->farClipPlane = 20.0f;
   camera->depth = -1.0f;
   camera->cullingMask = 1u << layer;
   camera->targetTexture = std::make_shared<RenderTexture>(256, 256);
