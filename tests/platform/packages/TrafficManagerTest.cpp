@@ -9,6 +9,7 @@
 #include "platform/packages/traffic/TrafficVehicle.h"
 #include "platform/packages/traffic/TrafficVehicleLights.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace wh {
 namespace {
@@ -73,6 +74,37 @@ TEST(TrafficManagerTest, CarsCarryTheirComponentsAndAreRemovedByTheirRoot) {
   EXPECT_EQ(f.manager->ActiveCount(), 11);
   EXPECT_FALSE(f.manager->RemoveVehicle(f.player));
   EXPECT_EQ(f.manager->ActiveCount(), 11);
+}
+
+TEST(TrafficManagerTest, ACarStruckByTheBusStopsAndOneStruckByNothingDrivesOn) {
+  TrafficFixture f(10);
+  f.engine.RunFrames(60);
+  GameObject* car = nullptr;
+  for (GameObject* c : f.ActiveCars()) {
+    if (c->GetComponent<TrafficVehicle>()->speed > 3.0f) car = c;
+  }
+  ASSERT_NE(car, nullptr);
+  auto* vehicle = car->GetComponent<TrafficVehicle>();
+  // Something of the bus's layer drops onto the car's roof.
+  GameObject* lump = GameObject::Create("Lump");
+  lump->layer = f.engine.GetLayers().NameToLayer("PlayerVehicle");
+  lump->transform->SetPosition(car->transform->Position() + car->transform->Forward() * 1.5f +
+                               Vector3{0, 2.4f, 0});
+  lump->AddComponent<BoxCollider>()->SetSize({1.0f, 0.5f, 1.0f});
+  auto* body = lump->AddComponent<Rigidbody>();
+  body->SetMass(40.0f);
+  body->SetVelocity({0, -8.0f, 0});
+  bool hit = false;
+  for (int frame = 0; frame < 60 && !hit; ++frame) {
+    f.engine.RunFrame();
+    hit = vehicle->state == TrafficCarState::Hit;
+  }
+  EXPECT_TRUE(hit);
+  f.engine.RunFrames(10);
+  EXPECT_EQ(vehicle->speed, 0.0f);
+  int moving = 0;
+  for (GameObject* c : f.ActiveCars()) moving += c->GetComponent<TrafficVehicle>()->speed > 1.0f;
+  EXPECT_GT(moving, 0);
 }
 
 TEST(TrafficManagerTest, LightsOnReachEveryCarAndThoseThatComeLater) {
