@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/packages/roads/RoadNetwork.h"
+#include "platform/packages/traffic/TrafficManager.h"
 #include "platform/packages/traffic/TrafficSimulation.h"
 
 namespace {
@@ -41,6 +44,25 @@ void BM_TrafficStep(benchmark::State& state) {
   state.counters["cars"] = sim.ActiveCount();
 }
 BENCHMARK(BM_TrafficStep)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same in the engine: the manager's fixed step with its forward casts and the moves of the
+// cars' kinematic bodies (the physics world's own step not included).
+void BM_TrafficManagerStep(benchmark::State& state) {
+  wh::Engine engine;
+  wh::GameObject* bus = wh::GameObject::Create("Bus");
+  bus->transform->SetPosition({405.0f, 0.0f, 405.0f});
+  wh::GameObject* traffic = wh::GameObject::Create("Traffic");
+  traffic->SetActive(false);
+  auto* manager = traffic->AddComponent<wh::TrafficManager>();
+  manager->network = std::make_shared<wh::RoadNetwork>(Grid(10, 90.0f));
+  manager->player = bus->transform;
+  manager->vehicleCount = static_cast<int>(state.range(0));
+  traffic->SetActive(true);
+  engine.RunFrames(600);
+  for (auto _ : state) manager->FixedUpdate();
+  state.counters["cars"] = manager->ActiveCount();
+}
+BENCHMARK(BM_TrafficManagerStep)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

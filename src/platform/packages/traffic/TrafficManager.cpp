@@ -69,8 +69,11 @@ void TrafficManager::BuildPool() {
     pool_.push_back(car);
     vehicles_.push_back(vehicle);
     lights_.push_back(car->GetComponent<TrafficVehicleLights>());
+    bodies_.push_back(car->GetComponent<Rigidbody>());
   }
   shown_.assign(pool_.size(), false);
+  senseGap_.assign(pool_.size(), 1e9f);
+  senseSpeed_.assign(pool_.size(), 0.0f);
   simulation_->SetSlotKinds(std::move(slotKinds));
 }
 
@@ -98,18 +101,30 @@ bool TrafficManager::SpaceIsFree(const Vector3& centre, const Vector3& heading, 
 
 void TrafficManager::SenseAhead() {
   const auto& cars = simulation_->Cars();
+  const float dt = Time::FixedDeltaTime();
+  ++stepCount_;
   for (size_t i = 0; i < cars.size(); ++i) {
     const TrafficCar& car = cars[i];
     if (!car.active) continue;
-    Vector3 origin = car.position + car.heading * (0.5f * car.length + 0.3f) + Vector3{0, 0.9f, 0};
-    RaycastHit hit;
-    Vector3 half{0.45f * car.width, 0.5f, 0.2f};
-    if (Physics::BoxCast(origin, half, car.heading, hit, Quaternion::LookRotation(car.heading),
-                         kSenseDistance, senseMask_, QueryTriggerInteraction::Ignore)) {
-      Rigidbody* body = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
-      float along = body ? Vector3::Dot(body->velocity(), car.heading) : 0.0f;
-      simulation_->SetSensed(static_cast<int>(i), hit.distance, std::max(0.0f, along));
+    if ((stepCount_ + static_cast<int>(i)) % kSenseEvery != 0) {
+      // Between casts the obstacle is taken to keep its speed while the car closes in.
+      if (senseGap_[i] < 1e8f) senseGap_[i] -= (car.speed - senseSpeed_[i]) * dt;
+    } else {
+      Vector3 origin =
+          car.position + car.heading * (0.5f * car.length + 0.3f) + Vector3{0, 0.9f, 0};
+      RaycastHit hit;
+      Vector3 half{0.45f * car.width, 0.5f, 0.2f};
+      senseGap_[i] = 1e9f;
+      if (Physics::BoxCast(origin, half, car.heading, hit, Quaternion::LookRotation(car.heading),
+                           kSenseDistance, senseMask_, QueryTriggerInteraction::Ignore)) {
+        Rigidbody* body = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
+        float along = body ? Vector3::Dot(body->velocity(), car.heading) : 0.0f;
+        senseGap_[i] = hit.distance;
+        senseSpeed_[i] = std::max(0.0f, along);
+      }
     }
+    if (senseGap_[i] < 1e8f)
+      simulation_->SetSensed(static_cast<int>(i), senseGap_[i], senseSpeed_[i]);
   }
 }
 
@@ -135,6 +150,7 @@ void TrafficManager::SyncObjects(float time) {
     if (!car.active) {
       if (shown_[i]) object->SetActive(false);
       shown_[i] = false;
+      senseGap_[i] = 1e9f;
       continue;
     }
     Quaternion rotation = Quaternion::LookRotation(car.heading);
@@ -144,9 +160,8 @@ void TrafficManager::SyncObjects(float time) {
       lights_[i]->SetHeadlights(allLightsOn);
       shown_[i] = true;
     } else {
-      auto* body = object->GetComponent<Rigidbody>();
-      body->MovePosition(car.position);
-      body->MoveRotation(rotation);
+      bodies_[i]->MovePosition(car.position);
+      bodies_[i]->MoveRotation(rotation);
     }
     TrafficVehicle* vehicle = vehicles_[i];
     vehicle->speed = car.speed;

@@ -15,6 +15,7 @@
 namespace wh {
 
 class Collider;
+class Rigidbody;
 class TrafficVehicle;
 class TrafficVehicleLights;
 
@@ -64,6 +65,13 @@ class TrafficManager : public Behaviour {
   std::vector<GameObject*> pool_;
   std::vector<TrafficVehicle*> vehicles_;
   std::vector<TrafficVehicleLights*> lights_;
+  std::vector<Rigidbody*> bodies_;
+  // The forward cast runs for a quarter of the cars each step; in between, the last finding is
+  // carried forward by the car's own travel.
+  static constexpr int kSenseEvery = 4;
+  std::vector<float> senseGap_;
+  std::vector<float> senseSpeed_;
+  int stepCount_ = 0;
   std::vector<bool> shown_;
   std::vector<Collider*> overlapBuffer_;
   int crashSteps_ = 0;
