@@ -44,6 +44,7 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kVehicleTestTrackSceneName, BuildVehicleTestTrackScene);
   scenes.Register(kTrafficCheckSceneName, BuildTrafficCheckScene);
   scenes.Register(kTrafficCheckNightSceneName, BuildTrafficCheckNightScene);
+  scenes.Register(kTrafficCheckNoMapSceneName, BuildTrafficCheckNoMapScene);
   RegisterVehicleConsoleCommands(engine);
 }
 

@@ -147,7 +147,7 @@ void BuildMinimap(Transform* r, const std::shared_ptr<RoadNetwork>& network, Gam
   frame->gameObject->AddComponent<RawImage>()->texture = camera->targetTexture;
 }
 
-void Build(bool night) {
+void Build(bool night, bool minimap = true) {
   GameObject* root = GameObject::Create("TrafficCheck");
   Transform* r = root->transform;
   BuildLook(r, night);
@@ -178,7 +178,7 @@ void Build(bool night) {
   manager->allLightsOn = night;
   traffic->SetActive(true);
 
-  BuildMinimap(r, network, bus);
+  if (minimap) BuildMinimap(r, network, bus);
 
   GameObject* cameraObject = GameObject::Create("Main Camera", r);
   cameraObject->tag = "MainCamera";
@@ -197,6 +197,9 @@ void BuildTrafficCheckScene(Scene&) {
 }
 void BuildTrafficCheckNightScene(Scene&) {
   Build(true);
+}
+void BuildTrafficCheckNoMapScene(Scene&) {
+  Build(false, false);
 }
 
 }  // namespace wh

@@ -13,6 +13,7 @@ void MinimapView::LateUpdate() {
   Vector3 p = player->Position();
   float yaw = player->EulerAngles().y;
   if (minimapCamera) {
+    minimapCamera->SetEnabled(drawEveryFrames <= 1 || frame_++ % drawEveryFrames == 0);
     Transform* t = minimapCamera->transform;
     t->SetPositionAndRotation({p.x, t->Position().y, p.z},
                               Quaternion::Euler(90.0f, headingUp ? yaw : 0.0f, 0.0f));

@@ -22,11 +22,15 @@ class MinimapView : public Behaviour {
   LineRenderer* routeLine = nullptr;
   RoadNavigator* navigator = nullptr;
   bool headingUp = false;
+  // The map is drawn every this many frames and shown as it was in between: at a few hundred
+  // metres across, a frame's travel is a fraction of a pixel.
+  int drawEveryFrames = 2;
 
   void LateUpdate() override;
 
  private:
   std::vector<Vector3> line_;
+  int frame_ = 0;
 };
 
 }  // namespace wh
