@@ -214,6 +214,7 @@ TEST(TrafficSimulationTest, SpawnsOnlyOutOfViewOnFreeRoad) {
 
 TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
   RoadMapResult map = RoadMapLoader::LoadContent("grid");
+  float fastestInBend = 0.0f;  // speed over the bend's speed, at worst
   auto run = [&](uint64_t seed, int& crashes, float& driven) {
     RoadNetwork n = map.network;
     TrafficSettings settings;
@@ -229,6 +230,9 @@ TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
       for (size_t i = 0; i < cars.size(); ++i) {
         if (!cars[i].active) continue;
         driven += cars[i].speed * kDt;
+        const RoadLane& lane = n.Lane(cars[i].lane);
+        if (lane.IsConnector())
+          fastestInBend = std::max(fastestInBend, cars[i].speed / lane.curveSpeed);
         for (size_t j = i + 1; j < cars.size(); ++j) {
           crashes += cars[j].active && Overlap(cars[i], cars[j]);
         }
@@ -243,6 +247,8 @@ TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
   auto first = run(21, crashes, driven);
   auto second = run(21, again, drivenAgain);
   EXPECT_EQ(crashes, 0);
+  EXPECT_LT(fastestInBend, 1.05f);    // slowed for the turns
+  EXPECT_GT(fastestInBend, 0.5f);     // and took them at a fair pace
   EXPECT_GT(driven, 30 * 60 * 3.0f);  // moving, not a standstill: 3 m/s on average at least
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]);

@@ -68,6 +68,23 @@ float TrafficSimulation::DesiredSpeed(const TrafficCar& car) const {
   return std::max(v0, 1.0f);
 }
 
+float TrafficSimulation::BendBraking(const TrafficCar& car) const {
+  float ahead = network_.Lane(car.lane).Length() - car.s;
+  float v2 = car.speed * car.speed;
+  float brake = settings_.maxAcceleration;
+  int nextLanes[2] = {car.next, car.afterNext};
+  for (int l : nextLanes) {
+    if (l == kNoLane) break;
+    const RoadLane& n = network_.Lane(l);
+    // Aimed a little under the bend's speed and short of its start: a step's lag stays inside.
+    float vc = 0.95f * std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
+    float room = std::max(ahead - 1.0f, 0.5f);
+    if (vc * vc < v2) brake = std::min(brake, (vc * vc - v2) / (2.0f * room));
+    ahead += n.Length();
+  }
+  return std::max(brake, -settings_.maxDeceleration);
+}
+
 float TrafficSimulation::Follow(const TrafficCar& car, float gap, float leaderSpeed) const {
   const TrafficSettings& p = settings_;
   float v = car.speed;
@@ -188,7 +205,7 @@ void TrafficSimulation::Drive(float dt) {
       state = TrafficCarState::Queuing;
     }
     car.state = state;
-    accelerations_[i] = Follow(car, gap, leaderSpeed);
+    accelerations_[i] = std::min(Follow(car, gap, leaderSpeed), BendBraking(car));
     hardGaps_[i] = std::min(hard, lineGap);
   }
   for (size_t i = 0; i < cars_.size(); ++i) {

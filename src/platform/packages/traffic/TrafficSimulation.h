@@ -75,6 +75,8 @@ class TrafficSimulation {
   // Car following.
   float DesiredSpeed(const TrafficCar& car) const;
   float Follow(const TrafficCar& car, float gap, float leaderSpeed) const;
+  // The acceleration that brings the car down to the speed of the bends ahead by their start.
+  float BendBraking(const TrafficCar& car) const;
   // The nearest car ahead along the car's chosen lanes: its gap (bumper to bumper) and speed.
   bool Leader(int index, float& gap, float& speed) const;
   float DistanceAlongPath(const TrafficCar& from, int lane, float s) const;
