@@ -13,9 +13,11 @@
 #include "content/people/PeopleCrowdScene.h"
 #include "content/proving/ProvingGroundScene.h"
 #include "content/sandbox/SandboxScene.h"
+#include "content/traffic/TrafficCheckScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
+#include "platform/packages/traffic/TrafficScriptProbes.h"
 #include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/UiScriptCommands.h"
@@ -45,11 +47,15 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kPeopleCheckSceneName, BuildPeopleCheckScene);
   scenes.Register(kPeopleCrowdSceneName, BuildPeopleCrowdScene);
   scenes.Register(kPeopleCrowdEmptySceneName, BuildPeopleCrowdEmptyScene);
+  scenes.Register(kTrafficCheckSceneName, BuildTrafficCheckScene);
+  scenes.Register(kTrafficCheckNightSceneName, BuildTrafficCheckNightScene);
+  scenes.Register(kTrafficCheckNoMapSceneName, BuildTrafficCheckNoMapScene);
   RegisterVehicleConsoleCommands(engine);
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) {
   RegisterUiScriptExtensions(runner);
+  RegisterTrafficScriptProbes(runner);
   RegisterPhysicsScriptProbes(runner);
   RegisterCameraScriptProbes(runner);
   RegisterVehicleScriptCommands(runner);

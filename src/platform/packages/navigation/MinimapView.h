@@ -1,0 +1,36 @@
+// The minimap: a top-down orthographic camera over the vehicle rendering the "Minimap" layer
+// (a plain copy of the roads, the vehicle's arrow, the target, the route line) into a texture
+// that the interface shows; north-up or turning with the vehicle.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+
+namespace wh {
+
+class Camera;
+class LineRenderer;
+class RoadNavigator;
+
+class MinimapView : public Behaviour {
+ public:
+  Camera* minimapCamera = nullptr;
+  Transform* player = nullptr;
+  Transform* arrow = nullptr;         // the vehicle's arrow, on the minimap layer
+  Transform* targetMarker = nullptr;  // shown at the navigator's target
+  LineRenderer* routeLine = nullptr;
+  RoadNavigator* navigator = nullptr;
+  bool headingUp = false;
+  // The map is drawn every this many frames and shown as it was in between: at a few hundred
+  // metres across, a frame's travel is a fraction of a pixel.
+  int drawEveryFrames = 2;
+
+  void LateUpdate() override;
+
+ private:
+  std::vector<Vector3> line_;
+  int frame_ = 0;
+};
+
+}  // namespace wh

@@ -1,0 +1,53 @@
+// One drivable lane: a directed polyline with its width, speed limit and where it starts and ends.
+// Road lanes run between junctions; connector lanes run through a junction from one road lane
+// to the next.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Vector3.h"
+
+namespace wh {
+
+inline constexpr int kNoLane = -1;
+
+// A bus-stop bay: a side pocket beside a stretch of a lane, from `start` to `end` metres.
+struct LaneBay {
+  float start = 0.0f;
+  float end = 0.0f;
+};
+
+struct RoadLane {
+  int id = kNoLane;
+  std::string road;  // the road's name in the map (a connector names its junction)
+  std::vector<Vector3> points;
+  std::vector<float> distances;  // distance along the lane at each point, from 0
+  float width = 3.5f;
+  float speedLimit = 13.9f;  // m/s
+  // The speed a car can hold through the lane's tightest bend.
+  float curveSpeed = 1e9f;
+  int fromJunction = -1;
+  int toJunction = -1;
+  // Road lanes: whether a car arriving at `toJunction` must give way there.
+  bool giveWay = false;
+  // Connector lanes: the junction they cross and their index among its connectors.
+  int junction = -1;
+  int connectorIndex = -1;
+  std::vector<int> next;  // the lanes a car may take at this lane's end
+  std::vector<LaneBay> bays;
+
+  bool IsConnector() const { return junction >= 0; }
+  float Length() const { return distances.empty() ? 0.0f : distances.back(); }
+  // Position and unit heading at `s` metres along the lane (clamped to its ends).
+  Vector3 PointAt(float s) const;
+  Vector3 HeadingAt(float s) const;
+  // Distance along the lane of the point nearest `p` on the horizontal plane, and its square
+  // horizontal distance in `sqrDistance`.
+  float Project(const Vector3& p, float& sqrDistance) const;
+  // Recomputes `distances` and `curveSpeed` after the points changed.
+  void Measure(float lateralAcceleration);
+};
+
+}  // namespace wh

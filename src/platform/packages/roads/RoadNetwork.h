@@ -1,0 +1,81 @@
+// The road network traffic drives on and the navigator plans on: junctions, roads made of one
+// lane each way, connector lanes through junctions with their conflicts, traffic lights, and the
+// queries (nearest lane point, lanes ahead, shortest route).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Vector3.h"
+#include "platform/packages/roads/RoadLane.h"
+#include "platform/packages/roads/SignalGroup.h"
+
+namespace wh {
+
+struct RoadJunction {
+  std::string name;
+  Vector3 position;
+  float radius = 7.0f;          // road lanes stop this far from the centre (the stop line)
+  int signal = -1;              // index into the network's signals, -1 for none
+  std::vector<int> incoming;    // road lanes ending here
+  std::vector<int> outgoing;    // road lanes starting here
+  std::vector<int> connectors;  // connector lanes, by connector index
+  // Per connector: bit k set when connector k crosses or merges with it.
+  std::vector<uint32_t> conflicts;
+  // Allowed turns as (from road, to road) names; empty allows every turn but the U-turn.
+  std::vector<std::pair<std::string, std::string>> turns;
+};
+
+struct LanePoint {
+  int lane = kNoLane;
+  float s = 0.0f;
+  Vector3 point;
+  float distance = 0.0f;
+};
+
+class RoadNetwork {
+ public:
+  static constexpr float kLateralAcceleration = 2.5f;  // m/s^2 a car accepts in a bend
+  static constexpr int kMaxConnectorsPerJunction = 32;
+
+  int AddJunction(std::string name, const Vector3& position, float radius = 7.0f);
+  // A road from one junction to the other through `via` points, one lane each way, driven on the
+  // right. `giveWay` marks the ends where arriving cars give way. Returns the forward lane's id
+  // (the backward lane is the next id), or kNoLane when the road has no length.
+  int AddRoad(const std::string& name, int from, int to, const std::vector<Vector3>& via,
+              float width, float speedLimit, bool giveWayAtFrom = false, bool giveWayAtTo = false);
+  int AddSignal(int junction, std::vector<SignalPhase> phases);
+  // Builds the connector lanes and their conflicts; call once after adding everything.
+  void Finish();
+
+  const std::vector<RoadLane>& Lanes() const { return lanes_; }
+  const RoadLane& Lane(int id) const { return lanes_[static_cast<size_t>(id)]; }
+  RoadLane& MutableLane(int id) { return lanes_[static_cast<size_t>(id)]; }
+  const std::vector<RoadJunction>& Junctions() const { return junctions_; }
+  RoadJunction& MutableJunction(int id) { return junctions_[static_cast<size_t>(id)]; }
+  std::vector<SignalGroup>& Signals() { return signals_; }
+  const std::vector<SignalGroup>& Signals() const { return signals_; }
+  int FindJunction(std::string_view name) const;
+  int RoadLaneCount() const { return roadLaneCount_; }
+
+  // The point on a road lane nearest `p` (horizontally); lane kNoLane when there are none.
+  LanePoint Nearest(const Vector3& p) const;
+  // The light a car on `lane` sees at its end.
+  SignalLight LightAtEnd(int lane) const;
+  void AdvanceSignals(float dt);
+  void SetSignalsRunning(bool running);
+
+ private:
+  int AddLane(RoadLane lane);
+  void BuildConnectors(int junction);
+  bool TurnAllowed(const RoadJunction& j, const RoadLane& in, const RoadLane& out) const;
+
+  std::vector<RoadLane> lanes_;
+  std::vector<RoadJunction> junctions_;
+  std::vector<SignalGroup> signals_;
+  int roadLaneCount_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace wh

@@ -1,0 +1,28 @@
+// The tunables of the traffic simulation: how many cars, where they appear and vanish, and how
+// their drivers follow, brake and wait.
+#pragma once
+
+namespace wh {
+
+struct TrafficSettings {
+  int targetCount = 30;
+  int capacity = 128;              // cars held; the target count never exceeds it
+  float spawnMinDistance = 60.0f;  // never closer to the player than this
+  float spawnMaxDistance = 170.0f;
+  float despawnDistance = 220.0f;  // removed beyond this, when out of view
+  float viewHalfAngleCos = 0.5f;   // cos of the half angle of the camera's cone (60 degrees)
+  float viewDistance = 400.0f;
+  int spawnAttemptsPerStep = 3;
+  // Car following (intelligent driver model).
+  float maxAcceleration = 1.8f;
+  float comfortableDeceleration = 2.5f;
+  float maxDeceleration = 8.0f;
+  float standstillGap = 2.5f;
+  float timeHeadway = 1.3f;
+  float lookAhead = 90.0f;
+  // Junctions.
+  float giveWaySeconds = 4.0f;  // time gap a car giving way wants from a priority car
+  float hitWaitSeconds = 4.0f;
+};
+
+}  // namespace wh

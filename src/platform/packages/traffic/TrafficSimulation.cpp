@@ -1,0 +1,342 @@
+// Driving: the intelligent driver model for following and free road, speed for bends, moving
+// along the chosen lanes, and the body's pose from its front and rear on the path.
+#include "platform/packages/traffic/TrafficSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wh {
+
+const char* TrafficCarStateName(TrafficCarState state) {
+  switch (state) {
+    case TrafficCarState::Driving:
+      return "driving";
+    case TrafficCarState::Queuing:
+      return "queuing";
+    case TrafficCarState::StoppedAtLight:
+      return "stopped at light";
+    case TrafficCarState::GivingWay:
+      return "giving way";
+    case TrafficCarState::Hit:
+      return "hit";
+  }
+  return "?";
+}
+
+TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings settings,
+                                     uint64_t seed)
+    : network_(network), settings_(settings), rng_(seed) {
+  cars_.resize(static_cast<size_t>(settings_.capacity));
+  accelerations_.resize(cars_.size());
+  hardGaps_.resize(cars_.size());
+  laneHead_.assign(network.Lanes().size(), -1);
+  leavingHead_.assign(network.Lanes().size(), -1);
+  nextOnLane_.assign(cars_.size(), -1);
+  nextLeaving_.assign(cars_.size(), -1);
+  bucketed_.reserve(2 * cars_.size());
+  SetTargetCount(settings_.targetCount);
+}
+
+void TrafficSimulation::SetTargetCount(int count) {
+  settings_.targetCount = std::clamp(count, 0, settings_.capacity);
+}
+
+void TrafficSimulation::SetCamera(const Vector3& position, const Vector3& forward) {
+  cameraPosition_ = position;
+  cameraForward_ = forward.Normalized();
+  hasCamera_ = true;
+}
+
+void TrafficSimulation::Step(float dt) {
+  Drive(dt);
+  Populate();
+}
+
+float TrafficSimulation::DesiredSpeed(const TrafficCar& car) const {
+  const RoadLane& lane = network_.Lane(car.lane);
+  float v0 = std::min(lane.speedLimit * car.speedFactor, lane.curveSpeed);
+  // Slow down ahead of a bend so as to enter it at its speed with comfortable braking.
+  float ahead = lane.Length() - car.s;
+  int nextLanes[2] = {car.next, car.afterNext};
+  for (int l : nextLanes) {
+    if (l == kNoLane) break;
+    const RoadLane& n = network_.Lane(l);
+    float limit = std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
+    v0 = std::min(v0, std::sqrt(limit * limit + 2.0f * settings_.comfortableDeceleration * ahead));
+    ahead += n.Length();
+  }
+  return std::max(v0, 1.0f);
+}
+
+float TrafficSimulation::BendBraking(const TrafficCar& car) const {
+  float ahead = network_.Lane(car.lane).Length() - car.s;
+  float v2 = car.speed * car.speed;
+  float brake = settings_.maxAcceleration;
+  int nextLanes[2] = {car.next, car.afterNext};
+  for (int l : nextLanes) {
+    if (l == kNoLane) break;
+    const RoadLane& n = network_.Lane(l);
+    // Aimed a little under the bend's speed and short of its start: a step's lag stays inside.
+    float vc = 0.95f * std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
+    float room = std::max(ahead - 1.0f, 0.5f);
+    if (vc * vc < v2) brake = std::min(brake, (vc * vc - v2) / (2.0f * room));
+    ahead += n.Length();
+  }
+  return std::max(brake, -settings_.maxDeceleration);
+}
+
+float TrafficSimulation::Follow(const TrafficCar& car, float gap, float leaderSpeed) const {
+  const TrafficSettings& p = settings_;
+  float v = car.speed;
+  float r = v / DesiredSpeed(car);
+  float free = 1.0f - (r * r) * (r * r);
+  float interaction = 0.0f;
+  if (gap < p.lookAhead) {
+    float dv = v - leaderSpeed;
+    float wanted =
+        p.standstillGap +
+        std::max(0.0f,
+                 v * p.timeHeadway +
+                     v * dv / (2.0f * std::sqrt(p.maxAcceleration * p.comfortableDeceleration)));
+    float g = std::max(gap, 0.1f);
+    interaction = (wanted / g) * (wanted / g);
+  }
+  return std::clamp(p.maxAcceleration * (free - interaction), -p.maxDeceleration,
+                    p.maxAcceleration);
+}
+
+float TrafficSimulation::DistanceAlongPath(const TrafficCar& from, int lane, float s) const {
+  if (lane == from.lane) return s - from.s;
+  float base = network_.Lane(from.lane).Length() - from.s;
+  if (lane == from.next) return base + s;
+  if (from.next != kNoLane && lane == from.afterNext) {
+    return base + network_.Lane(from.next).Length() + s;
+  }
+  return 1e9f;
+}
+
+void TrafficSimulation::BucketByLane() {
+  for (int lane : bucketed_) {
+    laneHead_[static_cast<size_t>(lane)] = -1;
+    leavingHead_[static_cast<size_t>(lane)] = -1;
+  }
+  bucketed_.clear();
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    const TrafficCar& car = cars_[i];
+    if (!car.active) continue;
+    bucketed_.push_back(car.lane);
+    int& head = laneHead_[static_cast<size_t>(car.lane)];
+    nextOnLane_[i] = head;
+    head = static_cast<int>(i);
+    if (car.prevLane != kNoLane && car.s < car.length) {
+      bucketed_.push_back(car.prevLane);
+      int& leaving = leavingHead_[static_cast<size_t>(car.prevLane)];
+      nextLeaving_[i] = leaving;
+      leaving = static_cast<int>(i);
+    }
+  }
+}
+
+bool TrafficSimulation::Leader(int index, float& gap, float& speed) const {
+  const TrafficCar& me = cars_[static_cast<size_t>(index)];
+  gap = 1e9f;
+  speed = 0.0f;
+  auto consider = [&](int j, float rear) {
+    const TrafficCar& other = cars_[static_cast<size_t>(j)];
+    if (j == index || rear < -0.5f * me.length || rear >= gap) return;
+    // Two cars on one lane at the same place: the one further back follows.
+    if (rear < 0.0f && other.lane == me.lane && other.s < me.s) return;
+    gap = rear;
+    speed = other.speed;
+  };
+  int path[3] = {me.lane, me.next, me.next == kNoLane ? kNoLane : me.afterNext};
+  for (int lane : path) {
+    if (lane == kNoLane) break;
+    for (int j = laneHead_[static_cast<size_t>(lane)]; j >= 0; j = nextOnLane_[j]) {
+      const TrafficCar& other = cars_[static_cast<size_t>(j)];
+      if (other.lane != lane) continue;  // a stale bucket entry of a car placed since
+      consider(j, DistanceAlongPath(me, other.lane, other.s) - other.length);
+    }
+  }
+  // A car turning off into another connector still has its rear on our lane.
+  float laneLength = network_.Lane(me.lane).Length();
+  for (int j = leavingHead_[static_cast<size_t>(me.lane)]; j >= 0; j = nextLeaving_[j]) {
+    const TrafficCar& other = cars_[static_cast<size_t>(j)];
+    if (other.prevLane != me.lane || other.lane == me.next) continue;
+    consider(j, laneLength + other.s - other.length - me.s);
+  }
+  return gap < 1e8f;
+}
+
+void TrafficSimulation::Drive(float dt) {
+  BucketByLane();
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    TrafficCar& car = cars_[i];
+    if (!car.active) continue;
+    if (car.state == TrafficCarState::Hit) {
+      car.hitTimer -= dt;
+      accelerations_[i] = -settings_.maxDeceleration;
+      hardGaps_[i] = 0.0f;
+      if (car.hitTimer <= 0.0f) car.state = TrafficCarState::Driving;
+      continue;
+    }
+    float gap = 1e9f, leaderSpeed = 0.0f;
+    bool queued = Leader(static_cast<int>(i), gap, leaderSpeed);
+    TrafficCarState state = TrafficCarState::Driving;
+    if (car.sensedGap < gap) {
+      gap = car.sensedGap;
+      leaderSpeed = car.sensedSpeed;
+      queued = true;
+    }
+    car.sensedGap = 1e9f;
+    float hard = gap;
+    // A stop line is not a car: drivers pull up close to it rather than a car's gap short.
+    float lineGap = StopLineGap(static_cast<int>(i));
+    float lineAsCar = lineGap + settings_.standstillGap - 0.8f;
+    if (lineAsCar < gap) {
+      gap = lineAsCar;
+      hard = lineGap;
+      leaderSpeed = 0.0f;
+      queued = false;
+      state = network_.LightAtEnd(car.lane) == SignalLight::Off ? TrafficCarState::GivingWay
+                                                                : TrafficCarState::StoppedAtLight;
+    }
+    if (queued && gap < settings_.standstillGap + car.speed * settings_.timeHeadway + 2.0f) {
+      state = TrafficCarState::Queuing;
+    }
+    car.state = state;
+    accelerations_[i] = std::min(Follow(car, gap, leaderSpeed), BendBraking(car));
+    hardGaps_[i] = std::min(hard, lineGap);
+  }
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    if (!cars_[i].active) continue;
+    cars_[i].acceleration = accelerations_[i];
+    Advance(cars_[i], dt, hardGaps_[i]);
+    UpdatePose(cars_[i]);
+  }
+}
+
+void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
+  float v = std::max(0.0f, car.speed + car.acceleration * dt);
+  float ds = 0.5f * (car.speed + v) * dt;
+  // Never into the car ahead: what the model cannot brake for in one step is not driven.
+  float room = std::max(0.0f, hardGap - 0.2f);
+  if (ds > room) {
+    ds = room;
+    v = std::min(v, ds / dt);
+  }
+  car.speed = v;
+  car.s += ds;
+  while (car.lane != kNoLane && car.s > network_.Lane(car.lane).Length()) {
+    if (car.next == kNoLane) {
+      car.s = network_.Lane(car.lane).Length();
+      car.speed = 0.0f;
+      break;
+    }
+    car.s -= network_.Lane(car.lane).Length();
+    car.prevLane = car.lane;
+    car.lane = car.next;
+    car.next = car.afterNext;
+    car.afterNext = car.next == kNoLane ? kNoLane : ChooseNext(car.next);
+    car.entryGranted = false;
+    car.indicator = 0;
+    if (car.next != kNoLane && network_.Lane(car.next).IsConnector()) {
+      car.indicator = TurnSign(car.next);
+    } else if (network_.Lane(car.lane).IsConnector()) {
+      car.indicator = TurnSign(car.lane);
+    }
+  }
+}
+
+int TrafficSimulation::ChooseNext(int lane) {
+  const std::vector<int>& next = network_.Lane(lane).next;
+  if (next.empty()) return kNoLane;
+  return next[static_cast<size_t>(rng_.Range(0, static_cast<int>(next.size())))];
+}
+
+int TrafficSimulation::TurnSign(int connector) const {
+  const RoadLane& c = network_.Lane(connector);
+  Vector3 a = c.HeadingAt(0.0f), b = c.HeadingAt(c.Length());
+  float cross = a.z * b.x - a.x * b.z;  // positive turning right in our frame
+  if (std::fabs(cross) < 0.3f) return 0;
+  return cross > 0.0f ? 1 : -1;
+}
+
+Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s) const {
+  if (s < 0.0f && car.prevLane != kNoLane) {
+    const RoadLane& prev = network_.Lane(car.prevLane);
+    return prev.PointAt(prev.Length() + s);
+  }
+  return network_.Lane(car.lane).PointAt(s);
+}
+
+void TrafficSimulation::UpdatePose(TrafficCar& car) const {
+  Vector3 front = PathPoint(car, car.s);
+  Vector3 rear = PathPoint(car, car.s - car.length);
+  car.position = (front + rear) * 0.5f;
+  Vector3 d = front - rear;
+  if (d.SqrMagnitude() > 1e-4f) car.heading = d.Normalized();
+}
+
+void TrafficSimulation::ReportHit(int index) {
+  TrafficCar& car = cars_[static_cast<size_t>(index)];
+  if (!car.active) return;
+  car.state = TrafficCarState::Hit;
+  car.speed = 0.0f;
+  car.hitTimer = settings_.hitWaitSeconds;
+}
+
+void TrafficSimulation::SetSensed(int index, float gap, float speed) {
+  TrafficCar& car = cars_[static_cast<size_t>(index)];
+  car.sensedGap = gap;
+  car.sensedSpeed = speed;
+}
+
+void TrafficSimulation::SetSpeed(int index, float speed) {
+  cars_[static_cast<size_t>(index)].speed = std::max(0.0f, speed);
+}
+
+void TrafficSimulation::SteerInto(int index, int next) {
+  TrafficCar& car = cars_[static_cast<size_t>(index)];
+  car.next = next;
+  car.afterNext = next == kNoLane ? kNoLane : ChooseNext(next);
+  car.indicator = next != kNoLane && network_.Lane(next).IsConnector() ? TurnSign(next) : 0;
+}
+
+namespace {
+
+// Separating axes of two footprint rectangles.
+bool Footprints(const TrafficCar& a, const TrafficCar& b) {
+  Vector3 d = b.position - a.position;
+  const TrafficCar* both[2] = {&a, &b};
+  auto reach = [](const TrafficCar& car, const Vector3& axis) {
+    Vector3 right{car.heading.z, 0.0f, -car.heading.x};
+    return 0.5f * car.length * std::fabs(Vector3::Dot(car.heading, axis)) +
+           0.5f * car.width * std::fabs(Vector3::Dot(right, axis));
+  };
+  for (const TrafficCar* c : both) {
+    Vector3 axes[2] = {c->heading, Vector3{c->heading.z, 0.0f, -c->heading.x}};
+    for (const Vector3& axis : axes) {
+      if (std::fabs(Vector3::Dot(d, axis)) > reach(a, axis) + reach(b, axis)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int TrafficSimulation::CountOverlaps() const {
+  int count = 0;
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    if (!cars_[i].active) continue;
+    for (size_t j = i + 1; j < cars_.size(); ++j) {
+      if (!cars_[j].active) continue;
+      float reach = 0.5f * (cars_[i].length + cars_[j].length);
+      if ((cars_[i].position - cars_[j].position).SqrMagnitude() > reach * reach) continue;
+      count += Footprints(cars_[i], cars_[j]);
+    }
+  }
+  return count;
+}
+
+}  // namespace wh

@@ -1,0 +1,122 @@
+// The traffic simulation: cars driving the lanes of a road network with a car-following model,
+// taking random exits, giving way, stopping at red lights, kept in a ring around the player.
+// Pure and deterministic for a seed: the engine side (bodies, casts, lamps) sits on top of it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/packages/roads/RoadNetwork.h"
+#include "platform/packages/traffic/TrafficCar.h"
+#include "platform/packages/traffic/TrafficSettings.h"
+
+namespace wh {
+
+// Size and liking for speed of one kind of car.
+struct TrafficCarSize {
+  float length = 4.2f;
+  float width = 1.8f;
+  float minSpeedFactor = 0.85f;
+  float maxSpeedFactor = 1.0f;
+};
+
+class TrafficSimulation {
+ public:
+  // Whether a car of this size may appear here without touching anything the simulation does
+  // not know about (the bus, people). Set once; called only when spawning.
+  using SpaceCheck =
+      std::function<bool(const Vector3& centre, const Vector3& heading, float length, float width)>;
+
+  TrafficSimulation(const RoadNetwork& network, TrafficSettings settings, uint64_t seed);
+
+  void SetKinds(std::vector<TrafficCarSize> kinds) { kinds_ = std::move(kinds); }
+  // Ties each car slot to one kind (a pool of ready-made car objects); a spawn then takes the
+  // kind of the slot it fills.
+  void SetSlotKinds(std::vector<int> kinds) { slotKinds_ = std::move(kinds); }
+  void SetSpaceCheck(SpaceCheck check) { spaceCheck_ = std::move(check); }
+  void SetPlayer(const Vector3& position) { player_ = position; }
+  void SetCamera(const Vector3& position, const Vector3& forward);
+  void ClearCamera() { hasCamera_ = false; }
+  void SetTargetCount(int count);
+  int TargetCount() const { return settings_.targetCount; }
+
+  // One step: drive every car, then keep the ring filled and emptied.
+  void Step(float dt);
+  void Drive(float dt);
+  void Populate();
+
+  // Places a car with its front at `s` on road lane `lane`; -1 when the place is taken. A spawn
+  // keeps a driver's clearance to every car; a placement (`keepClear` false) only never overlaps.
+  int SpawnAt(int lane, float s, int kind, bool keepClear = true);
+  // One random attempt at a place in the ring around the player, out of view; -1 on failure.
+  int TrySpawnAround();
+  void Remove(int index);
+  void Clear();
+  // Something that is not traffic struck the car: it stops and waits.
+  void ReportHit(int index);
+  // The forward cast's finding for this step: distance to the obstacle ahead and its speed.
+  void SetSensed(int index, float gap, float speed);
+  // For scripted scenes and tests: a car's speed, and the way it takes at its lane's end.
+  void SetSpeed(int index, float speed);
+  void SteerInto(int index, int next);
+
+  bool InView(const Vector3& p) const;
+  // Pairs of cars whose footprints overlap now: zero unless something is wrong.
+  int CountOverlaps() const;
+  const std::vector<TrafficCar>& Cars() const { return cars_; }
+  const TrafficCar& Car(int index) const { return cars_[static_cast<size_t>(index)]; }
+  int ActiveCount() const { return activeCount_; }
+  const RoadNetwork& Network() const { return network_; }
+  const TrafficSettings& Settings() const { return settings_; }
+
+ private:
+  // Car following.
+  float DesiredSpeed(const TrafficCar& car) const;
+  float Follow(const TrafficCar& car, float gap, float leaderSpeed) const;
+  // The acceleration that brings the car down to the speed of the bends ahead by their start.
+  float BendBraking(const TrafficCar& car) const;
+  // The nearest car ahead along the car's chosen lanes: its gap (bumper to bumper) and speed.
+  bool Leader(int index, float& gap, float& speed) const;
+  float DistanceAlongPath(const TrafficCar& from, int lane, float s) const;
+  void Advance(TrafficCar& car, float dt, float hardGap);
+  void UpdatePose(TrafficCar& car) const;
+  Vector3 PathPoint(const TrafficCar& car, float s) const;
+  int ChooseNext(int lane);
+  int TurnSign(int connector) const;
+
+  // Junctions (TrafficSimulationJunctions.cpp): the stop line's gap, or a large one when the car
+  // may go on.
+  float StopLineGap(int index);
+  bool MayEnter(int index) const;
+  bool BoxClear(int index, int connector) const;
+  bool ExitHasRoom(int index, int connector) const;
+  bool PriorityCarComing(int index, int connector) const;
+
+  // Cars by lane (their front's lane, and the lane their rear is leaving), rebuilt every step.
+  void BucketByLane();
+  bool PlaceIsFree(int lane, float s, const TrafficCarSize& size, float margin) const;
+
+  const RoadNetwork& network_;
+  TrafficSettings settings_;
+  Rng rng_;
+  std::vector<TrafficCar> cars_;
+  std::vector<float> accelerations_;
+  std::vector<float> hardGaps_;
+  std::vector<int> laneHead_;     // first car on each lane, -1 for none
+  std::vector<int> nextOnLane_;   // the next car on the same lane
+  std::vector<int> leavingHead_;  // first car whose rear is still on each lane
+  std::vector<int> nextLeaving_;
+  std::vector<int> bucketed_;  // lanes given a head in the last build, to clear next time
+  std::vector<TrafficCarSize> kinds_{TrafficCarSize{}};
+  std::vector<int> slotKinds_;
+  SpaceCheck spaceCheck_;
+  Vector3 player_;
+  Vector3 cameraPosition_;
+  Vector3 cameraForward_{0.0f, 0.0f, 1.0f};
+  bool hasCamera_ = false;
+  int activeCount_ = 0;
+};
+
+}  // namespace wh

@@ -1,0 +1,30 @@
+// A traffic car's lamps: headlights (the front-lights node's children carry their flares), brake
+// lamps lit while the car slows or stands, and indicators blinking before a turn.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+
+namespace wh {
+
+class LensFlare;
+class TrafficVehicle;
+
+class TrafficVehicleLights : public Behaviour {
+ public:
+  static constexpr float kBlinkHz = 1.5f;
+
+  Transform* frontLights = nullptr;
+  std::vector<LensFlare*> brakeLamps;
+  std::vector<LensFlare*> leftIndicators;
+  std::vector<LensFlare*> rightIndicators;
+  TrafficVehicle* vehicle = nullptr;
+
+  void SetHeadlights(bool on);
+  bool HeadlightsOn() const;
+  // Drives brake lamps and indicators from the car's state; called each step by the manager.
+  void Show(bool braking, int indicator, float time);
+};
+
+}  // namespace wh

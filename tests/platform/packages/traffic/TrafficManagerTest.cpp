@@ -1,0 +1,151 @@
+// The traffic manager in a headless engine: cars with the hierarchy traffic clearing relies on,
+// removal of a vehicle by its root, lights on for all cars, and the console's commands.
+#include <gtest/gtest.h>
+
+#include "platform/core/Console.h"
+#include "platform/core/Engine.h"
+#include "platform/packages/roads/RoadMapLoader.h"
+#include "platform/packages/traffic/TrafficManager.h"
+#include "platform/packages/traffic/TrafficVehicle.h"
+#include "platform/packages/traffic/TrafficVehicleLights.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace wh {
+namespace {
+
+struct TrafficFixture {
+  Engine engine;
+  TrafficManager* manager = nullptr;
+  GameObject* player = nullptr;
+
+  explicit TrafficFixture(int count) {
+    player = GameObject::Create("Bus");
+    GameObject* traffic = GameObject::Create("Traffic");
+    traffic->SetActive(false);
+    manager = traffic->AddComponent<TrafficManager>();
+    manager->network = std::make_shared<RoadNetwork>(RoadMapLoader::LoadContent("grid").network);
+    manager->player = player->transform;
+    manager->vehicleCount = count;
+    traffic->SetActive(true);
+    engine.RunFrames(30);
+  }
+
+  std::vector<GameObject*> ActiveCars() const {
+    std::vector<GameObject*> out;
+    for (GameObject* car : manager->Pool()) {
+      if (car->ActiveSelf()) out.push_back(car);
+    }
+    return out;
+  }
+};
+
+TEST(TrafficManagerTest, CarsCarryTheirComponentsAndAreRemovedByTheirRoot) {
+  TrafficFixture f(12);
+  ASSERT_EQ(TrafficManager::Instance, f.manager);
+  auto cars = f.ActiveCars();
+  ASSERT_EQ(cars.size(), 12u);
+  EXPECT_EQ(f.manager->ActiveCount(), 12);
+  int traffic = f.engine.GetLayers().NameToLayer("Traffic");
+  for (GameObject* car : cars) {
+    auto* vehicle = car->GetComponent<TrafficVehicle>();
+    auto* lights = car->GetComponent<TrafficVehicleLights>();
+    ASSERT_TRUE(vehicle && lights);
+    EXPECT_EQ(vehicle->Root(), car);
+    ASSERT_NE(lights->frontLights, nullptr);
+    EXPECT_GT(lights->frontLights->ChildCount(), 0);
+    std::vector<BoxCollider*> colliders;
+    car->GetComponentsInChildren(colliders);
+    int fronts = 0;
+    for (BoxCollider* c : colliders) {
+      EXPECT_EQ(c->gameObject->layer, traffic);
+      fronts += c->gameObject->name == "FrontTrigger";
+      GameObject* up3 = c->gameObject->ParentObject()->ParentObject()->ParentObject();
+      EXPECT_EQ(up3, car) << c->gameObject->name;
+    }
+    EXPECT_EQ(fronts, 1);
+  }
+  // What the bus's traffic clearing does with a touching collider: the root three levels up.
+  std::vector<BoxCollider*> colliders;
+  cars[0]->GetComponentsInChildren(colliders);
+  GameObject* root = colliders[0]->gameObject->ParentObject()->ParentObject()->ParentObject();
+  EXPECT_TRUE(f.manager->RemoveVehicle(root));
+  EXPECT_FALSE(root->ActiveSelf());
+  EXPECT_EQ(f.manager->ActiveCount(), 11);
+  EXPECT_FALSE(f.manager->RemoveVehicle(f.player));
+  EXPECT_EQ(f.manager->ActiveCount(), 11);
+}
+
+TEST(TrafficManagerTest, ACarStruckByTheBusStopsAndOneStruckByNothingDrivesOn) {
+  TrafficFixture f(10);
+  f.engine.RunFrames(60);
+  GameObject* car = nullptr;
+  for (GameObject* c : f.ActiveCars()) {
+    if (c->GetComponent<TrafficVehicle>()->speed > 3.0f) car = c;
+  }
+  ASSERT_NE(car, nullptr);
+  auto* vehicle = car->GetComponent<TrafficVehicle>();
+  // Something of the bus's layer drops onto the car's roof.
+  GameObject* lump = GameObject::Create("Lump");
+  lump->layer = f.engine.GetLayers().NameToLayer("PlayerVehicle");
+  lump->transform->SetPosition(car->transform->Position() + car->transform->Forward() * 1.5f +
+                               Vector3{0, 2.4f, 0});
+  lump->AddComponent<BoxCollider>()->SetSize({1.0f, 0.5f, 1.0f});
+  auto* body = lump->AddComponent<Rigidbody>();
+  body->SetMass(40.0f);
+  body->SetVelocity({0, -8.0f, 0});
+  bool hit = false;
+  for (int frame = 0; frame < 60 && !hit; ++frame) {
+    f.engine.RunFrame();
+    hit = vehicle->state == TrafficCarState::Hit;
+  }
+  EXPECT_TRUE(hit);
+  f.engine.RunFrames(10);
+  EXPECT_EQ(vehicle->speed, 0.0f);
+  int moving = 0;
+  for (GameObject* c : f.ActiveCars()) moving += c->GetComponent<TrafficVehicle>()->speed > 1.0f;
+  EXPECT_GT(moving, 0);
+}
+
+TEST(TrafficManagerTest, LightsOnReachEveryCarAndThoseThatComeLater) {
+  TrafficFixture f(8);
+  for (GameObject* car : f.ActiveCars()) {
+    EXPECT_FALSE(car->GetComponent<TrafficVehicleLights>()->HeadlightsOn());
+  }
+  f.manager->UpdateVehicleLights(true);
+  EXPECT_TRUE(f.manager->allLightsOn);
+  for (GameObject* car : f.ActiveCars()) {
+    EXPECT_TRUE(car->GetComponent<TrafficVehicleLights>()->HeadlightsOn());
+  }
+  f.manager->ClearTraffic();
+  EXPECT_TRUE(f.ActiveCars().empty());
+  EXPECT_GT(f.manager->SpawnNow(5), 0);
+  for (GameObject* car : f.ActiveCars()) {
+    EXPECT_TRUE(car->GetComponent<TrafficVehicleLights>()->HeadlightsOn());
+  }
+}
+
+TEST(TrafficManagerTest, ConsoleCountsSpawnsAndClears) {
+  TrafficFixture f(6);
+  Console& console = f.engine.GetConsole();
+  EXPECT_EQ(console.Execute("traffic.count").output, "6");
+  ConsoleResult spawned = console.Execute("traffic.spawn 4");
+  EXPECT_TRUE(spawned.ok);
+  EXPECT_EQ(spawned.output, "placed 4 of 4 cars");
+  f.engine.RunFrames(5);
+  EXPECT_EQ(f.manager->ActiveCount(), 10);
+  EXPECT_TRUE(console.Execute("traffic.clear").ok);
+  f.engine.RunFrames(5);
+  EXPECT_EQ(console.Execute("traffic.count").output, "0");
+  for (const char* bad : {"traffic.count -1", "traffic.count many", "traffic.spawn 0"}) {
+    ConsoleResult r = console.Execute(bad);
+    EXPECT_FALSE(r.ok) << bad;
+    EXPECT_NE(r.output.find("must be"), std::string::npos) << bad;
+  }
+  EXPECT_TRUE(console.Execute("traffic.count 3").ok);
+  f.engine.RunFrames(30);
+  EXPECT_EQ(f.manager->ActiveCount(), 3);
+}
+
+}  // namespace
+}  // namespace wh
