@@ -5,6 +5,7 @@
 #include "content/environment/WeatherLook.h"
 #include "content/traffic/TrafficCheckCamera.h"
 #include "content/vehicles/BusPrefabs.h"
+#include "content/vehicles/GroundEdge.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -152,6 +153,7 @@ void Build(bool night, bool minimap = true) {
   Transform* r = root->transform;
   BuildLook(r, night);
   BuildFlatGround(-300.0f, 300.0f, -300.0f, 300.0f);
+  BuildGroundEdge(r, -300.0f, 300.0f, -300.0f, 300.0f);
 
   RoadMapResult map = RoadMapLoader::LoadContent(kMap);
   for (const std::string& problem : map.problems) Log::Warning(problem);
