@@ -10,8 +10,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/LodMesh.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -66,16 +68,7 @@ void Append(MergedArrays& out, const Mesh& mesh, const Matrix4x4& toRoot) {
   for (uint32_t index : mesh.Triangles()) out.triangles.push_back(base + index);
 }
 
-std::shared_ptr<Mesh> Merge(const Chunk& chunk, const Matrix4x4& worldToRoot) {
-  MergedArrays a;
-  bool anyTangents = false, anyColors = false, anyUVs = false;
-  for (MeshRenderer* r : chunk.sources) {
-    const Mesh& mesh = *r->GetMesh();
-    anyTangents |= !mesh.Tangents().empty();
-    anyColors |= !mesh.Colors().empty();
-    anyUVs |= !mesh.UVs().empty();
-    Append(a, mesh, worldToRoot * r->transform->LocalToWorldMatrix());
-  }
+std::shared_ptr<Mesh> ToMesh(const MergedArrays& a, bool anyTangents, bool anyColors, bool anyUVs) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "StaticChunk";
   mesh->SetVertices(a.vertices);
@@ -88,9 +81,36 @@ std::shared_ptr<Mesh> Merge(const Chunk& chunk, const Matrix4x4& worldToRoot) {
   return mesh;
 }
 
+std::shared_ptr<Mesh> Merge(const Chunk& chunk, const Matrix4x4& worldToRoot) {
+  MergedArrays a;
+  bool anyTangents = false, anyColors = false, anyUVs = false;
+  for (MeshRenderer* r : chunk.sources) {
+    const Mesh& mesh = *r->GetMesh();
+    anyTangents |= !mesh.Tangents().empty();
+    anyColors |= !mesh.Colors().empty();
+    anyUVs |= !mesh.UVs().empty();
+    Append(a, mesh, worldToRoot * r->transform->LocalToWorldMatrix());
+  }
+  return ToMesh(a, anyTangents, anyColors, anyUVs);
+}
+
+// The far stand-in: each object as the box around its mesh, turned and scaled with it.
+std::shared_ptr<Mesh> MergeBoxes(const Chunk& chunk, const Matrix4x4& worldToRoot) {
+  static const std::shared_ptr<Mesh> unit = MeshBuilder::Box(Vector3::One());
+  MergedArrays a;
+  for (MeshRenderer* r : chunk.sources) {
+    const Bounds& local = r->GetMesh()->GetBounds();
+    // Flat meshes get a sliver of thickness, so the box's normals stay defined.
+    const Vector3 size = Vector3::Max(local.Size(), Vector3::One() * 0.01f);
+    const Matrix4x4 box = Matrix4x4::TRS(local.center, Quaternion::Identity(), size);
+    Append(a, *unit, worldToRoot * r->transform->LocalToWorldMatrix() * box);
+  }
+  return ToMesh(a, true, false, true);
+}
+
 }  // namespace
 
-StaticBatch::Result StaticBatch::Combine(GameObject& root, float cellSize) {
+StaticBatch::Result StaticBatch::Combine(GameObject& root, float cellSize, float lodDistance) {
   std::vector<MeshRenderer*> renderers;
   root.GetComponentsInChildren<MeshRenderer>(renderers);
   std::map<ChunkKey, Chunk> chunks;
@@ -116,6 +136,11 @@ StaticBatch::Result StaticBatch::Combine(GameObject& root, float cellSize) {
     result.trianglesAfter += mesh->Triangles().size() / 3;
     o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
     o->AddComponent<MeshRenderer>()->SetSharedMaterial(chunk.material);
+    if (lodDistance > 0.0f) {
+      auto* lod = o->AddComponent<LodMesh>();
+      lod->far = MergeBoxes(chunk, worldToRoot);
+      lod->distance = lodDistance;
+    }
     for (MeshRenderer* r : chunk.sources) r->SetEnabled(false);
     ++result.chunks;
   }

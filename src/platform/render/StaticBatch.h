@@ -20,8 +20,9 @@ class StaticBatch {
     size_t trianglesAfter = 0;   // of the chunks
   };
 
-  // `cellSize` in metres along x and z; chunks stay culled per cell.
-  static Result Combine(GameObject& root, float cellSize = 80.0f);
+  // `cellSize` in metres along x and z; chunks stay culled per cell. A positive
+  // `lodDistance` gives each chunk a LodMesh: beyond it, every object as its box.
+  static Result Combine(GameObject& root, float cellSize = 80.0f, float lodDistance = 0.0f);
 };
 
 }  // namespace wh

@@ -3,12 +3,14 @@
 // their layer, so per-layer draw distances still drop the far ones.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LodMesh.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
@@ -98,6 +100,29 @@ TEST_F(StaticBatchTest, KeepsEveryTriangleOneChunkPerMaterialAndCell) {
   EXPECT_NEAR(all.Max().x, 111.0f, 1e-3f);
   EXPECT_NEAR(all.Max().y, 2.0f, 1e-3f);
   EXPECT_NEAR(all.Min().y, -2.0f, 1e-3f);
+}
+
+TEST_F(StaticBatchTest, FarStandInIsEachObjectsBoxBeyondTheLodDistance) {
+  Add(ball, brick, Vector3(10.0f, 0.0f, 0.0f));
+  MeshRenderer* tilted = Add(ball, brick, Vector3(20.0f, 0.0f, 0.0f));
+  tilted->transform->SetLocalEulerAngles(Vector3(0.0f, 45.0f, 0.0f));
+  StaticBatch::Combine(*root, 80.0f, 150.0f);
+  ASSERT_EQ(Chunks().size(), 1u);
+  MeshRenderer* chunk = Chunks()[0];
+  const auto* lod = chunk->gameObject->GetComponent<LodMesh>();
+  ASSERT_NE(lod, nullptr);
+  ASSERT_NE(lod->far, nullptr);
+  EXPECT_EQ(lod->far->Triangles().size() / 3, 2u * 12u);
+  // Each ball's box is 2 x 4 x 2 m (the y scale of 2), the second turned by 45 degrees.
+  const Matrix4x4 identity = Matrix4x4::Identity();
+  EXPECT_NEAR(Area(*lod->far, identity), 2.0f * (2 * 8.0f + 2 * 8.0f + 2 * 4.0f), 1e-2f);
+  EXPECT_NEAR(lod->far->GetBounds().Max().x, 20.0f + std::sqrt(2.0f), 1e-3f);
+
+  const std::shared_ptr<Mesh>& near = chunk->gameObject->GetComponent<MeshFilter>()->mesh;
+  EXPECT_EQ(lod->Pick(near, 149.0f * 149.0f).get(), near.get());
+  EXPECT_EQ(lod->Pick(near, 151.0f * 151.0f).get(), lod->far.get());
+  LodMesh none;
+  EXPECT_EQ(none.Pick(near, 1e9f).get(), near.get());
 }
 
 TEST_F(StaticBatchTest, LeavesSeeThroughAndDynamicMeshesAlone) {
