@@ -16,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LightChoice.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/LodMesh.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -44,9 +45,19 @@ struct DrawItem {
   const std::shared_ptr<Mesh>* mesh;
   Material* material;
   float distance;
+  // Squared distance from the eye to the nearest point of the box (0 inside).
+  float nearest;
   int order;
   uint32_t lights;
   int variant;
+};
+
+// Opaque items drawn in one go: one item, or copies of one mesh in one instanced draw. Runs go
+// front to back, so the depth test spares the rasteriser the hidden pixels.
+struct DrawRun {
+  size_t first, end;
+  int queue;
+  float nearest;
 };
 
 // What the passes of one camera share.
@@ -90,6 +101,7 @@ struct GlRenderer::Impl {
   Material flareMaterial = Unlit(Material::BlendMode::Additive, softDisc, Material());
   std::vector<Camera*> cameras;
   std::vector<DrawItem> opaque, transparent;
+  std::vector<DrawRun> opaqueRuns;
   std::vector<LineRenderer*> lines;
   int drawableWidth = 1, drawableHeight = 1;
   int frame = 0;
@@ -106,7 +118,9 @@ struct GlRenderer::Impl {
   void DrawSky(const View& view, const RenderSettings& settings);
   void SetSceneUniforms(const View& view, const RenderWorld& world);
   void CollectVisible(const View& view, const RenderWorld& world);
-  void DrawMeshes(const std::vector<DrawItem>& items, bool instanced);
+  void OrderOpaqueRuns();
+  void DrawOpaque();
+  void DrawMeshes(const std::vector<DrawItem>& items, size_t first, size_t end);
   size_t SameDrawRun(const std::vector<DrawItem>& items, size_t first) const;
   void DrawInstanced(const std::vector<DrawItem>& items, size_t first, size_t end);
   void DrawLines(const View& view);
@@ -156,10 +170,10 @@ void GlRenderer::Impl::RenderCamera(const RenderWorld& world, Camera& camera) {
   if (sky && skyFirst) DrawSky(view, world.Settings());
   SetSceneUniforms(view, world);
   CollectVisible(view, world);
-  DrawMeshes(opaque, instancing);
+  DrawOpaque();
   // Only the pixels no opaque mesh covers still hold the cleared far depth.
   if (sky && !skyFirst) DrawSky(view, world.Settings());
-  DrawMeshes(transparent, false);
+  DrawMeshes(transparent, 0, transparent.size());
   stream.SetBillboardAxes(view.right, view.up);
   DrawLines(view);
   DrawParticles(view, world);
@@ -291,9 +305,12 @@ void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world
     Material* m = meshRenderer->SharedMaterial().get();
     if (!m) m = defaultMaterial.get();
     const float distance = (bounds.center - view.eye).SqrMagnitude();
+    const float nearest = bounds.SqrDistance(view.eye);
+    const auto* lod = meshRenderer->gameObject->GetComponent<LodMesh>();
+    const std::shared_ptr<Mesh>& mesh = lod ? lod->Pick(filter->mesh, nearest) : filter->mesh;
     const uint32_t reaching = m->lit ? shading.ReachMask(bounds) : 0u;
     (m->IsTransparent() ? transparent : opaque)
-        .push_back({meshRenderer, &filter->mesh, m, distance, order++, reaching,
+        .push_back({meshRenderer, &mesh, m, distance, nearest, order++, reaching,
                     shading.VariantKey(*m, reaching, true)});
   }
   stats.visibleObjects += static_cast<int>(opaque.size() + transparent.size() + lines.size());
@@ -308,6 +325,7 @@ void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world
     if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
     return a.order < b.order;
   });
+  OrderOpaqueRuns();
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue)
       return a.material->renderQueue < b.material->renderQueue;
@@ -316,15 +334,38 @@ void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world
   });
 }
 
-void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool instanced) {
-  for (size_t i = 0; i < items.size();) {
-    const size_t end = instanced ? SameDrawRun(items, i) : i + 1;
-    if (end - i > 1) {
-      DrawInstanced(items, i, end);
-      i = end;
-      continue;
+// The sorted opaque items cut into runs, the runs ordered by queue and then front to back
+// (ties keep the material order).
+void GlRenderer::Impl::OrderOpaqueRuns() {
+  opaqueRuns.clear();
+  for (size_t i = 0; i < opaque.size();) {
+    const size_t end = instancing ? SameDrawRun(opaque, i) : i + 1;
+    float nearest = opaque[i].nearest;
+    for (size_t k = i + 1; k < end; ++k) nearest = std::min(nearest, opaque[k].nearest);
+    opaqueRuns.push_back({i, end, opaque[i].material->renderQueue, nearest});
+    i = end;
+  }
+  std::sort(opaqueRuns.begin(), opaqueRuns.end(), [](const DrawRun& a, const DrawRun& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.nearest != b.nearest) return a.nearest < b.nearest;
+    return a.first < b.first;
+  });
+}
+
+void GlRenderer::Impl::DrawOpaque() {
+  for (const DrawRun& run : opaqueRuns) {
+    if (run.end - run.first > 1) {
+      DrawInstanced(opaque, run.first, run.end);
+    } else {
+      DrawMeshes(opaque, run.first, run.end);
     }
-    const DrawItem& item = items[i++];
+  }
+}
+
+// One draw per item.
+void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i) {
+    const DrawItem& item = items[i];
     shading.Use(*item.material, item.lights);
     GlResourceCache::GpuMesh* g = cache.MeshFor(*item.mesh);
     shading.SetModel(item.renderer->transform->LocalToWorldMatrix());
