@@ -17,8 +17,9 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-// Instanced draws bring each instance's model matrix as an attribute.
+// Instanced draws bring each instance's model and normal matrices as attributes.
 layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
@@ -29,7 +30,7 @@ out vec2 vUV;
 out vec4 vColor;
 void main() {
   mat4 model = uInstanced != 0 ? aModel : uModel;
-  mat3 normalMatrix = uInstanced != 0 ? transpose(inverse(mat3(aModel))) : mat3(uNormalMatrix);
+  mat3 normalMatrix = uInstanced != 0 ? aNormalMatrix : mat3(uNormalMatrix);
   vec4 world = model * vec4(aPos, 1.0);
   vWorld = world.xyz;
   vNormal = normalMatrix * aNormal;
