@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,16 @@
 
 namespace bench_support {
 
-inline void MeasureWindowFrames(benchmark::State& state, const char* sceneName, int warmupFrames) {
+// `setup` runs once the window is open, before the scene loads (to register a scene of the
+// benchmark's own or set the renderer up). Returns the median frame time in seconds.
+using WindowSetup = std::function<void(wh::Engine&, wh::GlRenderer&)>;
+
+inline double MeasureWindowFrames(benchmark::State& state, const char* sceneName, int warmupFrames,
+                                  const WindowSetup& setup = {}) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
-    return;
+    return 0.0;
   }
   wh::Log::SetConsoleEnabled(false);
   wh::EngineOptions options;
@@ -35,8 +41,9 @@ inline void MeasureWindowFrames(benchmark::State& state, const char* sceneName, 
   auto window = wh::GameWindow::Open(engine, windowOptions, &error);
   if (!window) {
     state.SkipWithError(error.c_str());
-    return;
+    return 0.0;
   }
+  if (setup) setup(engine, window->Renderer());
   engine.Scenes().LoadSceneNow(sceneName);
   auto frame = [&] {
     window->PumpEvents();
@@ -59,11 +66,15 @@ inline void MeasureWindowFrames(benchmark::State& state, const char* sceneName, 
   }
   std::sort(seconds.begin(), seconds.end());
   const auto& stats = window->Renderer().LastFrame();
-  state.counters["median_ms"] = seconds.empty() ? 0.0 : seconds[seconds.size() / 2] * 1000.0;
+  const double median = seconds.empty() ? 0.0 : seconds[seconds.size() / 2];
+  state.counters["median_ms"] = median * 1000.0;
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["visible"] = stats.visibleObjects;
   state.counters["meshes"] = stats.meshesDrawn;
   state.counters["particles"] = stats.particles;
   state.counters["size"] = window->DrawableWidth() * 10000.0 + window->DrawableHeight();
+  return median;
 }
 
 }  // namespace bench_support

@@ -55,7 +55,15 @@ void GlMeshShading::Use(const Material& m, uint32_t lightMask, bool fogged) {
   fogged_ = fogged;
 }
 
+void GlMeshShading::SetInstanced(bool on) {
+  const int value = on ? 1 : 0;
+  if (bound_->instanced == value) return;
+  glUniform1i(bound_->u.instanced, value);
+  bound_->instanced = value;
+}
+
 void GlMeshShading::SetModel(const Matrix4x4& model) {
+  SetInstanced(false);
   const Matrix4x4 normal = model.Inverse().Transpose();
   glUniformMatrix4fv(bound_->u.model, 1, GL_FALSE, model.data());
   glUniformMatrix4fv(bound_->u.normalMatrix, 1, GL_FALSE, normal.data());

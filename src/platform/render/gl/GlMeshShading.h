@@ -51,6 +51,8 @@ class GlMeshShading {
   void Use(const Material& m, uint32_t lightMask, bool fogged = true);
   // The model matrix of the next draws with the bound program (and its normal matrix).
   void SetModel(const Matrix4x4& model);
+  // The next draws take their model matrices from the instance attributes instead.
+  void SetInstanced(bool on);
   // Forgets what is bound, for passes that use other programs in between.
   void Unbind() { bound_ = nullptr; }
 

@@ -17,6 +17,10 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
+// Instanced draws bring each instance's model and normal matrices as attributes.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
@@ -25,9 +29,11 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
+  mat4 model = uInstanced != 0 ? aModel : uModel;
+  mat3 normalMatrix = uInstanced != 0 ? aNormalMatrix : mat3(uNormalMatrix);
+  vec4 world = model * vec4(aPos, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(uNormalMatrix) * aNormal;
+  vNormal = normalMatrix * aNormal;
   vUV = aUV;
   vColor = aColor;
   gl_Position = uViewProj * world;
@@ -185,12 +191,12 @@ GLuint Link(const std::string& vs, const std::string& fs) {
 GlPrograms::MeshUniforms Locations(GLuint program) {
   // Uniforms a build leaves out read -1, which GL ignores when set.
   auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
-  return {loc("uModel"),      loc("uNormalMatrix"), loc("uViewProj"), loc("uColor"),
-          loc("uEmission"),   loc("uSpecColor"),    loc("uTex"),      loc("uUseTex"),
-          loc("uTexST"),      loc("uLit"),          loc("uAmbient"),  loc("uSunDir"),
-          loc("uSunColor"),   loc("uLightCount"),   loc("uLightPos"), loc("uLightColor"),
-          loc("uLightRange"), loc("uLightDir"),     loc("uLightCos"), loc("uCamPos"),
-          loc("uFogMode"),    loc("uFogColor"),     loc("uFogParams")};
+  return {loc("uModel"),      loc("uNormalMatrix"), loc("uViewProj"),  loc("uColor"),
+          loc("uEmission"),   loc("uSpecColor"),    loc("uTex"),       loc("uUseTex"),
+          loc("uTexST"),      loc("uLit"),          loc("uAmbient"),   loc("uSunDir"),
+          loc("uSunColor"),   loc("uLightCount"),   loc("uLightPos"),  loc("uLightColor"),
+          loc("uLightRange"), loc("uLightDir"),     loc("uLightCos"),  loc("uCamPos"),
+          loc("uFogMode"),    loc("uFogColor"),     loc("uFogParams"), loc("uInstanced")};
 }
 
 }  // namespace
@@ -210,6 +216,7 @@ GlPrograms::MeshProgram& GlPrograms::Mesh(int key) {
   p.id = Link(std::string(kVersion) + kMeshVertex, std::string(kVersion) + defines + kMeshFragment);
   p.u = Locations(p.id);
   p.sceneStamp = 0;
+  p.instanced = 0;
   glUseProgram(p.id);
   glUniform1i(p.u.tex, 0);
   return p;

@@ -15,13 +15,15 @@ class GlPrograms {
   struct MeshUniforms {
     GLint model, normalMatrix, viewProj, color, emission, specColor, tex, useTex, texST, lit,
         ambient, sunDir, sunColor, lightCount, lightPos, lightColor, lightRange, lightDir, lightCos,
-        camPos, fogMode, fogColor, fogParams;
+        camPos, fogMode, fogColor, fogParams, instanced;
   };
   struct MeshProgram {
     GLuint id = 0;
     MeshUniforms u{};
     // The camera whose scene values the program holds (GlMeshShading's count).
     uint32_t sceneStamp = 0;
+    // What its uInstanced holds (0 after linking).
+    int instanced = 0;
   };
   struct SkyUniforms {
     GLint invViewProj, camPos, zenith, horizon, ground;

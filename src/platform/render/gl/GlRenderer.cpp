@@ -4,6 +4,7 @@
 #include "platform/render/gl/GlRenderer.h"
 
 #include <GL/glew.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LightChoice.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/LodMesh.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -25,6 +27,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/ShaderFog.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/gl/GlInstanceBuffer.h"
 #include "platform/render/gl/GlMeshShading.h"
 #include "platform/render/gl/GlPrograms.h"
 #include "platform/render/gl/GlResourceCache.h"
@@ -42,9 +45,19 @@ struct DrawItem {
   const std::shared_ptr<Mesh>* mesh;
   Material* material;
   float distance;
+  // Squared distance from the eye to the nearest point of the box (0 inside).
+  float nearest;
   int order;
   uint32_t lights;
   int variant;
+};
+
+// Opaque items drawn in one go: one item, or copies of one mesh in one instanced draw. Runs go
+// front to back, so the depth test spares the rasteriser the hidden pixels.
+struct DrawRun {
+  size_t first, end;
+  int queue;
+  float nearest;
 };
 
 // What the passes of one camera share.
@@ -71,6 +84,8 @@ struct GlRenderer::Impl {
   GlPrograms programs;
   GlResourceCache cache;
   GlStreamBatch stream;
+  GlInstanceBuffer instances;
+  bool instancing = true;
   GlMeshShading shading{programs, cache};
   GlSceneTarget sceneTarget;
   float renderScale = 1.0f;
@@ -86,6 +101,7 @@ struct GlRenderer::Impl {
   Material flareMaterial = Unlit(Material::BlendMode::Additive, softDisc, Material());
   std::vector<Camera*> cameras;
   std::vector<DrawItem> opaque, transparent;
+  std::vector<DrawRun> opaqueRuns;
   std::vector<LineRenderer*> lines;
   int drawableWidth = 1, drawableHeight = 1;
   int frame = 0;
@@ -102,7 +118,11 @@ struct GlRenderer::Impl {
   void DrawSky(const View& view, const RenderSettings& settings);
   void SetSceneUniforms(const View& view, const RenderWorld& world);
   void CollectVisible(const View& view, const RenderWorld& world);
-  void DrawMeshes(const std::vector<DrawItem>& items);
+  void OrderOpaqueRuns();
+  void DrawOpaque();
+  void DrawMeshes(const std::vector<DrawItem>& items, size_t first, size_t end);
+  size_t SameDrawRun(const std::vector<DrawItem>& items, size_t first) const;
+  void DrawInstanced(const std::vector<DrawItem>& items, size_t first, size_t end);
   void DrawLines(const View& view);
   void DrawParticles(const View& view, const RenderWorld& world);
   void DrawFlares(const View& view, const RenderWorld& world);
@@ -113,6 +133,7 @@ struct GlRenderer::Impl {
 void GlRenderer::Impl::Init() {
   programs.Init();
   stream.Init();
+  instances.Init();
   cache.Init();
 }
 
@@ -149,10 +170,10 @@ void GlRenderer::Impl::RenderCamera(const RenderWorld& world, Camera& camera) {
   if (sky && skyFirst) DrawSky(view, world.Settings());
   SetSceneUniforms(view, world);
   CollectVisible(view, world);
-  DrawMeshes(opaque);
+  DrawOpaque();
   // Only the pixels no opaque mesh covers still hold the cleared far depth.
   if (sky && !skyFirst) DrawSky(view, world.Settings());
-  DrawMeshes(transparent);
+  DrawMeshes(transparent, 0, transparent.size());
   stream.SetBillboardAxes(view.right, view.up);
   DrawLines(view);
   DrawParticles(view, world);
@@ -284,19 +305,27 @@ void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world
     Material* m = meshRenderer->SharedMaterial().get();
     if (!m) m = defaultMaterial.get();
     const float distance = (bounds.center - view.eye).SqrMagnitude();
+    const float nearest = bounds.SqrDistance(view.eye);
+    const auto* lod = meshRenderer->gameObject->GetComponent<LodMesh>();
+    const std::shared_ptr<Mesh>& mesh = lod ? lod->Pick(filter->mesh, nearest) : filter->mesh;
     const uint32_t reaching = m->lit ? shading.ReachMask(bounds) : 0u;
     (m->IsTransparent() ? transparent : opaque)
-        .push_back({meshRenderer, &filter->mesh, m, distance, order++, reaching,
+        .push_back({meshRenderer, &mesh, m, distance, nearest, order++, reaching,
                     shading.VariantKey(*m, reaching, true)});
   }
-  // Opaque meshes by queue, then shader build and material: fewer switches.
+  stats.visibleObjects += static_cast<int>(opaque.size() + transparent.size() + lines.size());
+  // Opaque meshes by queue, then shader build, material, lights and mesh: fewer switches, and
+  // copies of one mesh next to each other for instancing.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue)
       return a.material->renderQueue < b.material->renderQueue;
     if (a.variant != b.variant) return a.variant < b.variant;
     if (a.material != b.material) return a.material < b.material;
+    if (a.lights != b.lights) return a.lights < b.lights;
+    if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
     return a.order < b.order;
   });
+  OrderOpaqueRuns();
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue)
       return a.material->renderQueue < b.material->renderQueue;
@@ -305,8 +334,38 @@ void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world
   });
 }
 
-void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items) {
-  for (const DrawItem& item : items) {
+// The sorted opaque items cut into runs, the runs ordered by queue and then front to back
+// (ties keep the material order).
+void GlRenderer::Impl::OrderOpaqueRuns() {
+  opaqueRuns.clear();
+  for (size_t i = 0; i < opaque.size();) {
+    const size_t end = instancing ? SameDrawRun(opaque, i) : i + 1;
+    float nearest = opaque[i].nearest;
+    for (size_t k = i + 1; k < end; ++k) nearest = std::min(nearest, opaque[k].nearest);
+    opaqueRuns.push_back({i, end, opaque[i].material->renderQueue, nearest});
+    i = end;
+  }
+  std::sort(opaqueRuns.begin(), opaqueRuns.end(), [](const DrawRun& a, const DrawRun& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.nearest != b.nearest) return a.nearest < b.nearest;
+    return a.first < b.first;
+  });
+}
+
+void GlRenderer::Impl::DrawOpaque() {
+  for (const DrawRun& run : opaqueRuns) {
+    if (run.end - run.first > 1) {
+      DrawInstanced(opaque, run.first, run.end);
+    } else {
+      DrawMeshes(opaque, run.first, run.end);
+    }
+  }
+}
+
+// One draw per item.
+void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i) {
+    const DrawItem& item = items[i];
     shading.Use(*item.material, item.lights);
     GlResourceCache::GpuMesh* g = cache.MeshFor(*item.mesh);
     shading.SetModel(item.renderer->transform->LocalToWorldMatrix());
@@ -314,7 +373,40 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items) {
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     ++stats.meshesDrawn;
+    stats.triangles += g->indexCount / 3;
   }
+}
+
+// The end of the run of items from `first` that one instanced draw can take: the same mesh,
+// material and lights (the shader build follows from the last two). Streamed (dynamic) meshes
+// are drawn one by one.
+size_t GlRenderer::Impl::SameDrawRun(const std::vector<DrawItem>& items, size_t first) const {
+  const DrawItem& a = items[first];
+  if ((*a.mesh)->IsDynamic()) return first + 1;
+  size_t end = first + 1;
+  while (end < items.size() && items[end].mesh->get() == a.mesh->get() &&
+         items[end].material == a.material && items[end].lights == a.lights)
+    ++end;
+  return end;
+}
+
+void GlRenderer::Impl::DrawInstanced(const std::vector<DrawItem>& items, size_t first, size_t end) {
+  const DrawItem& a = items[first];
+  shading.Use(*a.material, a.lights);
+  shading.SetInstanced(true);
+  GlResourceCache::GpuMesh* g = cache.MeshFor(*a.mesh);
+  instances.Clear();
+  for (size_t i = first; i < end; ++i)
+    instances.Add(items[i].renderer->transform->LocalToWorldMatrix());
+  glBindVertexArray(g->vao);
+  instances.UploadAndBind();
+  const int count = instances.Count();
+  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  ++stats.drawCalls;
+  ++stats.instancedDraws;
+  stats.instances += count;
+  stats.meshesDrawn += count;
+  stats.triangles += static_cast<long long>(g->indexCount / 3) * count;
 }
 
 // Each line is a strip of quads that turns its face to the eye.
@@ -377,10 +469,32 @@ void GlRenderer::Impl::DrawStream(GLenum mode) {
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
   impl_->Init();
+  RegisterCommands();
 }
 
 GlRenderer::~GlRenderer() {
+  if (Engine* engine = Engine::CurrentOrNull()) {
+    engine->GetConsole().Unregister("render.stats");
+    engine->GetConsole().Unregister("render.instancing");
+  }
   Shutdown();
+}
+
+void GlRenderer::RegisterCommands() {
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+  Console& console = engine->GetConsole();
+  console.Register("render.stats", "draw calls, triangles and visible objects of the last frame",
+                   [this](const std::vector<std::string>&) {
+                     return ConsoleResult{true, StatsText()};
+                   });
+  console.Register("render.instancing", "on|off: draw repeated meshes in one instanced draw",
+                   [this](const std::vector<std::string>& args) {
+                     if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+                       return ConsoleResult{false, "render.instancing takes on or off"};
+                     SetInstancing(args[0] == "on");
+                     return ConsoleResult{true, std::string("instancing ") + args[0]};
+                   });
 }
 
 void GlRenderer::Shutdown() {
@@ -388,6 +502,7 @@ void GlRenderer::Shutdown() {
   impl_->shutDown = true;
   impl_->cache.Release();
   impl_->stream.Release();
+  impl_->instances.Release();
   impl_->programs.Release();
   impl_->sceneTarget.Release();
 }
@@ -402,6 +517,23 @@ float GlRenderer::GetRenderScale() const {
 
 void GlRenderer::SetAllFeaturesShading(bool on) {
   impl_->shading.SetAllFeatures(on);
+}
+
+void GlRenderer::SetInstancing(bool on) {
+  impl_->instancing = on;
+}
+
+bool GlRenderer::Instancing() const {
+  return impl_->instancing;
+}
+
+std::string GlRenderer::StatsText() const {
+  const Stats& s = impl_->stats;
+  return fmt::format(
+      "draw calls {}, triangles {}, visible objects {}, meshes {} ({} in {} instanced draws), "
+      "particles {}, cameras {}, shader builds {}, {}x{}",
+      s.drawCalls, s.triangles, s.visibleObjects, s.meshesDrawn, s.instances, s.instancedDraws,
+      s.particles, s.cameras, s.programs, s.renderWidth, s.renderHeight);
 }
 
 void GlRenderer::SetDrawableSize(int width, int height) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/EngineSystem.h"
 
@@ -14,8 +15,15 @@ class GlRenderer : public EngineSystem {
  public:
   struct Stats {
     int drawCalls = 0;
+    // Mesh triangles sent to the GPU, instances counted one by one.
+    long long triangles = 0;
     int cameras = 0;
+    // Meshes and lines that passed a camera's culling (once per camera).
+    int visibleObjects = 0;
     int meshesDrawn = 0;
+    // Draws that drew several copies of one mesh, and the copies they drew.
+    int instancedDraws = 0;
+    int instances = 0;
     int particles = 0;
     // Mesh shader builds compiled so far.
     int programs = 0;
@@ -23,7 +31,8 @@ class GlRenderer : public EngineSystem {
     int renderWidth = 0, renderHeight = 0;
   };
 
-  // Compiles the shaders in the current GL context.
+  // Compiles the shaders in the current GL context, and adds the console commands
+  // "render.stats" and "render.instancing on|off" to the current engine's console.
   GlRenderer();
   ~GlRenderer() override;
 
@@ -47,8 +56,16 @@ class GlRenderer : public EngineSystem {
   // the sky first under everything: the renderer's old, slower way, kept as the benchmarks'
   // reference for the same picture.
   void SetAllFeaturesShading(bool on);
+  // Repeated opaque meshes (same mesh, material and lights) in one instanced draw; on by
+  // default. Off draws each separately, the same picture.
+  void SetInstancing(bool on);
+  bool Instancing() const;
+  // The last frame's statistics as the console shows them.
+  std::string StatsText() const;
 
  private:
+  void RegisterCommands();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
