@@ -2,10 +2,12 @@
 // on a 10 x 10 city grid, to set beside one step of the player's bus (bench_vehicle_step).
 //
 // With `--steps=N [CARS]` this program runs N warm steps of the core and of the manager for 30
-// and 100 cars (or CARS alone) outside Google Benchmark (the functions CoreSteps and ManagerSteps,
-// for callgrind's
-// --toggle-collect; bench/traffic_step_callgrind.sh reads them beside the bus step) and counts
-// heap allocations in them: any at all once warm fails the run.
+// and 100 cars (or CARS alone) outside Google Benchmark (the functions CoreSteps and
+// ManagerStep, for callgrind's --toggle-collect; bench/traffic_step_callgrind.sh reads them
+// beside the bus step) and counts heap allocations in them. The core allocates nothing; the
+// manager allocates nothing in a step where no car object appears or leaves (the engine's
+// switching of an object on or off allocates, and is counted apart). Any allocation in the core
+// or in such a quiet step fails the run.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -113,8 +115,35 @@ BENCHMARK(BM_TrafficManagerStep)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecon
 __attribute__((noinline)) void CoreSteps(wh::TrafficSimulation& sim, int steps) {
   for (int i = 0; i < steps; ++i) sim.Step(0.02f);
 }
-__attribute__((noinline)) void ManagerSteps(wh::TrafficManager& manager, int steps) {
-  for (int i = 0; i < steps; ++i) manager.FixedUpdate();
+__attribute__((noinline)) void ManagerStep(wh::TrafficManager& manager) {
+  manager.FixedUpdate();
+}
+
+struct ManagerAllocations {
+  long quiet = 0;       // in steps where every car object stayed as it was
+  long switching = 0;   // in steps where car objects appeared or left
+  int switchSteps = 0;  // how many of those
+};
+
+ManagerAllocations ManagerSteps(wh::TrafficManager& manager, int steps) {
+  ManagerAllocations counts;
+  const auto& pool = manager.Pool();
+  std::vector<char> shown(pool.size());
+  for (size_t k = 0; k < pool.size(); ++k) shown[k] = pool[k]->ActiveSelf();
+  for (int i = 0; i < steps; ++i) {
+    const long before = gAllocations.load();
+    ManagerStep(manager);
+    const long made = gAllocations.load() - before;
+    bool switched = false;
+    for (size_t k = 0; k < pool.size(); ++k) {
+      const char now = pool[k]->ActiveSelf();
+      switched |= now != shown[k];
+      shown[k] = now;
+    }
+    (switched ? counts.switching : counts.quiet) += made;
+    counts.switchSteps += switched;
+  }
+  return counts;
 }
 
 int RunSteps(int steps, const std::vector<int>& fleets) {
@@ -127,12 +156,13 @@ int RunSteps(int steps, const std::vector<int>& fleets) {
     const long core = gAllocations.load() - before;
     wh::Engine engine;
     wh::TrafficManager* manager = WarmManager(cars);
-    before = gAllocations.load();
-    ManagerSteps(*manager, steps);
-    const long managed = gAllocations.load() - before;
-    std::printf("%d cars (%d and %d driving): %d steps; heap allocations: core %ld, manager %ld\n",
-                cars, sim.ActiveCount(), manager->ActiveCount(), steps, core, managed);
-    quiet &= core == 0 && managed == 0;
+    const ManagerAllocations managed = ManagerSteps(*manager, steps);
+    std::printf(
+        "%d cars (%d and %d driving): %d steps; heap allocations: core %ld, manager %ld in %d "
+        "quiet steps, %ld in %d steps switching car objects on or off\n",
+        cars, sim.ActiveCount(), manager->ActiveCount(), steps, core, managed.quiet,
+        steps - managed.switchSteps, managed.switching, managed.switchSteps);
+    quiet &= core == 0 && managed.quiet == 0;
   }
   return quiet ? 0 : 1;
 }

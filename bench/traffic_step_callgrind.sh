@@ -6,7 +6,7 @@
 #   bench/traffic_step_callgrind.sh [BUILD_DIR] [-- STEPS]
 #
 # BUILD_DIR defaults to build/, STEPS to 500. The traffic program also counts heap allocations in
-# the warm steps and fails the run on any.
+# the warm steps and fails the run on any in the core or in a step that switches no car object.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build"
@@ -32,7 +32,7 @@ quiet=0
 for fleet in 30 100; do
   rc=0
   valgrind --tool=callgrind --callgrind-out-file="$out/traffic-$fleet.cg" \
-    --toggle-collect='*CoreSteps*' --toggle-collect='*ManagerSteps*' \
+    --toggle-collect='*CoreSteps*' --toggle-collect='*ManagerStep(*' \
     "$traffic" --steps="$steps" "$fleet" >>"$out/traffic.txt" 2>"$out/traffic.err" || rc=$?
   if [ "$rc" -ne 0 ] && [ "$rc" -ne 1 ]; then
     cat "$out/traffic.txt"; tail -5 "$out/traffic.err" >&2; echo "the traffic steps failed" >&2
@@ -51,9 +51,9 @@ printf '%-5s %12s %12s %10s\n' cars core manager manager/bus
 for fleet in 30 100; do
   cg="$out/traffic-$fleet.cg"
   core=$(( $(inclusive "$cg" "CoreSteps(") / steps ))
-  manager=$(( $(inclusive "$cg" "ManagerSteps(") / steps ))
+  manager=$(( $(inclusive "$cg" "ManagerStep(") / steps ))
   awk -v c="$fleet" -v a="$core" -v m="$manager" -v b="$bus" \
     'BEGIN { printf "%-5d %12d %12d %10.2f\n", c, a, m, m / b }'
 done
 cat "$out/traffic.txt" "$out/bus.txt"
-[ "$quiet" -eq 0 ] || { echo "heap allocations in warm traffic steps" >&2; exit 1; }
+[ "$quiet" -eq 0 ] || { echo "heap allocations in warm traffic steps (see above)" >&2; exit 1; }
