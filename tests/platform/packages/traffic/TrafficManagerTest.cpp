@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/packages/roads/RoadMapLoader.h"
 #include "platform/packages/traffic/TrafficManager.h"
+#include "platform/packages/traffic/TrafficSimulation.h"
 #include "platform/packages/traffic/TrafficVehicle.h"
 #include "platform/packages/traffic/TrafficVehicleLights.h"
 #include "platform/physics/BoxCollider.h"
@@ -105,6 +106,39 @@ TEST(TrafficManagerTest, ACarStruckByTheBusStopsAndOneStruckByNothingDrivesOn) {
   int moving = 0;
   for (GameObject* c : f.ActiveCars()) moving += c->GetComponent<TrafficVehicle>()->speed > 1.0f;
   EXPECT_GT(moving, 0);
+}
+
+// The forward cast looks only where the bus or a person is near: one standing in a car's lane,
+// a straight stretch ahead of it, must stop the car short of it without a touch.
+TEST(TrafficManagerTest, ACarStopsShortOfTheBusOrAPersonStandingInItsLane) {
+  for (bool asPlayer : {true, false}) {
+    SCOPED_TRACE(asPlayer ? "the bus" : "a person");
+    TrafficFixture f(10);
+    f.engine.RunFrames(60);
+    const TrafficSimulation& sim = *f.manager->Simulation();
+    int slot = -1;
+    for (int i = 0; i < static_cast<int>(sim.Cars().size()) && slot < 0; ++i) {
+      const TrafficCar& car = sim.Car(i);
+      if (car.active && car.speed > 3.0f &&
+          sim.Network().Lanes()[static_cast<size_t>(car.lane)].Length() - car.s > 45.0f) {
+        slot = i;
+      }
+    }
+    ASSERT_GE(slot, 0);
+    const TrafficCar& car = sim.Car(slot);
+    const RoadLane& lane = sim.Network().Lanes()[static_cast<size_t>(car.lane)];
+    // A person is found by the manager's look round the scene, not as the player.
+    if (!asPlayer) f.manager->player = nullptr;
+    GameObject* obstacle = asPlayer ? f.player : GameObject::Create("Walker");
+    obstacle->layer = f.engine.GetLayers().NameToLayer(asPlayer ? "PlayerVehicle" : "Human");
+    obstacle->transform->SetPosition(lane.PointAt(car.s + 30.0f) + Vector3{0, 0.9f, 0});
+    obstacle->AddComponent<BoxCollider>()->SetSize({1.0f, 1.8f, 1.0f});
+    f.engine.RunFrames(900);
+    EXPECT_NE(car.state, TrafficCarState::Hit);
+    EXPECT_LT(car.speed, 0.3f);
+    Vector3 toObstacle = obstacle->transform->Position() - car.position;
+    EXPECT_GT(Vector3::Dot(toObstacle, car.heading), 0.5f * car.length + 0.5f);
+  }
 }
 
 TEST(TrafficManagerTest, LightsOnReachEveryCarAndThoseThatComeLater) {
