@@ -78,6 +78,7 @@ void TrafficManager::BuildPool() {
   senseGap_.assign(pool_.size(), 1e9f);
   senseSpeed_.assign(pool_.size(), 0.0f);
   lastPositions_.assign(pool_.size(), Vector3{});
+  lastHeadings_.assign(pool_.size(), Vector3{});
   sensedPlaces_.reserve(64);
   simulation_->SetSlotKinds(std::move(slotKinds));
 }
@@ -180,6 +181,7 @@ void TrafficManager::FixedUpdate() {
 
 void TrafficManager::SyncObjects(float time) {
   const auto& cars = simulation_->Cars();
+  const bool blinkOn = TrafficVehicleLights::BlinkOn(time);
   for (size_t i = 0; i < pool_.size(); ++i) {
     const TrafficCar& car = cars[i];
     GameObject* object = pool_[i];
@@ -195,17 +197,20 @@ void TrafficManager::SyncObjects(float time) {
       object->SetActive(true);
       lights_[i]->SetHeadlights(allLightsOn);
       shown_[i] = true;
-    } else if (car.speed > 0.0f || car.position != lastPositions_[i]) {
-      // A standing car's body stays where it is.
-      bodies_[i]->MovePosition(car.position);
-      bodies_[i]->MoveRotation(Quaternion::LookRotation(car.heading));
+    } else {
+      // A standing car's body stays where it is, and one on a straight keeps its rotation.
+      if (car.position != lastPositions_[i]) bodies_[i]->MovePosition(car.position);
+      if (car.heading != lastHeadings_[i]) {
+        bodies_[i]->MoveRotation(Quaternion::LookRotation(car.heading));
+      }
     }
     lastPositions_[i] = car.position;
+    lastHeadings_[i] = car.heading;
     TrafficVehicle* vehicle = vehicles_[i];
     vehicle->speed = car.speed;
     vehicle->state = car.state;
     vehicle->lane = car.lane;
-    lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, time);
+    lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
   }
 }
 

@@ -80,7 +80,9 @@ class TrafficManager : public Behaviour {
   std::vector<Vector3> sensedPlaces_;
   int stepCount_ = 0;
   std::vector<bool> shown_;
+  // The pose last given to each car's body.
   std::vector<Vector3> lastPositions_;
+  std::vector<Vector3> lastHeadings_;
   std::vector<Collider*> overlapBuffer_;
   int crashSteps_ = 0;
   uint32_t senseMask_ = 0;

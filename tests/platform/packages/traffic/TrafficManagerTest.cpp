@@ -2,15 +2,20 @@
 // removal of a vehicle by its root, lights on for all cars, and the console's commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/roads/RoadMapLoader.h"
+#include "platform/packages/traffic/TrafficCarBuilder.h"
 #include "platform/packages/traffic/TrafficManager.h"
 #include "platform/packages/traffic/TrafficSimulation.h"
 #include "platform/packages/traffic/TrafficVehicle.h"
 #include "platform/packages/traffic/TrafficVehicleLights.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/LensFlare.h"
 
 namespace wh {
 namespace {
@@ -139,6 +144,58 @@ TEST(TrafficManagerTest, ACarStopsShortOfTheBusOrAPersonStandingInItsLane) {
     Vector3 toObstacle = obstacle->transform->Position() - car.position;
     EXPECT_GT(Vector3::Dot(toObstacle, car.heading), 0.5f * car.length + 0.5f);
   }
+}
+
+// Each car's body shows its simulated pose, through straights, bends, junctions and stops.
+TEST(TrafficManagerTest, CarObjectsFollowTheirSimulatedPose) {
+  TrafficFixture f(20);
+  const TrafficSimulation& sim = *f.manager->Simulation();
+  float worstGap = 0.0f, worstTurn = 0.0f;
+  int turning = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    f.engine.RunFrame();
+    for (size_t i = 0; i < f.manager->Pool().size(); ++i) {
+      const TrafficCar& car = sim.Car(static_cast<int>(i));
+      Transform* t = f.manager->Pool()[i]->transform;
+      if (!car.active) continue;
+      worstGap = std::max(worstGap, (t->Position() - car.position).Magnitude());
+      worstTurn = std::max(worstTurn, 1.0f - Vector3::Dot(t->Forward(), car.heading));
+      turning += std::fabs(car.heading.x) > 0.2f && std::fabs(car.heading.z) > 0.2f;
+    }
+  }
+  EXPECT_GT(turning, 0);  // some cars were seen mid-turn
+  EXPECT_LT(worstGap, 0.01f);
+  EXPECT_LT(worstTurn, 1e-4f);
+}
+
+// The lamps follow the car from step to step: braking, each indicator, and the blink's phase.
+TEST(TrafficManagerTest, BrakeLampsAndIndicatorsFollowEachStep) {
+  Engine engine;
+  GameObject* car = TrafficCarBuilder::Build(0, nullptr, 0);
+  auto* lights = car->GetComponent<TrafficVehicleLights>();
+  ASSERT_TRUE(!lights->brakeLamps.empty() && !lights->leftIndicators.empty() &&
+              !lights->rightIndicators.empty());
+  struct Step {
+    bool braking;
+    int indicator;
+    bool blinkOn;
+    float brake, left, right;
+  };
+  const Step steps[] = {
+      {true, -1, true, 1.0f, 1.0f, 0.0f},  {true, -1, false, 1.0f, 0.0f, 0.0f},
+      {true, -1, true, 1.0f, 1.0f, 0.0f},  {false, 1, true, 0.15f, 0.0f, 1.0f},
+      {false, 1, true, 0.15f, 0.0f, 1.0f}, {false, 0, true, 0.15f, 0.0f, 0.0f},
+      {true, 0, false, 1.0f, 0.0f, 0.0f},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    lights->Show(s.braking, s.indicator, s.blinkOn);
+    EXPECT_EQ(lights->brakeLamps[0]->brightness, s.brake) << "step " << i;
+    EXPECT_EQ(lights->leftIndicators[0]->brightness, s.left) << "step " << i;
+    EXPECT_EQ(lights->rightIndicators[0]->brightness, s.right) << "step " << i;
+  }
+  EXPECT_TRUE(TrafficVehicleLights::BlinkOn(0.1f));
+  EXPECT_FALSE(TrafficVehicleLights::BlinkOn(0.5f));
 }
 
 TEST(TrafficManagerTest, LightsOnReachEveryCarAndThoseThatComeLater) {
