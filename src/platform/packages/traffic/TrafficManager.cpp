@@ -186,9 +186,10 @@ void TrafficManager::SyncObjects(float time) {
     const TrafficCar& car = cars[i];
     GameObject* object = pool_[i];
     if (!car.active) {
-      if (shown_[i]) object->SetActive(false);
-      shown_[i] = false;
-      senseGap_[i] = 1e9f;
+      if (shown_[i]) {
+        object->SetActive(false);
+        shown_[i] = false;
+      }
       continue;
     }
     if (!shown_[i]) {
@@ -197,6 +198,7 @@ void TrafficManager::SyncObjects(float time) {
       object->SetActive(true);
       lights_[i]->SetHeadlights(allLightsOn);
       shown_[i] = true;
+      senseGap_[i] = 1e9f;  // nothing sensed yet in this slot's new life
     } else {
       // A standing car's body stays where it is, and one on a straight keeps its rotation.
       if (car.position != lastPositions_[i]) bodies_[i]->MovePosition(car.position);

@@ -79,7 +79,7 @@ class TrafficManager : public Behaviour {
   static constexpr int kGatherEvery = 25;
   std::vector<Vector3> sensedPlaces_;
   int stepCount_ = 0;
-  std::vector<bool> shown_;
+  std::vector<char> shown_;  // whole bytes: read for every slot each step
   // The pose last given to each car's body.
   std::vector<Vector3> lastPositions_;
   std::vector<Vector3> lastHeadings_;
