@@ -133,6 +133,33 @@ TEST(TrafficSimulationTest, StopsAtRedAndGoesOnGreen) {
   EXPECT_FALSE(crossedOnRed);
 }
 
+// A car does not enter a junction whose way out is blocked by a standing car, and goes once it
+// has moved off.
+TEST(TrafficSimulationTest, WaitsShortOfAJunctionUntilItsExitHasRoom) {
+  RoadNetwork n;
+  int a = n.AddJunction("A", {0, 0, 0}), b = n.AddJunction("B", {0, 0, 100});
+  int c = n.AddJunction("C", {0, 0, 300});
+  n.AddRoad("In", a, b, {}, 3.5f, 10);
+  n.AddRoad("Out", b, c, {}, 3.5f, 10);
+  n.Finish();
+  const int in = LaneOf(n, "In", "B"), out = LaneOf(n, "Out", "C");
+  TrafficSettings settings;
+  settings.targetCount = 0;
+  TrafficSimulation sim(n, settings, 3);
+  const int blocker = sim.SpawnAt(out, TrafficCarSize{}.length + 1.0f, 0, false);
+  const int car = sim.SpawnAt(in, 40.0f, 0, false);
+  ASSERT_TRUE(blocker >= 0 && car >= 0);
+  sim.SetSpeed(car, 8.0f);
+  for (int step = 0; step < 15 / kDt; ++step) {
+    sim.SetSpeed(blocker, 0.0f);
+    sim.Drive(kDt);
+  }
+  EXPECT_EQ(sim.Car(car).lane, in);
+  EXPECT_LT(sim.Car(car).speed, 0.05f);
+  for (int step = 0; step < 15 / kDt && sim.Car(car).lane == in; ++step) sim.Drive(kDt);
+  EXPECT_NE(sim.Car(car).lane, in);
+}
+
 TEST(TrafficSimulationTest, GivesWayToAPriorityCarOnACrossingPath) {
   for (bool priorityCar : {true, false}) {
     SCOPED_TRACE(priorityCar ? "with a car on the avenue" : "with the avenue empty");
