@@ -27,6 +27,9 @@ TrafficManager* TrafficManager::Instance = nullptr;
 namespace {
 
 constexpr float kSenseDistance = 35.0f;
+// How far past the cast's reach a sensed thing still counts as near: what a person, or a car
+// on the sensed layers, covers between two looks round the scene, with room to spare.
+constexpr float kNearMargin = 12.0f;
 
 }  // namespace
 
@@ -74,6 +77,9 @@ void TrafficManager::BuildPool() {
   shown_.assign(pool_.size(), false);
   senseGap_.assign(pool_.size(), 1e9f);
   senseSpeed_.assign(pool_.size(), 0.0f);
+  lastPositions_.assign(pool_.size(), Vector3{});
+  lastHeadings_.assign(pool_.size(), Vector3{});
+  sensedPlaces_.reserve(64);
   simulation_->SetSlotKinds(std::move(slotKinds));
 }
 
@@ -99,13 +105,44 @@ bool TrafficManager::SpaceIsFree(const Vector3& centre, const Vector3& heading, 
   return hits == 0;
 }
 
+void TrafficManager::GatherSensedPlaces() {
+  sensedPlaces_.clear();
+  for (const auto& object : Engine::Current().Objects()) {
+    if (!object || !(senseMask_ >> object->layer & 1u)) continue;
+    if (object->transform->Parent() &&
+        object->transform->Parent()->gameObject->layer == object->layer) {
+      continue;  // its root stands for it
+    }
+    if (object->ActiveInHierarchy()) sensedPlaces_.push_back(object->transform->Position());
+  }
+}
+
+bool TrafficManager::SensedThingNear(const TrafficCar& car) const {
+  const float reach = kSenseDistance + 0.5f * car.length + kNearMargin;
+  auto near = [&](const Vector3& p) {
+    Vector3 d = p - car.position;
+    d.y = 0.0f;
+    return d.SqrMagnitude() < reach * reach;
+  };
+  if (player && near(player->Position())) return true;
+  for (const Vector3& p : sensedPlaces_) {
+    if (near(p)) return true;
+  }
+  return false;
+}
+
 void TrafficManager::SenseAhead() {
   const auto& cars = simulation_->Cars();
   const float dt = Time::FixedDeltaTime();
+  if (stepCount_ % kGatherEvery == 0) GatherSensedPlaces();
   ++stepCount_;
   for (size_t i = 0; i < cars.size(); ++i) {
     const TrafficCar& car = cars[i];
     if (!car.active) continue;
+    if (!SensedThingNear(car)) {
+      senseGap_[i] = 1e9f;
+      continue;
+    }
     if ((stepCount_ + static_cast<int>(i)) % kSenseEvery != 0) {
       // Between casts the obstacle is taken to keep its speed while the car closes in.
       if (senseGap_[i] < 1e8f) senseGap_[i] -= (car.speed - senseSpeed_[i]) * dt;
@@ -144,30 +181,38 @@ void TrafficManager::FixedUpdate() {
 
 void TrafficManager::SyncObjects(float time) {
   const auto& cars = simulation_->Cars();
+  const bool blinkOn = TrafficVehicleLights::BlinkOn(time);
   for (size_t i = 0; i < pool_.size(); ++i) {
     const TrafficCar& car = cars[i];
     GameObject* object = pool_[i];
     if (!car.active) {
-      if (shown_[i]) object->SetActive(false);
-      shown_[i] = false;
-      senseGap_[i] = 1e9f;
+      if (shown_[i]) {
+        object->SetActive(false);
+        shown_[i] = false;
+      }
       continue;
     }
-    Quaternion rotation = Quaternion::LookRotation(car.heading);
     if (!shown_[i]) {
-      object->transform->SetPositionAndRotation(car.position, rotation);
+      object->transform->SetPositionAndRotation(car.position,
+                                                Quaternion::LookRotation(car.heading));
       object->SetActive(true);
       lights_[i]->SetHeadlights(allLightsOn);
       shown_[i] = true;
+      senseGap_[i] = 1e9f;  // nothing sensed yet in this slot's new life
     } else {
-      bodies_[i]->MovePosition(car.position);
-      bodies_[i]->MoveRotation(rotation);
+      // A standing car's body stays where it is, and one on a straight keeps its rotation.
+      if (car.position != lastPositions_[i]) bodies_[i]->MovePosition(car.position);
+      if (car.heading != lastHeadings_[i]) {
+        bodies_[i]->MoveRotation(Quaternion::LookRotation(car.heading));
+      }
     }
+    lastPositions_[i] = car.position;
+    lastHeadings_[i] = car.heading;
     TrafficVehicle* vehicle = vehicles_[i];
     vehicle->speed = car.speed;
     vehicle->state = car.state;
     vehicle->lane = car.lane;
-    lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, time);
+    lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
   }
 }
 

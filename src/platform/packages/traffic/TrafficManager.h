@@ -57,6 +57,9 @@ class TrafficManager : public Behaviour {
   void BuildPool();
   void RegisterCommands();
   void SenseAhead();
+  // Where the things the cast looks for (the bus, people) were at the last look round.
+  void GatherSensedPlaces();
+  bool SensedThingNear(const TrafficCar& car) const;
   void SyncObjects(float time);
   bool SpaceIsFree(const Vector3& centre, const Vector3& heading, float length, float width);
   int TargetFromSettings() const;
@@ -71,8 +74,15 @@ class TrafficManager : public Behaviour {
   static constexpr int kSenseEvery = 4;
   std::vector<float> senseGap_;
   std::vector<float> senseSpeed_;
+  // The cast only runs for a car with something it senses nearby: the player every step, other
+  // objects on the sensed layers from a look round the scene every kGatherEvery steps.
+  static constexpr int kGatherEvery = 25;
+  std::vector<Vector3> sensedPlaces_;
   int stepCount_ = 0;
-  std::vector<bool> shown_;
+  std::vector<char> shown_;  // whole bytes: read for every slot each step
+  // The pose last given to each car's body.
+  std::vector<Vector3> lastPositions_;
+  std::vector<Vector3> lastHeadings_;
   std::vector<Collider*> overlapBuffer_;
   int crashSteps_ = 0;
   uint32_t senseMask_ = 0;

@@ -34,6 +34,7 @@ TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings
   nextOnLane_.assign(cars_.size(), -1);
   nextLeaving_.assign(cars_.size(), -1);
   bucketed_.reserve(2 * cars_.size());
+  overlapOrder_.reserve(cars_.size());
   SetTargetCount(settings_.targetCount);
 }
 
@@ -326,14 +327,25 @@ bool Footprints(const TrafficCar& a, const TrafficCar& b) {
 }  // namespace
 
 int TrafficSimulation::CountOverlaps() const {
-  int count = 0;
+  // Sweep along x: only cars closer in x than two car lengths can touch.
+  overlapOrder_.clear();
+  float longest = 0.0f;
   for (size_t i = 0; i < cars_.size(); ++i) {
     if (!cars_[i].active) continue;
-    for (size_t j = i + 1; j < cars_.size(); ++j) {
-      if (!cars_[j].active) continue;
-      float reach = 0.5f * (cars_[i].length + cars_[j].length);
-      if ((cars_[i].position - cars_[j].position).SqrMagnitude() > reach * reach) continue;
-      count += Footprints(cars_[i], cars_[j]);
+    overlapOrder_.push_back(static_cast<int>(i));
+    longest = std::max(longest, cars_[i].length);
+  }
+  std::sort(overlapOrder_.begin(), overlapOrder_.end(),
+            [this](int a, int b) { return cars_[a].position.x < cars_[b].position.x; });
+  int count = 0;
+  for (size_t a = 0; a < overlapOrder_.size(); ++a) {
+    const TrafficCar& first = cars_[overlapOrder_[a]];
+    for (size_t b = a + 1; b < overlapOrder_.size(); ++b) {
+      const TrafficCar& second = cars_[overlapOrder_[b]];
+      if (second.position.x - first.position.x > longest) break;
+      float reach = 0.5f * (first.length + second.length);
+      if ((first.position - second.position).SqrMagnitude() > reach * reach) continue;
+      count += Footprints(first, second);
     }
   }
   return count;

@@ -108,7 +108,9 @@ class TrafficSimulation {
   std::vector<int> nextOnLane_;   // the next car on the same lane
   std::vector<int> leavingHead_;  // first car whose rear is still on each lane
   std::vector<int> nextLeaving_;
-  std::vector<int> bucketed_;  // lanes given a head in the last build, to clear next time
+  std::vector<int> bucketed_;
+  mutable std::vector<int> overlapOrder_;  // active cars by x, for CountOverlaps  // lanes given a
+                                           // head in the last build, to clear next time
   std::vector<TrafficCarSize> kinds_{TrafficCarSize{}};
   std::vector<int> slotKinds_;
   SpaceCheck spaceCheck_;

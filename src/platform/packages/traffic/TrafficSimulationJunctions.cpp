@@ -50,11 +50,13 @@ bool TrafficSimulation::MayEnter(int index) const {
   return true;
 }
 
+// These look only at the cars on the junction's own lanes, from the lane buckets of this step.
 bool TrafficSimulation::ExitHasRoom(int index, int connector) const {
   const TrafficCar& me = cars_[static_cast<size_t>(index)];
   int exit = network_.Lane(connector).next[0];
-  for (const TrafficCar& other : cars_) {
-    if (!other.active || other.lane != exit) continue;
+  for (int k = laneHead_[static_cast<size_t>(exit)]; k >= 0;
+       k = nextOnLane_[static_cast<size_t>(k)]) {
+    const TrafficCar& other = cars_[static_cast<size_t>(k)];
     if (other.s - other.length < me.length + settings_.standstillGap && other.speed < 3.0f) {
       return false;
     }
@@ -66,17 +68,26 @@ bool TrafficSimulation::BoxClear(int index, int connector) const {
   const RoadLane& mine = network_.Lane(connector);
   const RoadJunction& j = network_.Junctions()[static_cast<size_t>(mine.junction)];
   uint32_t mask = j.conflicts[static_cast<size_t>(mine.connectorIndex)];
-  auto conflicts = [&](int lane) {
-    if (lane == kNoLane) return false;
-    const RoadLane& l = network_.Lane(lane);
-    return l.junction == mine.junction && (mask >> l.connectorIndex & 1u) != 0;
-  };
-  for (size_t k = 0; k < cars_.size(); ++k) {
-    const TrafficCar& other = cars_[k];
-    if (!other.active || static_cast<int>(k) == index) continue;
-    if (conflicts(other.lane)) return false;
-    if (other.entryGranted && conflicts(other.next)) return false;
-    if (other.s < other.length && conflicts(other.prevLane)) return false;  // its rear
+  // A car in a crossing path, or with its rear still in one.
+  for (size_t c = 0; c < j.connectors.size(); ++c) {
+    if ((mask >> c & 1u) == 0) continue;
+    const size_t lane = static_cast<size_t>(j.connectors[c]);
+    for (int k = laneHead_[lane]; k >= 0; k = nextOnLane_[static_cast<size_t>(k)]) {
+      if (k != index) return false;
+    }
+    for (int k = leavingHead_[lane]; k >= 0; k = nextLeaving_[static_cast<size_t>(k)]) {
+      if (k != index) return false;
+    }
+  }
+  // A car granted a crossing path and still short of it.
+  for (int in : j.incoming) {
+    for (int k = laneHead_[static_cast<size_t>(in)]; k >= 0;
+         k = nextOnLane_[static_cast<size_t>(k)]) {
+      const TrafficCar& other = cars_[static_cast<size_t>(k)];
+      if (k == index || !other.entryGranted || other.next == kNoLane) continue;
+      const RoadLane& path = network_.Lane(other.next);
+      if (path.junction == mine.junction && (mask >> path.connectorIndex & 1u) != 0) return false;
+    }
   }
   return true;
 }
@@ -85,15 +96,18 @@ bool TrafficSimulation::PriorityCarComing(int index, int connector) const {
   const RoadLane& mine = network_.Lane(connector);
   const RoadJunction& j = network_.Junctions()[static_cast<size_t>(mine.junction)];
   uint32_t mask = j.conflicts[static_cast<size_t>(mine.connectorIndex)];
-  for (size_t k = 0; k < cars_.size(); ++k) {
-    const TrafficCar& other = cars_[k];
-    if (!other.active || static_cast<int>(k) == index || other.next == kNoLane) continue;
-    const RoadLane& lane = network_.Lane(other.lane);
-    if (lane.IsConnector() || lane.toJunction != mine.junction || lane.giveWay) continue;
-    const RoadLane& path = network_.Lane(other.next);
-    if ((mask >> path.connectorIndex & 1u) == 0) continue;
-    float dist = lane.Length() - other.s;
-    if (dist < other.speed * settings_.giveWaySeconds + 5.0f) return true;
+  for (int in : j.incoming) {
+    const RoadLane& lane = network_.Lane(in);
+    if (lane.giveWay) continue;
+    for (int k = laneHead_[static_cast<size_t>(in)]; k >= 0;
+         k = nextOnLane_[static_cast<size_t>(k)]) {
+      const TrafficCar& other = cars_[static_cast<size_t>(k)];
+      if (k == index || other.next == kNoLane) continue;
+      const RoadLane& path = network_.Lane(other.next);
+      if ((mask >> path.connectorIndex & 1u) == 0) continue;
+      float dist = lane.Length() - other.s;
+      if (dist < other.speed * settings_.giveWaySeconds + 5.0f) return true;
+    }
   }
   return false;
 }

@@ -16,13 +16,19 @@ bool TrafficVehicleLights::HeadlightsOn() const {
   return frontLights && frontLights->gameObject->ActiveSelf();
 }
 
-void TrafficVehicleLights::Show(bool braking, int indicator, float time) {
+bool TrafficVehicleLights::BlinkOn(float time) {
+  return std::fmod(time * kBlinkHz, 1.0f) < 0.5f;
+}
+
+void TrafficVehicleLights::Show(bool braking, int indicator, bool blinkOn) {
+  const bool left = indicator < 0 && blinkOn;
+  const bool right = indicator > 0 && blinkOn;
+  const int look = braking | left << 1 | right << 2;
+  if (look == shown_) return;
+  shown_ = look;
   for (LensFlare* lamp : brakeLamps) lamp->brightness = braking ? 1.0f : 0.15f;
-  bool blinkOn = std::fmod(time * kBlinkHz, 1.0f) < 0.5f;
-  for (LensFlare* lamp : leftIndicators) lamp->brightness = indicator < 0 && blinkOn ? 1.0f : 0.0f;
-  for (LensFlare* lamp : rightIndicators) {
-    lamp->brightness = indicator > 0 && blinkOn ? 1.0f : 0.0f;
-  }
+  for (LensFlare* lamp : leftIndicators) lamp->brightness = left ? 1.0f : 0.0f;
+  for (LensFlare* lamp : rightIndicators) lamp->brightness = right ? 1.0f : 0.0f;
 }
 
 }  // namespace wh

@@ -23,8 +23,14 @@ class TrafficVehicleLights : public Behaviour {
 
   void SetHeadlights(bool on);
   bool HeadlightsOn() const;
+  // Whether a blinking indicator is lit at this time.
+  static bool BlinkOn(float time);
   // Drives brake lamps and indicators from the car's state; called each step by the manager.
-  void Show(bool braking, int indicator, float time);
+  void Show(bool braking, int indicator, bool blinkOn);
+
+ private:
+  // What the lamps show now, so a step that changes nothing leaves them alone.
+  int shown_ = -1;
 };
 
 }  // namespace wh

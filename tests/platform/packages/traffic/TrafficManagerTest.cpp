@@ -2,14 +2,20 @@
 // removal of a vehicle by its root, lights on for all cars, and the console's commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/roads/RoadMapLoader.h"
+#include "platform/packages/traffic/TrafficCarBuilder.h"
 #include "platform/packages/traffic/TrafficManager.h"
+#include "platform/packages/traffic/TrafficSimulation.h"
 #include "platform/packages/traffic/TrafficVehicle.h"
 #include "platform/packages/traffic/TrafficVehicleLights.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/LensFlare.h"
 
 namespace wh {
 namespace {
@@ -105,6 +111,91 @@ TEST(TrafficManagerTest, ACarStruckByTheBusStopsAndOneStruckByNothingDrivesOn) {
   int moving = 0;
   for (GameObject* c : f.ActiveCars()) moving += c->GetComponent<TrafficVehicle>()->speed > 1.0f;
   EXPECT_GT(moving, 0);
+}
+
+// The forward cast looks only where the bus or a person is near: one standing in a car's lane,
+// a straight stretch ahead of it, must stop the car short of it without a touch.
+TEST(TrafficManagerTest, ACarStopsShortOfTheBusOrAPersonStandingInItsLane) {
+  for (bool asPlayer : {true, false}) {
+    SCOPED_TRACE(asPlayer ? "the bus" : "a person");
+    TrafficFixture f(10);
+    f.engine.RunFrames(60);
+    const TrafficSimulation& sim = *f.manager->Simulation();
+    int slot = -1;
+    for (int i = 0; i < static_cast<int>(sim.Cars().size()) && slot < 0; ++i) {
+      const TrafficCar& car = sim.Car(i);
+      if (car.active && car.speed > 3.0f &&
+          sim.Network().Lanes()[static_cast<size_t>(car.lane)].Length() - car.s > 45.0f) {
+        slot = i;
+      }
+    }
+    ASSERT_GE(slot, 0);
+    const TrafficCar& car = sim.Car(slot);
+    const RoadLane& lane = sim.Network().Lanes()[static_cast<size_t>(car.lane)];
+    // A person is found by the manager's look round the scene, not as the player.
+    if (!asPlayer) f.manager->player = nullptr;
+    GameObject* obstacle = asPlayer ? f.player : GameObject::Create("Walker");
+    obstacle->layer = f.engine.GetLayers().NameToLayer(asPlayer ? "PlayerVehicle" : "Human");
+    obstacle->transform->SetPosition(lane.PointAt(car.s + 30.0f) + Vector3{0, 0.9f, 0});
+    obstacle->AddComponent<BoxCollider>()->SetSize({1.0f, 1.8f, 1.0f});
+    f.engine.RunFrames(900);
+    EXPECT_NE(car.state, TrafficCarState::Hit);
+    EXPECT_LT(car.speed, 0.3f);
+    Vector3 toObstacle = obstacle->transform->Position() - car.position;
+    EXPECT_GT(Vector3::Dot(toObstacle, car.heading), 0.5f * car.length + 0.5f);
+  }
+}
+
+// Each car's body shows its simulated pose, through straights, bends, junctions and stops.
+TEST(TrafficManagerTest, CarObjectsFollowTheirSimulatedPose) {
+  TrafficFixture f(20);
+  const TrafficSimulation& sim = *f.manager->Simulation();
+  float worstGap = 0.0f, worstTurn = 0.0f;
+  int turning = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    f.engine.RunFrame();
+    for (size_t i = 0; i < f.manager->Pool().size(); ++i) {
+      const TrafficCar& car = sim.Car(static_cast<int>(i));
+      Transform* t = f.manager->Pool()[i]->transform;
+      if (!car.active) continue;
+      worstGap = std::max(worstGap, (t->Position() - car.position).Magnitude());
+      worstTurn = std::max(worstTurn, 1.0f - Vector3::Dot(t->Forward(), car.heading));
+      turning += std::fabs(car.heading.x) > 0.2f && std::fabs(car.heading.z) > 0.2f;
+    }
+  }
+  EXPECT_GT(turning, 0);  // some cars were seen mid-turn
+  EXPECT_LT(worstGap, 0.01f);
+  EXPECT_LT(worstTurn, 1e-4f);
+}
+
+// The lamps follow the car from step to step: braking, each indicator, and the blink's phase.
+TEST(TrafficManagerTest, BrakeLampsAndIndicatorsFollowEachStep) {
+  Engine engine;
+  GameObject* car = TrafficCarBuilder::Build(0, nullptr, 0);
+  auto* lights = car->GetComponent<TrafficVehicleLights>();
+  ASSERT_TRUE(!lights->brakeLamps.empty() && !lights->leftIndicators.empty() &&
+              !lights->rightIndicators.empty());
+  struct Step {
+    bool braking;
+    int indicator;
+    bool blinkOn;
+    float brake, left, right;
+  };
+  const Step steps[] = {
+      {true, -1, true, 1.0f, 1.0f, 0.0f},  {true, -1, false, 1.0f, 0.0f, 0.0f},
+      {true, -1, true, 1.0f, 1.0f, 0.0f},  {false, 1, true, 0.15f, 0.0f, 1.0f},
+      {false, 1, true, 0.15f, 0.0f, 1.0f}, {false, 0, true, 0.15f, 0.0f, 0.0f},
+      {true, 0, false, 1.0f, 0.0f, 0.0f},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    lights->Show(s.braking, s.indicator, s.blinkOn);
+    EXPECT_EQ(lights->brakeLamps[0]->brightness, s.brake) << "step " << i;
+    EXPECT_EQ(lights->leftIndicators[0]->brightness, s.left) << "step " << i;
+    EXPECT_EQ(lights->rightIndicators[0]->brightness, s.right) << "step " << i;
+  }
+  EXPECT_TRUE(TrafficVehicleLights::BlinkOn(0.1f));
+  EXPECT_FALSE(TrafficVehicleLights::BlinkOn(0.5f));
 }
 
 TEST(TrafficManagerTest, LightsOnReachEveryCarAndThoseThatComeLater) {

@@ -133,6 +133,33 @@ TEST(TrafficSimulationTest, StopsAtRedAndGoesOnGreen) {
   EXPECT_FALSE(crossedOnRed);
 }
 
+// A car does not enter a junction whose way out is blocked by a standing car, and goes once it
+// has moved off.
+TEST(TrafficSimulationTest, WaitsShortOfAJunctionUntilItsExitHasRoom) {
+  RoadNetwork n;
+  int a = n.AddJunction("A", {0, 0, 0}), b = n.AddJunction("B", {0, 0, 100});
+  int c = n.AddJunction("C", {0, 0, 300});
+  n.AddRoad("In", a, b, {}, 3.5f, 10);
+  n.AddRoad("Out", b, c, {}, 3.5f, 10);
+  n.Finish();
+  const int in = LaneOf(n, "In", "B"), out = LaneOf(n, "Out", "C");
+  TrafficSettings settings;
+  settings.targetCount = 0;
+  TrafficSimulation sim(n, settings, 3);
+  const int blocker = sim.SpawnAt(out, TrafficCarSize{}.length + 1.0f, 0, false);
+  const int car = sim.SpawnAt(in, 40.0f, 0, false);
+  ASSERT_TRUE(blocker >= 0 && car >= 0);
+  sim.SetSpeed(car, 8.0f);
+  for (int step = 0; step < 15 / kDt; ++step) {
+    sim.SetSpeed(blocker, 0.0f);
+    sim.Drive(kDt);
+  }
+  EXPECT_EQ(sim.Car(car).lane, in);
+  EXPECT_LT(sim.Car(car).speed, 0.05f);
+  for (int step = 0; step < 15 / kDt && sim.Car(car).lane == in; ++step) sim.Drive(kDt);
+  EXPECT_NE(sim.Car(car).lane, in);
+}
+
 TEST(TrafficSimulationTest, GivesWayToAPriorityCarOnACrossingPath) {
   for (bool priorityCar : {true, false}) {
     SCOPED_TRACE(priorityCar ? "with a car on the avenue" : "with the avenue empty");
@@ -210,6 +237,48 @@ TEST(TrafficSimulationTest, SpawnsOnlyOutOfViewOnFreeRoad) {
   sim.SetTargetCount(10);
   sim.Populate();
   EXPECT_EQ(sim.ActiveCount(), 10);
+}
+
+// Two roads crossing without a junction (nothing keeps their cars apart) and a third far off,
+// one car on each. The far car lies between the crossing two in x, so a sweep along
+// x must step past it to find their overlap.
+TEST(TrafficSimulationTest, OverlapsAreCountedOncePerTouchingPair) {
+  auto build = [](float crossX, float farX) {
+    RoadNetwork n;
+    n.AddRoad("EW", n.AddJunction("W", {-60, 0, 0}), n.AddJunction("E", {60, 0, 0}), {}, 3.5f, 10);
+    n.AddRoad("SN", n.AddJunction("S", {crossX, 0, -60}), n.AddJunction("N", {crossX, 0, 60}), {},
+              3.5f, 10);
+    n.AddRoad("Far", n.AddJunction("F0", {farX, 0, 200}), n.AddJunction("F1", {farX, 0, 320}), {},
+              3.5f, 10);
+    n.Finish();
+    return n;
+  };
+  // Where a northbound lane lies beside its road's centre line.
+  const RoadNetwork probe = build(0, 0);
+  const float aside = probe.Lane(LaneOf(probe, "SN", "N")).PointAt(10).x;
+  const RoadNetwork n = build(1.0f - aside, -aside);
+  TrafficSettings settings;
+  settings.targetCount = 0;
+  TrafficSimulation sim(n, settings, 3);
+  const float half = 0.5f * TrafficCarSize{}.length;
+  const int eastLane = LaneOf(n, "EW", "E"), northLane = LaneOf(n, "SN", "N");
+  // The eastbound car waits with its centre at x -1; the northbound one drives into it.
+  const int east = sim.SpawnAt(eastLane, half - 1.0f - n.Lane(eastLane).PointAt(0).x, 0, false);
+  const int north = sim.SpawnAt(northLane, half - 8.0f - n.Lane(northLane).PointAt(0).z, 0, false);
+  const int far = sim.SpawnAt(LaneOf(n, "Far", "F1"), 60, 0, false);
+  ASSERT_TRUE(east >= 0 && north >= 0 && far >= 0);
+  EXPECT_EQ(sim.CountOverlaps(), 0);
+  sim.SetSpeed(north, 8.0f);
+  for (int step = 0; step < 100 && !Overlap(sim.Car(east), sim.Car(north)); ++step) {
+    sim.SetSpeed(east, 0.0f);
+    sim.Drive(kDt);
+  }
+  ASSERT_TRUE(Overlap(sim.Car(east), sim.Car(north)));
+  ASSERT_LT(sim.Car(east).position.x, sim.Car(far).position.x);
+  ASSERT_LT(sim.Car(far).position.x, sim.Car(north).position.x);
+  EXPECT_EQ(sim.CountOverlaps(), 1);
+  sim.Remove(north);
+  EXPECT_EQ(sim.CountOverlaps(), 0);
 }
 
 TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
