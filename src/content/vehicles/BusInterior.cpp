@@ -88,7 +88,7 @@ void AddCab(MeshMerger& seats, MeshMerger& dash, Transform* interior, const BusS
   dash.Add(MeshBuilder::Box({b.width - 0.12f, dashTop - b.floorY, 0.7f}),
            {0.0f, (dashTop + b.floorY) * 0.5f, dashZ});
   // The wheel leans towards the driver on a column from the dashboard.
-  const Vector3 hub{b.driverX, b.floorY + 1.05f, b.driverZ + 0.5f};
+  const Vector3 hub{b.driverX, b.floorY + 0.98f, b.driverZ + 0.62f};
   dash.Add(MeshBuilder::Cylinder(0.035f, 0.6f, 8), hub + Vector3(0.0f, -0.2f, 0.28f),
            {-55.0f, 0.0f, 0.0f});
   Transform* wheel = BusNode("SteeringWheel", cab, hub, {-35.0f, 0.0f, 0.0f});
@@ -136,6 +136,11 @@ void AddShell(Transform* interior, const BusShape& b, const BusLivery& l) {
             {0.0f, b.height - 0.05f, 0.0f});
   shell.Add(MeshBuilder::Box({b.width - 0.1f, b.windowTop - b.floorY, 0.04f}),
             {0.0f, (b.windowTop + b.floorY) * 0.5f, b.rear + 0.2f});
+  // The windscreen's corner pillars frame the driver's view.
+  for (float side : {-1.0f, 1.0f}) {
+    shell.Add(MeshBuilder::Box({0.12f, b.height - b.floorY, 0.12f}),
+              {side * (b.HalfWidth() - 0.08f), (b.height + b.floorY) * 0.5f, b.front - 0.08f});
+  }
   const float header = b.height - 0.5f;
   shell.Add(MeshBuilder::Box({b.width - 0.1f, b.height - header, 0.04f}),
             {0.0f, (b.height + header) * 0.5f, b.front - 0.03f});
@@ -182,8 +187,8 @@ void BuildBusInterior(Transform* root, const BusSettings& s, const BusShape& b,
   // behind the cab and sees the driver's side and the door.
   const float eye = b.floorY + 0.55f + 0.78f;
   BusNode("DriverView", interior, {b.driverX, eye, b.driverZ + 0.05f}, {6.0f, 0.0f, 0.0f});
-  BusNode("DriverView2nd", interior, {0.35f, b.floorY + 1.6f, b.driverZ - 1.6f},
-          {12.0f, 10.0f, 0.0f});
+  BusNode("DriverView2nd", interior, {0.0f, b.floorY + 1.7f, b.driverZ - 1.3f},
+          {14.0f, -18.0f, 0.0f});
   AddPassengerNodes(root, b);
   BusNode("CamTarget", root, {0.0f, b.height * 0.5f, 0.0f});
   BusNode("CamTargetY", root, {0.0f, b.height, 0.0f});

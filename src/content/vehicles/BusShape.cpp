@@ -20,15 +20,15 @@ BusShape BusShape::From(const BusSettings& s) {
   b.stairSteps = std::max(1, static_cast<int>(std::ceil((b.floorY - 0.3f) / 0.28f)));
   b.windowBottom = std::max(b.archTop + 0.3f, b.floorY + 0.85f);
   b.windowTop = s.height - 0.3f;
-  b.doorZ = b.front - 0.35f - b.doorWidth * 0.5f;
+  // The door stands between the front axle's arch and the corner, with room in front for the
+  // opened front leaf.
+  float frontArch = b.rear;
+  for (const BusAxle& a : s.axles) frontArch = std::max(frontArch, a.z + s.wheelRadius + 0.15f);
+  b.doorWidth = std::clamp(b.front - 0.75f - frontArch, 0.8f, 1.2f);
+  b.doorZ = b.front - 0.75f - b.doorWidth * 0.5f;
   b.doorTop = b.windowTop;
   b.driverZ = b.front - 1.45f;
   return b;
-}
-
-bool BusShape::InsideCabin(const Vector3& p) const {
-  return std::abs(p.x) < HalfWidth() - 0.05f && p.y > floorY && p.y < height - 0.05f &&
-         p.z > rear + 0.05f && p.z < front - 0.05f;
 }
 
 }  // namespace wh

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "content/vehicles/BusSettings.h"
-#include "platform/core/Vector3.h"
 
 namespace wh {
 
@@ -28,8 +27,6 @@ struct BusShape {
 
   static BusShape From(const BusSettings& s);
   float HalfWidth() const { return width * 0.5f; }
-  // The interior's walkable box: inside the body, above the floor.
-  bool InsideCabin(const Vector3& p) const;
 };
 
 }  // namespace wh

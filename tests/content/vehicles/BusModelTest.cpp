@@ -106,6 +106,15 @@ TEST_P(BusModelTest, InteriorViewsSitAboveTheFloorInsideTheBody) {
     EXPECT_GT(p.y, settings_.groundClearance + 1.0f) << path;
     EXPECT_GT(p.y, floorTop - 0.6f) << path;
   }
+  // Neither view stands inside a passenger seat.
+  Transform* seats = Node("Interior/Seats");
+  for (const char* path : {"Interior/DriverView", "Interior/DriverView2nd"}) {
+    const Vector3 p = Node(path)->LocalPosition();
+    for (int i = 0; i < seats->ChildCount(); ++i) {
+      const Vector3 d = seats->GetChild(i)->LocalPosition() - p;
+      EXPECT_GT(Vector3(d.x, 0.0f, d.z).Magnitude(), 0.35f) << path << " in seat " << i;
+    }
+  }
   // The driver sits in the front, on the side away from the door.
   const Vector3 driver = Node("Interior/DriverView")->LocalPosition();
   EXPECT_GT(driver.z, settings_.length * 0.5f - 2.5f);
