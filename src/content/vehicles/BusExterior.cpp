@@ -141,8 +141,9 @@ void AddLamps(Transform* root, const BusShape& b, const BusLivery& l) {
             {side * (x + 0.2f), lampY + 0.2f, b.front + 0.01f});
     ind.Add(MeshBuilder::Box({0.16f, 0.16f, 0.05f}),
             {side * (x + 0.05f), lampY + 0.85f, b.rear - 0.01f});
-    ind.Add(MeshBuilder::Box({0.03f, 0.08f, 0.2f}),
-            {side * (b.HalfWidth() + 0.015f), b.archTop + 0.15f, b.front - 0.9f});
+    ind.Add(
+        MeshBuilder::Box({0.03f, 0.08f, 0.2f}),
+        {side * (b.HalfWidth() + 0.015f), b.archTop + 0.15f, b.doorZ - b.doorWidth * 0.5f - 0.3f});
   }
   BusPart("HeadLamps", lamps, head.Build("Head Lamps"), l.headLamp);
   BusPart("TailLamps", lamps, tail.Build("Tail Lamps"), l.tailLamp);

@@ -197,7 +197,13 @@ TEST(MeshMergerTest, KeepsEveryPartsTrianglesPlacedWhereTheyWereAdded) {
   const Bounds& b = merged->GetBounds();
   EXPECT_NEAR(b.Max().x, 10.5f, 1e-4f);
   EXPECT_NEAR(b.Min().z, -5.0f - 0.7071f, 1e-3f);
-  for (uint32_t index : merged->Triangles()) EXPECT_LT(index, merged->VertexCount());
+  // The second box's triangles use its own vertices, not the first box's.
+  const auto& tris = merged->Triangles();
+  for (size_t i = 0; i < tris.size(); ++i) {
+    const bool second = i >= box->Triangles().size();
+    EXPECT_EQ(tris[i] >= box->VertexCount(), second) << "index " << i;
+    EXPECT_LT(tris[i], merged->VertexCount());
+  }
 }
 
 }  // namespace
