@@ -23,7 +23,7 @@
 namespace wh {
 namespace {
 
-enum class Shot { Row, Front, Side, Rear, Inside };
+enum class Shot { Row, NightRow, Front, Side, Rear, Inside };
 
 // Stands the door open once the scene runs (enabling the animator rests it closed first).
 class DoorStandsOpen : public Behaviour {
@@ -33,15 +33,15 @@ class DoorStandsOpen : public Behaviour {
   }
 };
 
-void BuildStage(Transform* root) {
+void BuildStage(Transform* root, bool night) {
   RenderSettings& settings = RenderWorld::Current().Settings();
-  settings = RenderSettings::DayLook();
-  GameObject* sun = GameObject::Create("Sun", root);
+  settings = night ? RenderSettings::NightLook() : RenderSettings::DayLook();
+  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", root);
   sun->transform->SetEulerAngles({45.0f, -40.0f, 0.0f});
   auto* light = sun->AddComponent<Light>();
   light->type = Light::Type::Directional;
-  light->color = Color(1.0f, 0.96f, 0.88f);
-  light->intensity = 0.95f;
+  light->color = night ? Color(0.35f, 0.4f, 0.6f) : Color(1.0f, 0.96f, 0.88f);
+  light->intensity = night ? 0.25f : 0.95f;
   settings.sun = light;
   GameObject* ground = GameObject::Create("Apron", root);
   ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(200.0f, 200.0f);
@@ -69,14 +69,14 @@ void Aim(Transform* camera, const Vector3& from, const Vector3& at) {
 
 void Build(const std::string& bus, Shot shot) {
   GameObject* root = GameObject::Create("BusLookBook");
-  BuildStage(root->transform);
+  BuildStage(root->transform, shot == Shot::NightRow);
   GameObject* cameraObject = GameObject::Create("Main Camera", root->transform);
   cameraObject->tag = "MainCamera";
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->fieldOfView = 55.0f;
   camera->farClipPlane = 400.0f;
   Transform* eye = cameraObject->transform;
-  if (shot == Shot::Row) {
+  if (shot == Shot::Row || shot == Shot::NightRow) {
     const std::vector<std::string> names = BusPrefabNames();
     for (size_t i = 0; i < names.size(); ++i) Park(names[i], {i * 5.0f, 0.0f, 0.0f}, false);
     const float mid = (names.size() - 1) * 2.5f;
@@ -117,6 +117,7 @@ void Build(const std::string& bus, Shot shot) {
 void RegisterBusLookBookScenes(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kBusLookBookSceneName, [](Scene&) { Build({}, Shot::Row); });
+  scenes.Register(kBusLookBookNightSceneName, [](Scene&) { Build({}, Shot::NightRow); });
   const std::pair<const char*, Shot> shots[] = {
       {"Front", Shot::Front}, {"Side", Shot::Side}, {"Rear", Shot::Rear}, {"Inside", Shot::Inside}};
   for (const std::string& bus : BusPrefabNames()) {

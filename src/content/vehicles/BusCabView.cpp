@@ -4,6 +4,7 @@
 
 #include "camera/Torv_Camera.h"
 #include "platform/core/MathUtil.h"
+#include "platform/render/MeshRenderer.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 
@@ -20,6 +21,10 @@ void BusCabView::Awake() {
   model_ = transform->Find("Model");
   shell_ = transform->Find("Interior/Shell");
   if (wheel_) wheelRest_ = wheel_->LocalRotation();
+  if (Transform* brakes = transform->Find("Model/Lamps/BrakeLamps")) {
+    if (auto* renderer = brakes->GetComponent<MeshRenderer>())
+      brakeLamp_ = renderer->SharedMaterial();
+  }
 }
 
 bool BusCabView::RigIsInside() const {
@@ -35,10 +40,19 @@ void BusCabView::ShowInterior(bool inside) {
   if (shell_) shell_->gameObject->SetActive(inside);
 }
 
+void BusCabView::LightBrakes(bool on) {
+  braking_ = on;
+  if (!brakeLamp_) return;
+  const Color c = brakeLamp_->color;
+  brakeLamp_->emissionColor = on ? Color(c.r * 2.0f, c.g * 2.0f, c.b * 2.0f, 1.0f) : Color::Black();
+}
+
 void BusCabView::LateUpdate() {
   const bool inside = RigIsInside();
   if (inside != inside_) ShowInterior(inside);
   if (!controller_) return;
+  const bool braking = controller_->brakeInput > 0.05f;
+  if (braking != braking_) LightBrakes(braking);
   if (needle_) {
     const Vector3 e = needle_->LocalEulerAngles();
     needle_->SetLocalEulerAngles({e.x, e.y, NeedleAngle(controller_->speed())});

@@ -1,6 +1,7 @@
 // The drawn buses: every bus of the content carries the nodes the passengers, the door cycle
 // and the cameras look up; its interior views sit above the floor inside the body; the door
-// goes through its states; the cab swaps the outer body for the inner walls; and the static
+// goes through its states; the cab swaps the outer body for the inner walls and the brake lamps
+// glow while braking; and the static
 // parts stay merged into a handful of draws.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "vehicle/Torv_CarControllerV3.h"
 
 namespace wh {
 namespace {
@@ -163,6 +165,20 @@ TEST_P(BusModelTest, TheCabShowsTheInnerWallsInsteadOfTheBody) {
   cab->ShowInterior(false);
   EXPECT_TRUE(Node("Model")->gameObject->ActiveSelf());
   EXPECT_FALSE(Node("Interior/Shell")->gameObject->ActiveSelf());
+}
+
+TEST_P(BusModelTest, TheBrakeLampsGlowOnlyWhileBraking) {
+  auto* controller = bus_->GetComponent<Torv_CarControllerV3>();
+  auto lamp = Node("Model/Lamps/BrakeLamps")->GetComponent<MeshRenderer>()->SharedMaterial();
+  auto glow = [&] { return lamp->emissionColor.r; };
+  engine_.RunFrames(2);
+  EXPECT_EQ(glow(), 0.0f);
+  controller->brakeInput = 1.0f;
+  engine_.RunFrames(2);
+  EXPECT_GT(glow(), 0.5f);
+  controller->brakeInput = 0.0f;
+  engine_.RunFrames(2);
+  EXPECT_EQ(glow(), 0.0f);
 }
 
 TEST_P(BusModelTest, DrawsInAHandfulOfCallsWithoutTouchingItsColliders) {
