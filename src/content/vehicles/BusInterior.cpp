@@ -23,10 +23,15 @@ float SeatBase(const BusSettings& s, const BusShape& b, float z) {
   return b.floorY;
 }
 
-void AddSeat(MeshMerger& seats, Transform* points, int index, const Vector3& at, float base) {
-  seats.Add(MeshBuilder::RoundedBox({kCushion, 0.1f, kCushion}, 0.03f, 2), at);
-  seats.Add(MeshBuilder::RoundedBox({kCushion, 0.62f, 0.08f}, 0.03f, 2),
-            at + Vector3(0.0f, 0.33f, -kCushion * 0.5f), {-8.0f, 0.0f, 0.0f});
+struct SeatShapes {
+  std::shared_ptr<Mesh> cushion = MeshBuilder::RoundedBox({kCushion, 0.1f, kCushion}, 0.03f, 1);
+  std::shared_ptr<Mesh> back = MeshBuilder::RoundedBox({kCushion, 0.62f, 0.08f}, 0.03f, 1);
+};
+
+void AddSeat(MeshMerger& seats, const SeatShapes& shapes, Transform* points, int index,
+             const Vector3& at, float base) {
+  seats.Add(shapes.cushion, at);
+  seats.Add(shapes.back, at + Vector3(0.0f, 0.33f, -kCushion * 0.5f), {-8.0f, 0.0f, 0.0f});
   const float leg = at.y - base;
   if (leg > 0.05f)
     seats.Add(MeshBuilder::Box({0.08f, leg, 0.08f}), {at.x, base + leg * 0.5f, at.z});
@@ -38,6 +43,7 @@ void AddSeat(MeshMerger& seats, Transform* points, int index, const Vector3& at,
 void AddPassengerSeats(MeshMerger& seats, Transform* interior, const BusSettings& s,
                        const BusShape& b) {
   Transform* points = BusNode("Seats", interior, Vector3::Zero());
+  const SeatShapes shapes;
   int index = 0;
   const float rearmost = b.rear + 0.55f;
   for (float side : {1.0f, -1.0f}) {
@@ -45,7 +51,8 @@ void AddPassengerSeats(MeshMerger& seats, Transform* interior, const BusSettings
     for (float z = start; z > rearmost; z -= kSeatPitch) {
       const float base = SeatBase(s, b, z);
       for (float inset : {0.32f, 0.78f}) {
-        AddSeat(seats, points, index++, {side * (b.HalfWidth() - inset), base + 0.45f, z}, base);
+        AddSeat(seats, shapes, points, index++, {side * (b.HalfWidth() - inset), base + 0.45f, z},
+                base);
       }
     }
   }
