@@ -7,6 +7,7 @@
 
 #include "content/vehicles/BusPart.h"
 #include "content/vehicles/MeshMerger.h"
+#include "platform/packages/waypoints/WaypointsGroup.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace wh {
@@ -166,8 +167,14 @@ void AddPassengerNodes(Transform* root, const BusShape& b) {
                            {0.0f, b.floorY, aisleZ},
                            {0.0f, b.floorY, aisleZ * 0.5f + b.rear * 0.5f},
                            {0.0f, b.floorY, b.rear + 1.0f}};
+  // The group's nodes are its children, so the path rides along with the bus.
+  auto* group = path->gameObject->AddComponent<WaypointsGroup>();
+  group->createCustomWayPoints = true;
   int i = 0;
-  for (const Vector3& p : nodes) BusNode(fmt::format("Waypoint{}", i++), path, p);
+  for (const Vector3& p : nodes) {
+    BusNode(fmt::format("Waypoint{}", i++), path, p);
+    group->AddWaypoint(std::make_shared<Waypoint>(Waypoint{p}));
+  }
   // Passenger volumes: live only while the door stands open.
   Transform* stuff = BusNode("PassengersStuff", root, Vector3::Zero());
   BusNode("StairsVolume", stuff, {b.HalfWidth() - 0.3f, (b.bottom + b.floorY) * 0.5f, b.doorZ});

@@ -11,6 +11,7 @@
 #include "content/vehicles/BusExterior.h"
 #include "content/vehicles/BusInterior.h"
 #include "content/vehicles/BusLivery.h"
+#include "content/vehicles/BusPickDropDataHolder.h"
 #include "content/vehicles/BusShape.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -84,8 +85,16 @@ GameObject* BuildBus(const BusSettings& s) {
   const BusShape shape = BusShape::From(s);
   const BusLivery livery = BusLivery::For(root->name);
   BuildBusExterior(root->transform, s, shape, livery);
-  BuildBusDoor(root->transform, shape, livery);
+  Animator* door = BuildBusDoor(root->transform, shape, livery);
   BuildBusInterior(root->transform, s, shape, livery);
+  auto* pickDrop = root->AddComponent<BusPickDropDataHolder>();
+  pickDrop->_door = door;
+  pickDrop->_enterance = root->transform->Find("Entrance");
+  pickDrop->_passengersStuff = root->transform->Find("PassengersStuff")->gameObject;
+  Transform* path = root->transform->Find("PassengersPathInsideBus");
+  pickDrop->_passengersPathInsideBus = path->GetComponent<WaypointsGroup>();
+  // A dropped passenger first walks back to the top of the stairs, then out.
+  pickDrop->_waypointNumWhileUnborardingPassenger = 2;
 
   auto* rigidbody = root->AddComponent<Rigidbody>();
   rigidbody->SetMass(s.mass);

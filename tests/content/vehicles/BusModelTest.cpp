@@ -10,6 +10,7 @@
 
 #include "content/vehicles/BusCabView.h"
 #include "content/vehicles/BusDoor.h"
+#include "content/vehicles/BusPickDropDataHolder.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/MeshMerger.h"
 #include "platform/anim/Animator.h"
@@ -82,7 +83,25 @@ TEST_P(BusModelTest, CarriesTheNodesThePassengersDoorAndCamerasLookUp) {
   ASSERT_NE(door, nullptr);
   EXPECT_TRUE(door->HasState("Open"));
   EXPECT_TRUE(door->HasState("Close"));
-  EXPECT_GE(Node("PassengersPathInsideBus")->ChildCount(), 3);
+  auto* pickDrop = bus_->GetComponent<BusPickDropDataHolder>();
+  ASSERT_NE(pickDrop, nullptr);
+  EXPECT_EQ(pickDrop->GetDoor(), door);
+  EXPECT_EQ(pickDrop->GetEnteranceOfBus(), Node("Entrance"));
+  EXPECT_EQ(pickDrop->GetPassengersStuff(), Node("PassengersStuff")->gameObject);
+  EXPECT_FALSE(pickDrop->GetPassengersStuff()->ActiveSelf());
+  WaypointsGroup* path = pickDrop->GetPassengersPathInsdieBus();
+  ASSERT_NE(path, nullptr);
+  EXPECT_GE(path->NodeCount(), 3);
+  EXPECT_EQ(path->NodeCount(), Node("PassengersPathInsideBus")->ChildCount());
+  EXPECT_GE(pickDrop->GetUnboardingPassengerWayNum(), 0);
+  EXPECT_LT(pickDrop->GetUnboardingPassengerWayNum(), path->NodeCount());
+  // The path starts outside the door and ends inside, and rides along with the bus.
+  EXPECT_GT(path->NodePosition(0).x, settings_.width * 0.5f);
+  EXPECT_LT(std::abs(path->NodePosition(path->NodeCount() - 1).x), settings_.width * 0.5f);
+  const Vector3 before = path->NodePosition(1);
+  bus_->transform->SetPosition({5.0f, 0.0f, 20.0f});
+  EXPECT_NEAR((path->NodePosition(1) - before - Vector3(5.0f, 0.0f, 20.0f)).Magnitude(), 0.0f,
+              1e-4f);
   EXPECT_GE(Node("LookAtPositions")->ChildCount(), 3);
   // The rain look swaps the material on each mirror's first child: its glass.
   EXPECT_EQ(Node("Model/SideMirrors/LeftMirror")->GetChild(0)->gameObject->name, "Glass");
