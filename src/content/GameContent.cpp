@@ -7,6 +7,7 @@
 #include "content/camera/CameraScriptProbes.h"
 #include "content/gallery/WidgetGalleryScene.h"
 #include "content/level/GamePlayHostScene.h"
+#include "content/lookbook/BusLookBookScene.h"
 #include "content/lookbook/LookBookScene.h"
 #include "content/menu/ProvisionalMainMenu.h"
 #include "content/people/PeopleCheckScene.h"
@@ -43,6 +44,7 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kAudioCheckSceneName, BuildAudioCheckScene);
   scenes.Register(kLookBookSceneName, BuildLookBookScene);
   scenes.Register(kLookBookNightSceneName, BuildLookBookNightScene);
+  RegisterBusLookBookScenes(engine);
   scenes.Register(kVehicleTestTrackSceneName, BuildVehicleTestTrackScene);
   scenes.Register(kPeopleCheckSceneName, BuildPeopleCheckScene);
   scenes.Register(kPeopleCrowdSceneName, BuildPeopleCrowdScene);

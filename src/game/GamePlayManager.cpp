@@ -120,7 +120,10 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   Torv_Camera* camera = PlayerCamera();
   if (!camera) return;  // without a player camera the bus stays inactive
   camera->orgTarget = bus->transform;
-  // Without the bus's own camera targets the rig aims at the bus root.
+  // The interior views sit at the driver's seat and in the aisle; a bus without those nodes
+  // leaves them at its root. Without the bus's own camera targets the rig aims at the root.
+  camera->attachTo.attachTarget = bus->transform->Find("Interior/DriverView");
+  camera->attachTo2nd.attachTarget2nd = bus->transform->Find("Interior/DriverView2nd");
   camera->gameObject->SetActive(true);
   AddLayerCulling(*camera);
   bus->SetActive(true);

@@ -1,19 +1,22 @@
 // Bus templates: builds a bus from its settings: body colliders (an upper box over the wheels
 // and skirts between the wheel arches), wheel colliders, wheel mesh nodes, rigid body and
-// controller.
+// controller, and the drawn model with its door, interior and the nodes the game finds.
 #include "content/vehicles/BusPrefabs.h"
 
 #include <algorithm>
 
+#include "content/vehicles/BusCabView.h"
 #include "content/vehicles/BusControllerSettings.h"
+#include "content/vehicles/BusDoor.h"
+#include "content/vehicles/BusExterior.h"
+#include "content/vehicles/BusInterior.h"
+#include "content/vehicles/BusLivery.h"
+#include "content/vehicles/BusPickDropDataHolder.h"
+#include "content/vehicles/BusShape.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "vehicle/Torv_CarControllerV3.h"
 
 namespace wh {
@@ -22,31 +25,6 @@ namespace {
 
 constexpr int kPlayerVehicleLayer = 8;
 
-// One paint per bus kind; the windows and tyres are shared by all.
-std::shared_ptr<Material> BodyPaint() {
-  static auto paint = std::make_shared<Material>(Color(0.96f, 0.74f, 0.12f, 1.0f), "BusPaint");
-  return paint;
-}
-
-std::shared_ptr<Material> Glass() {
-  static auto glass = [] {
-    auto m = std::make_shared<Material>(Color(0.1f, 0.16f, 0.22f, 0.85f), "BusGlass");
-    m->blendMode = Material::BlendMode::Transparent;
-    return m;
-  }();
-  return glass;
-}
-
-std::shared_ptr<Material> Rubber() {
-  static auto rubber = std::make_shared<Material>(Color(0.08f, 0.08f, 0.09f, 1.0f), "Tyre");
-  return rubber;
-}
-
-void AddVisual(GameObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
-  o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
-  o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
-}
-
 BoxCollider* AddBox(const char* name, Transform* parent, const Vector3& centre,
                     const Vector3& size) {
   GameObject* o = GameObject::Create(name, parent);
@@ -54,22 +32,11 @@ BoxCollider* AddBox(const char* name, Transform* parent, const Vector3& centre,
   o->transform->SetLocalPosition(centre);
   auto* box = o->AddComponent<BoxCollider>();
   box->SetSize(size);
-  AddVisual(o, MeshBuilder::RoundedBox(size, 0.12f), BodyPaint());
   return box;
 }
 
-// Side windows and the windscreen just proud of the body, and the viewpoints of the LookAt view.
-void AddWindowsAndViewpoints(Transform* root, const BusSettings& s, float archTop) {
-  const float windowHeight = (s.height - archTop) * 0.55f;
-  const float windowY = s.height - windowHeight * 0.5f - 0.25f;
-  for (int side = -1; side <= 1; side += 2) {
-    GameObject* w = GameObject::Create(side < 0 ? "WindowsLeft" : "WindowsRight", root);
-    w->transform->SetLocalPosition({side * (s.width * 0.5f + 0.01f), windowY, 0.3f});
-    AddVisual(w, MeshBuilder::Box({0.02f, windowHeight, s.length - 1.6f}), Glass());
-  }
-  GameObject* screen = GameObject::Create("Windscreen", root);
-  screen->transform->SetLocalPosition({0.0f, windowY - 0.2f, s.length * 0.5f + 0.01f});
-  AddVisual(screen, MeshBuilder::Box({s.width - 0.3f, windowHeight + 0.4f, 0.02f}), Glass());
+// The viewpoints of the LookAt view, around and above the bus.
+void AddViewpoints(Transform* root, const BusSettings& s) {
   Transform* viewpoints = GameObject::Create("LookAtPositions", root)->transform;
   const Vector3 points[] = {
       {7.0f, 2.5f, s.length * 0.8f}, {-8.0f, 4.0f, -s.length}, {2.0f, 14.0f, -s.length * 1.3f}};
@@ -114,7 +81,20 @@ GameObject* BuildBus(const BusSettings& s) {
   }
   addSkirt(from, s.length * 0.5f);
 
-  AddWindowsAndViewpoints(root->transform, s, archTop);
+  AddViewpoints(root->transform, s);
+  const BusShape shape = BusShape::From(s);
+  const BusLivery livery = BusLivery::For(root->name);
+  BuildBusExterior(root->transform, s, shape, livery);
+  Animator* door = BuildBusDoor(root->transform, shape, livery);
+  BuildBusInterior(root->transform, s, shape, livery);
+  auto* pickDrop = root->AddComponent<BusPickDropDataHolder>();
+  pickDrop->_door = door;
+  pickDrop->_enterance = root->transform->Find("Entrance");
+  pickDrop->_passengersStuff = root->transform->Find("PassengersStuff")->gameObject;
+  Transform* path = root->transform->Find("PassengersPathInsideBus");
+  pickDrop->_passengersPathInsideBus = path->GetComponent<WaypointsGroup>();
+  // A dropped passenger first walks back to the top of the stairs, then out.
+  pickDrop->_waypointNumWhileUnborardingPassenger = 2;
 
   auto* rigidbody = root->AddComponent<Rigidbody>();
   rigidbody->SetMass(s.mass);
@@ -141,10 +121,7 @@ GameObject* BuildBus(const BusSettings& s) {
       col->suspensionSpring.damper = s.damper;
       GameObject* mesh = GameObject::Create(name, meshes->transform);
       mesh->transform->SetLocalPosition({position.x, r, position.z});
-      // The tyre's axis is the wheel's x axis; the cylinder is built along y.
-      GameObject* tyre = GameObject::Create("Tyre", mesh->transform);
-      tyre->transform->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 90.0f));
-      AddVisual(tyre, MeshBuilder::Cylinder(r, 0.35f, 20), Rubber());
+      BuildWheelLook(mesh->transform, r, static_cast<float>(side), livery);
       Torv_CarControllerV3::Wheel wheel;
       wheel.wheelCollider = col;
       wheel.wheelTransform = mesh->transform;
@@ -157,6 +134,7 @@ GameObject* BuildBus(const BusSettings& s) {
     ++axleIndex;
   }
 
+  root->AddComponent<BusCabView>();
   ApplyControllerSettings(s.controller, *controller);
   controller->ValidateSettings();
   return root;

@@ -1,6 +1,6 @@
 // The camera rig in the gameplay host scene: the level manager points it at the spawned bus,
-// wakes it, gives its camera the driving table of per-layer distances, and switches it off when
-// the level ends.
+// wakes it, gives its camera the driving table of per-layer distances, seats its interior views
+// in the bus, and switches it off when the level ends.
 #include <gtest/gtest.h>
 
 #include "camera/LayValDriving.h"
@@ -56,6 +56,25 @@ TEST_F(CameraRigTest, TheSpawnedBusWakesTheRigWithTheDrivingCullDistances) {
   EXPECT_FLOAT_EQ(camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Default"))],
                   1000.0f);
   EXPECT_FLOAT_EQ(camera->farClipPlane, 1000.0f);
+}
+
+TEST_F(CameraRigTest, TheInteriorViewsSitAtTheDriversSeatAndInTheAisleWithTheBodyHidden) {
+  GameObject* bus = GamePlayManager::Instance()->GetActivePlayer();
+  ASSERT_NE(bus, nullptr);
+  const std::pair<Torv_Camera::Mode, const char*> views[] = {
+      {Torv_Camera::Mode::AttachTo, "Interior/DriverView"},
+      {Torv_Camera::Mode::AttachTo2nd, "Interior/DriverView2nd"}};
+  for (const auto& [mode, node] : views) {
+    rig->SetCameraToMode(mode);
+    engine.RunFor(0.2);
+    Transform* seat = bus->transform->Find(node);
+    ASSERT_NE(seat, nullptr) << node;
+    EXPECT_LT((rig->transform->Position() - seat->Position()).Magnitude(), 0.01f) << node;
+    EXPECT_FALSE(bus->transform->Find("Model")->gameObject->ActiveSelf()) << node;
+  }
+  rig->SetCameraToMode(Torv_Camera::Mode::SmoothFollow);
+  engine.RunFor(0.2);
+  EXPECT_TRUE(bus->transform->Find("Model")->gameObject->ActiveSelf());
 }
 
 TEST_F(CameraRigTest, FailingTheLevelSwitchesTheCameraOffWithTheFailPanel) {

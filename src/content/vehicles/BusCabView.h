@@ -1,0 +1,46 @@
+// Keeps a bus's cab alive: the speedometer needle follows the speed, the steering wheel the
+// steering, and from the driver's seat (either interior view of the rig following this bus)
+// the outer body gives way to the walls seen from inside. The brake lamps glow while braking.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/core/Quaternion.h"
+#include "platform/render/Material.h"
+
+namespace wh {
+
+class Torv_CarControllerV3;
+
+class BusCabView : public Behaviour {
+ public:
+  // Turn of the cab wheel from lock to lock.
+  float degreesOfRotation = 600.0f;
+
+  // The needle's z angle for a speed in m/s: 6 degrees per m/s, full scale at 280 degrees.
+  static float NeedleAngle(float speed);
+  bool ShowsInterior() const { return inside_; }
+  bool BrakeLampsLit() const { return braking_; }
+  // Shows the parts for an exterior (false) or interior (true) view.
+  void ShowInterior(bool inside);
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  bool RigIsInside() const;
+  void LightBrakes(bool on);
+
+  Torv_CarControllerV3* controller_ = nullptr;
+  Transform* needle_ = nullptr;
+  Transform* wheel_ = nullptr;
+  Transform* model_ = nullptr;
+  Transform* shell_ = nullptr;
+  std::shared_ptr<Material> brakeLamp_;
+  Quaternion wheelRest_;
+  float steer_ = 0.0f;
+  bool inside_ = false;
+  bool braking_ = false;
+};
+
+}  // namespace wh

@@ -1,0 +1,245 @@
+// The drawn buses: every bus of the content carries the nodes the passengers, the door cycle
+// and the cameras look up; its interior views sit above the floor inside the body; the door
+// goes through its states; the cab swaps the outer body for the inner walls and the brake lamps
+// glow while braking; and the static
+// parts stay merged into a handful of draws.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/vehicles/BusCabView.h"
+#include "content/vehicles/BusDoor.h"
+#include "content/vehicles/BusPickDropDataHolder.h"
+#include "content/vehicles/BusPrefabs.h"
+#include "content/vehicles/MeshMerger.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "vehicle/Torv_CarControllerV3.h"
+
+namespace wh {
+namespace {
+
+std::vector<std::string> ContentBuses() {
+  Engine names;
+  return BusPrefabNames();
+}
+
+class BusModelTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    Log::SetConsoleEnabled(false);
+    settings_ = LoadBusSettings(GetParam());
+    bus_ = Engine::Current().Instantiate(BusPrefab(GetParam()), Vector3::Zero(),
+                                         Quaternion::Identity());
+    ASSERT_NE(bus_, nullptr);
+  }
+  Transform* Node(const char* path) const { return bus_->transform->Find(path); }
+  // The highest floor surface under a point of the cabin (the floor mesh, wheel boxes and
+  // stairs included).
+  float FloorTop() const {
+    Transform* floor = Node("Interior/Floor");
+    return floor->gameObject->GetComponent<MeshFilter>()->mesh->GetBounds().Max().y;
+  }
+
+  Engine engine_;
+  BusSettings settings_;
+  GameObject* bus_ = nullptr;
+};
+
+TEST_P(BusModelTest, CarriesTheNodesThePassengersDoorAndCamerasLookUp) {
+  for (const char* path : {"Door",
+                           "Door/LeafFront",
+                           "Door/LeafRear",
+                           "Entrance",
+                           "PassengersPathInsideBus",
+                           "PassengersStuff/StairsVolume",
+                           "PassengersStuff/EntranceVolume",
+                           "PassengersStuff/SeatAreaVolume",
+                           "Interior/Seats",
+                           "Interior/DriverView",
+                           "Interior/DriverView2nd",
+                           "Interior/Cab/SteeringWheel",
+                           "Interior/Cab/Speedometer/Needle",
+                           "Interior/Shell",
+                           "LookAtPositions",
+                           "CamTarget",
+                           "CamTargetY",
+                           "Model/Lamps/HeadLamps",
+                           "Model/Lamps/TailLamps",
+                           "Model/Lamps/BrakeLamps",
+                           "Model/Lamps/IndicatorsLeft",
+                           "Model/Lamps/IndicatorsRight",
+                           "Model/DestinationSigns",
+                           "Model/SideMirrors/LeftMirror",
+                           "Model/SideMirrors/RightMirror"}) {
+    EXPECT_NE(Node(path), nullptr) << GetParam() << " has no " << path;
+  }
+  auto* door = Node("Door")->GetComponent<Animator>();
+  ASSERT_NE(door, nullptr);
+  EXPECT_TRUE(door->HasState("Open"));
+  EXPECT_TRUE(door->HasState("Close"));
+  auto* pickDrop = bus_->GetComponent<BusPickDropDataHolder>();
+  ASSERT_NE(pickDrop, nullptr);
+  EXPECT_EQ(pickDrop->GetDoor(), door);
+  EXPECT_EQ(pickDrop->GetEnteranceOfBus(), Node("Entrance"));
+  EXPECT_EQ(pickDrop->GetPassengersStuff(), Node("PassengersStuff")->gameObject);
+  EXPECT_FALSE(pickDrop->GetPassengersStuff()->ActiveSelf());
+  WaypointsGroup* path = pickDrop->GetPassengersPathInsdieBus();
+  ASSERT_NE(path, nullptr);
+  EXPECT_GE(path->NodeCount(), 3);
+  EXPECT_EQ(path->NodeCount(), Node("PassengersPathInsideBus")->ChildCount());
+  EXPECT_GE(pickDrop->GetUnboardingPassengerWayNum(), 0);
+  EXPECT_LT(pickDrop->GetUnboardingPassengerWayNum(), path->NodeCount());
+  // The path starts outside the door and ends inside, and rides along with the bus.
+  EXPECT_GT(path->NodePosition(0).x, settings_.width * 0.5f);
+  EXPECT_LT(std::abs(path->NodePosition(path->NodeCount() - 1).x), settings_.width * 0.5f);
+  const Vector3 before = path->NodePosition(1);
+  bus_->transform->SetPosition({5.0f, 0.0f, 20.0f});
+  EXPECT_NEAR((path->NodePosition(1) - before - Vector3(5.0f, 0.0f, 20.0f)).Magnitude(), 0.0f,
+              1e-4f);
+  EXPECT_GE(Node("LookAtPositions")->ChildCount(), 3);
+  // The rain look swaps the material on each mirror's first child: its glass.
+  EXPECT_EQ(Node("Model/SideMirrors/LeftMirror")->GetChild(0)->gameObject->name, "Glass");
+  // A passenger seat for every two metres of bus at least, each one inside the cabin.
+  Transform* seats = Node("Interior/Seats");
+  EXPECT_GE(seats->ChildCount(), static_cast<int>(settings_.length / 2.0f));
+  for (int i = 0; i < seats->ChildCount(); ++i) {
+    const Vector3 p = seats->GetChild(i)->LocalPosition();
+    EXPECT_LT(std::abs(p.x), settings_.width * 0.5f) << "seat " << i;
+    EXPECT_LT(std::abs(p.z), settings_.length * 0.5f) << "seat " << i;
+    EXPECT_GT(p.y, settings_.groundClearance) << "seat " << i;
+  }
+}
+
+TEST_P(BusModelTest, InteriorViewsSitAboveTheFloorInsideTheBody) {
+  const float floorTop = FloorTop();
+  for (const char* path : {"Interior/DriverView", "Interior/DriverView2nd"}) {
+    const Vector3 p = Node(path)->LocalPosition();
+    EXPECT_LT(std::abs(p.x), settings_.width * 0.5f - 0.1f) << path;
+    EXPECT_LT(std::abs(p.z), settings_.length * 0.5f - 0.1f) << path;
+    EXPECT_LT(p.y, settings_.height - 0.1f) << path;
+    // Seated or standing eyes, not the floor and not the bus's root under it.
+    EXPECT_GT(p.y, settings_.groundClearance + 1.0f) << path;
+    EXPECT_GT(p.y, floorTop - 0.6f) << path;
+  }
+  // Neither view stands inside a passenger seat.
+  Transform* seats = Node("Interior/Seats");
+  for (const char* path : {"Interior/DriverView", "Interior/DriverView2nd"}) {
+    const Vector3 p = Node(path)->LocalPosition();
+    for (int i = 0; i < seats->ChildCount(); ++i) {
+      const Vector3 d = seats->GetChild(i)->LocalPosition() - p;
+      EXPECT_GT(Vector3(d.x, 0.0f, d.z).Magnitude(), 0.35f) << path << " in seat " << i;
+    }
+  }
+  // The driver sits in the front, on the side away from the door.
+  const Vector3 driver = Node("Interior/DriverView")->LocalPosition();
+  EXPECT_GT(driver.z, settings_.length * 0.5f - 2.5f);
+  EXPECT_LT(driver.x, 0.0f);
+  EXPECT_GT(Node("Door")->LocalPosition().x, 0.0f);
+}
+
+TEST_P(BusModelTest, TheDoorOpensAndClosesThroughItsStates) {
+  engine_.RunFrames(2);
+  auto* door = Node("Door")->GetComponent<Animator>();
+  Transform* front = Node("Door/LeafFront");
+  Transform* rear = Node("Door/LeafRear");
+  const Vector3 closedFront = front->LocalPosition();
+  const Vector3 closedRear = rear->LocalPosition();
+  EXPECT_EQ(door->CurrentStateName(), "Closed");
+
+  door->Play("Open");
+  EXPECT_EQ(door->CurrentStateName(), "Open");
+  EXPECT_FLOAT_EQ(door->CurrentStateLength(), kDoorSwingSeconds);
+  door->Step(kDoorSwingSeconds * 0.5f);
+  const float halfway = front->LocalPosition().z;
+  door->Step(kDoorSwingSeconds);
+  // Pushed out of the body, then slid apart: front leaf forward, rear leaf back.
+  EXPECT_GT(front->LocalPosition().x, closedFront.x + 0.05f);
+  EXPECT_GT(front->LocalPosition().z, halfway);
+  EXPECT_GT(front->LocalPosition().z, closedFront.z + 0.4f);
+  EXPECT_LT(rear->LocalPosition().z, closedRear.z - 0.4f);
+
+  door->Play("Close");
+  EXPECT_EQ(door->CurrentStateName(), "Close");
+  EXPECT_FLOAT_EQ(door->CurrentStateLength(), kDoorSwingSeconds);
+  door->Step(kDoorSwingSeconds * 1.5f);
+  EXPECT_NEAR((front->LocalPosition() - closedFront).Magnitude(), 0.0f, 1e-4f);
+  EXPECT_NEAR((rear->LocalPosition() - closedRear).Magnitude(), 0.0f, 1e-4f);
+}
+
+TEST_P(BusModelTest, TheCabShowsTheInnerWallsInsteadOfTheBody) {
+  engine_.RunFrames(1);
+  auto* cab = bus_->GetComponent<BusCabView>();
+  ASSERT_NE(cab, nullptr);
+  EXPECT_TRUE(Node("Model")->gameObject->ActiveSelf());
+  EXPECT_FALSE(Node("Interior/Shell")->gameObject->ActiveSelf());
+  cab->ShowInterior(true);
+  EXPECT_FALSE(Node("Model")->gameObject->ActiveSelf());
+  EXPECT_TRUE(Node("Interior/Shell")->gameObject->ActiveSelf());
+  cab->ShowInterior(false);
+  EXPECT_TRUE(Node("Model")->gameObject->ActiveSelf());
+  EXPECT_FALSE(Node("Interior/Shell")->gameObject->ActiveSelf());
+}
+
+TEST_P(BusModelTest, TheBrakeLampsGlowOnlyWhileBraking) {
+  auto* controller = bus_->GetComponent<Torv_CarControllerV3>();
+  auto lamp = Node("Model/Lamps/BrakeLamps")->GetComponent<MeshRenderer>()->SharedMaterial();
+  auto glow = [&] { return lamp->emissionColor.r; };
+  engine_.RunFrames(2);
+  EXPECT_EQ(glow(), 0.0f);
+  controller->brakeInput = 1.0f;
+  engine_.RunFrames(2);
+  EXPECT_GT(glow(), 0.5f);
+  controller->brakeInput = 0.0f;
+  engine_.RunFrames(2);
+  EXPECT_EQ(glow(), 0.0f);
+}
+
+TEST_P(BusModelTest, DrawsInAHandfulOfCallsWithoutTouchingItsColliders) {
+  std::vector<MeshRenderer*> renderers;
+  bus_->GetComponentsInChildren<MeshRenderer>(renderers, true);
+  // Two per wheel, and the merged parts of the body, door, lamps and cabin.
+  EXPECT_LE(renderers.size(), 2 * 2 * settings_.axles.size() + 30);
+  // The drawn model adds no collider: the body is still its upper box and the skirts.
+  std::vector<BoxCollider*> boxes;
+  bus_->GetComponentsInChildren<BoxCollider>(boxes, true);
+  for (BoxCollider* box : boxes) EXPECT_TRUE(box->transform->IsChildOf(Node("Body")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBus, BusModelTest, ::testing::ValuesIn(ContentBuses()),
+                         [](const auto& info) { return info.param; });
+
+TEST(BusCabViewTest, NeedleTurnsSixDegreesPerMetrePerSecondUpToFullScale) {
+  const std::pair<float, float> cases[] = {
+      {0.0f, 0.0f}, {10.0f, -60.0f}, {-10.0f, -60.0f}, {46.0f, -276.0f}, {80.0f, -280.0f}};
+  for (const auto& [speed, angle] : cases) {
+    EXPECT_FLOAT_EQ(BusCabView::NeedleAngle(speed), angle) << speed << " m/s";
+  }
+}
+
+TEST(MeshMergerTest, KeepsEveryPartsTrianglesPlacedWhereTheyWereAdded) {
+  auto box = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
+  MeshMerger merger;
+  merger.Add(box, {10.0f, 0.0f, 0.0f}).Add(box, {0.0f, 0.0f, -5.0f}, {0.0f, 45.0f, 0.0f});
+  auto merged = merger.Build("Two Boxes");
+  EXPECT_EQ(merged->Triangles().size(), 2 * box->Triangles().size());
+  EXPECT_EQ(merged->VertexCount(), 2 * box->VertexCount());
+  const Bounds& b = merged->GetBounds();
+  EXPECT_NEAR(b.Max().x, 10.5f, 1e-4f);
+  EXPECT_NEAR(b.Min().z, -5.0f - 0.7071f, 1e-3f);
+  // The second box's triangles use its own vertices, not the first box's.
+  const auto& tris = merged->Triangles();
+  for (size_t i = 0; i < tris.size(); ++i) {
+    const bool second = i >= box->Triangles().size();
+    EXPECT_EQ(tris[i] >= box->VertexCount(), second) << "index " << i;
+    EXPECT_LT(tris[i], merged->VertexCount());
+  }
+}
+
+}  // namespace
+}  // namespace wh
