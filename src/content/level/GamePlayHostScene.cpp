@@ -205,6 +205,10 @@ void BuildGamePlayHostScene(Scene&) {
   auto* camera = rig->GetComponent<Torv_Camera>();
   // The driving panel's view button takes the change-camera key.
   camera->changeCameraKey = Key::None;
+  // The chase view stands far enough back to see a 12 m bus whole and the road past it, above
+  // the driving panel's controls.
+  camera->smoothFollow.distance = 17.0f;
+  camera->smoothFollow.height = 6.0f;
   Torv_SceneManager::Instance()->activeCamera = camera;
 }
 
