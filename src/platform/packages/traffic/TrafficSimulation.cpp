@@ -263,17 +263,39 @@ int TrafficSimulation::TurnSign(int connector) const {
   return cross > 0.0f ? 1 : -1;
 }
 
-Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s) const {
+namespace {
+
+// The lane's point at `s`, as RoadLane::PointAt finds it, but walking from the segment `hint`
+// (the last step's) instead of searching the whole polyline; `hint` is left on the segment used.
+Vector3 PointFrom(const RoadLane& lane, float s, int& hint) {
+  const std::vector<Vector3>& points = lane.points;
+  const std::vector<float>& d = lane.distances;
+  if (points.size() < 2) return points.empty() ? Vector3::Zero() : points[0];
+  s = std::clamp(s, 0.0f, lane.Length());
+  const int last = static_cast<int>(d.size()) - 2;
+  int i = std::clamp(hint, 0, last);
+  while (i < last && d[static_cast<size_t>(i) + 1] <= s) ++i;
+  while (i > 0 && d[static_cast<size_t>(i)] > s) --i;
+  hint = i;
+  size_t k = static_cast<size_t>(i);
+  float span = d[k + 1] - d[k];
+  float t = span > 0.0f ? (s - d[k]) / span : 0.0f;
+  return Vector3::LerpUnclamped(points[k], points[k + 1], t);
+}
+
+}  // namespace
+
+Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s, int& hint) const {
   if (s < 0.0f && car.prevLane != kNoLane) {
     const RoadLane& prev = network_.Lane(car.prevLane);
-    return prev.PointAt(prev.Length() + s);
+    return PointFrom(prev, prev.Length() + s, hint);
   }
-  return network_.Lane(car.lane).PointAt(s);
+  return PointFrom(network_.Lane(car.lane), s, hint);
 }
 
 void TrafficSimulation::UpdatePose(TrafficCar& car) const {
-  Vector3 front = PathPoint(car, car.s);
-  Vector3 rear = PathPoint(car, car.s - car.length);
+  Vector3 front = PathPoint(car, car.s, car.frontSegment);
+  Vector3 rear = PathPoint(car, car.s - car.length, car.rearSegment);
   car.position = (front + rear) * 0.5f;
   Vector3 d = front - rear;
   if (d.SqrMagnitude() > 1e-4f) car.heading = d.Normalized();

@@ -82,7 +82,7 @@ class TrafficSimulation {
   float DistanceAlongPath(const TrafficCar& from, int lane, float s) const;
   void Advance(TrafficCar& car, float dt, float hardGap);
   void UpdatePose(TrafficCar& car) const;
-  Vector3 PathPoint(const TrafficCar& car, float s) const;
+  Vector3 PathPoint(const TrafficCar& car, float s, int& hint) const;
   int ChooseNext(int lane);
   int TurnSign(int connector) const;
 
