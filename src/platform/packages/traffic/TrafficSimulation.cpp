@@ -122,7 +122,7 @@ void TrafficSimulation::BucketByLane() {
     leavingHead_[static_cast<size_t>(lane)] = -1;
   }
   bucketed_.clear();
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  for (size_t i = 0; i < slotsInUse_; ++i) {
     const TrafficCar& car = cars_[i];
     if (!car.active) continue;
     bucketed_.push_back(car.lane);
@@ -171,7 +171,7 @@ bool TrafficSimulation::Leader(int index, float& gap, float& speed) const {
 
 void TrafficSimulation::Drive(float dt) {
   BucketByLane();
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  for (size_t i = 0; i < slotsInUse_; ++i) {
     TrafficCar& car = cars_[i];
     if (!car.active) continue;
     if (car.state == TrafficCarState::Hit) {
@@ -209,7 +209,7 @@ void TrafficSimulation::Drive(float dt) {
     accelerations_[i] = std::min(Follow(car, gap, leaderSpeed), BendBraking(car));
     hardGaps_[i] = std::min(hard, lineGap);
   }
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  for (size_t i = 0; i < slotsInUse_; ++i) {
     if (!cars_[i].active) continue;
     cars_[i].acceleration = accelerations_[i];
     Advance(cars_[i], dt, hardGaps_[i]);
@@ -352,7 +352,7 @@ int TrafficSimulation::CountOverlaps() const {
   // Sweep along x: only cars closer in x than two car lengths can touch.
   overlapOrder_.clear();
   float longest = 0.0f;
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  for (size_t i = 0; i < slotsInUse_; ++i) {
     if (!cars_[i].active) continue;
     overlapOrder_.push_back(static_cast<int>(i));
     longest = std::max(longest, cars_[i].length);

@@ -119,6 +119,8 @@ class TrafficSimulation {
   Vector3 cameraForward_{0.0f, 0.0f, 1.0f};
   bool hasCamera_ = false;
   int activeCount_ = 0;
+  // One past the highest slot in use: the per-step loops stop there instead of at the capacity.
+  size_t slotsInUse_ = 0;
 };
 
 }  // namespace wh
