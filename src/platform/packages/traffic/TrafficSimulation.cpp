@@ -349,7 +349,9 @@ bool Footprints(const TrafficCar& a, const TrafficCar& b) {
 }  // namespace
 
 int TrafficSimulation::CountOverlaps() const {
-  // Sweep along x: only cars closer in x than two car lengths can touch.
+  // Sweep along the diagonal x + z: cars on a grid's straight road share an x or a z but never
+  // both, and two touching cars differ in x + z by at most sqrt(2) of a car length (1.5 is kept
+  // for rounding).
   overlapOrder_.clear();
   float longest = 0.0f;
   for (size_t i = 0; i < slotsInUse_; ++i) {
@@ -357,14 +359,16 @@ int TrafficSimulation::CountOverlaps() const {
     overlapOrder_.push_back(static_cast<int>(i));
     longest = std::max(longest, cars_[i].length);
   }
+  auto diagonal = [this](int i) { return cars_[i].position.x + cars_[i].position.z; };
   std::sort(overlapOrder_.begin(), overlapOrder_.end(),
-            [this](int a, int b) { return cars_[a].position.x < cars_[b].position.x; });
+            [&diagonal](int a, int b) { return diagonal(a) < diagonal(b); });
+  const float window = 1.5f * longest;
   int count = 0;
   for (size_t a = 0; a < overlapOrder_.size(); ++a) {
     const TrafficCar& first = cars_[overlapOrder_[a]];
     for (size_t b = a + 1; b < overlapOrder_.size(); ++b) {
       const TrafficCar& second = cars_[overlapOrder_[b]];
-      if (second.position.x - first.position.x > longest) break;
+      if (diagonal(overlapOrder_[b]) - diagonal(overlapOrder_[a]) > window) break;
       float reach = 0.5f * (first.length + second.length);
       if ((first.position - second.position).SqrMagnitude() > reach * reach) continue;
       count += Footprints(first, second);
