@@ -35,6 +35,7 @@ TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings
   nextLeaving_.assign(cars_.size(), -1);
   bucketed_.reserve(2 * cars_.size());
   overlapOrder_.reserve(cars_.size());
+  overlapListed_.assign(cars_.size(), 0);
   SetTargetCount(settings_.targetCount);
 }
 
@@ -352,16 +353,29 @@ int TrafficSimulation::CountOverlaps() const {
   // Sweep along the diagonal x + z: cars on a grid's straight road share an x or a z but never
   // both, and two touching cars differ in x + z by at most sqrt(2) of a car length (1.5 is kept
   // for rounding).
-  overlapOrder_.clear();
+  // The last call's order is kept: cars move little in between, so the sort has little to do.
+  auto diagonal = [this](int i) { return cars_[i].position.x + cars_[i].position.z; };
+  size_t kept = 0;
+  for (int i : overlapOrder_) {
+    if (cars_[i].active) overlapOrder_[kept++] = i;
+  }
+  overlapOrder_.resize(kept);
+  std::fill(overlapListed_.begin(), overlapListed_.end(), 0);
+  for (int i : overlapOrder_) overlapListed_[static_cast<size_t>(i)] = 1;
   float longest = 0.0f;
   for (size_t i = 0; i < slotsInUse_; ++i) {
     if (!cars_[i].active) continue;
-    overlapOrder_.push_back(static_cast<int>(i));
+    if (!overlapListed_[i]) overlapOrder_.push_back(static_cast<int>(i));
     longest = std::max(longest, cars_[i].length);
   }
-  auto diagonal = [this](int i) { return cars_[i].position.x + cars_[i].position.z; };
-  std::sort(overlapOrder_.begin(), overlapOrder_.end(),
-            [&diagonal](int a, int b) { return diagonal(a) < diagonal(b); });
+  for (size_t a = 1; a < overlapOrder_.size(); ++a) {
+    int car = overlapOrder_[a];
+    size_t b = a;
+    for (; b > 0 && diagonal(overlapOrder_[b - 1]) > diagonal(car); --b) {
+      overlapOrder_[b] = overlapOrder_[b - 1];
+    }
+    overlapOrder_[b] = car;
+  }
   const float window = 1.5f * longest;
   int count = 0;
   for (size_t a = 0; a < overlapOrder_.size(); ++a) {

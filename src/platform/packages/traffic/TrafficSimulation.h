@@ -109,8 +109,8 @@ class TrafficSimulation {
   std::vector<int> leavingHead_;  // first car whose rear is still on each lane
   std::vector<int> nextLeaving_;
   std::vector<int> bucketed_;
-  mutable std::vector<int> overlapOrder_;  // active cars by x, for CountOverlaps  // lanes given a
-                                           // head in the last build, to clear next time
+  mutable std::vector<int> overlapOrder_;    // active cars by x + z, for CountOverlaps
+  mutable std::vector<char> overlapListed_;  // which cars overlapOrder_ holds
   std::vector<TrafficCarSize> kinds_{TrafficCarSize{}};
   std::vector<int> slotKinds_;
   SpaceCheck spaceCheck_;
