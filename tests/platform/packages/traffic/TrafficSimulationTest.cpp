@@ -264,8 +264,9 @@ TEST(TrafficSimulationTest, OverlapsAreCountedOncePerTouchingPair) {
   const int eastLane = LaneOf(n, "EW", "E"), northLane = LaneOf(n, "SN", "N");
   // The eastbound car waits with its centre at x -1; the northbound one drives into it.
   const int east = sim.SpawnAt(eastLane, half - 1.0f - n.Lane(eastLane).PointAt(0).x, 0, false);
-  const int north = sim.SpawnAt(northLane, half - 8.0f - n.Lane(northLane).PointAt(0).z, 0, false);
+  // The far car takes the slot between them, so a sweep in slot order would miss the pair.
   const int far = sim.SpawnAt(LaneOf(n, "Far", "F1"), 60, 0, false);
+  const int north = sim.SpawnAt(northLane, half - 8.0f - n.Lane(northLane).PointAt(0).z, 0, false);
   ASSERT_TRUE(east >= 0 && north >= 0 && far >= 0);
   EXPECT_EQ(sim.CountOverlaps(), 0);
   sim.SetSpeed(north, 8.0f);
