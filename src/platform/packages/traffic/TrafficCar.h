@@ -42,6 +42,10 @@ struct TrafficCar {
   // World pose of the body's centre, refreshed every step.
   Vector3 position;
   Vector3 heading{0.0f, 0.0f, 1.0f};
+  // Where the last pose found the front and rear on their polylines: the next search starts
+  // there, as a car moves at most a segment or so per step.
+  int frontSegment = 0;
+  int rearSegment = 0;
 };
 
 }  // namespace wh

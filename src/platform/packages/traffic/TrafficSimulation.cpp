@@ -35,6 +35,7 @@ TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings
   nextLeaving_.assign(cars_.size(), -1);
   bucketed_.reserve(2 * cars_.size());
   overlapOrder_.reserve(cars_.size());
+  overlapListed_.assign(cars_.size(), 0);
   SetTargetCount(settings_.targetCount);
 }
 
@@ -122,7 +123,7 @@ void TrafficSimulation::BucketByLane() {
     leavingHead_[static_cast<size_t>(lane)] = -1;
   }
   bucketed_.clear();
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  for (size_t i = 0; i < slotsInUse_; ++i) {
     const TrafficCar& car = cars_[i];
     if (!car.active) continue;
     bucketed_.push_back(car.lane);
@@ -171,7 +172,7 @@ bool TrafficSimulation::Leader(int index, float& gap, float& speed) const {
 
 void TrafficSimulation::Drive(float dt) {
   BucketByLane();
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  for (size_t i = 0; i < slotsInUse_; ++i) {
     TrafficCar& car = cars_[i];
     if (!car.active) continue;
     if (car.state == TrafficCarState::Hit) {
@@ -209,7 +210,7 @@ void TrafficSimulation::Drive(float dt) {
     accelerations_[i] = std::min(Follow(car, gap, leaderSpeed), BendBraking(car));
     hardGaps_[i] = std::min(hard, lineGap);
   }
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  for (size_t i = 0; i < slotsInUse_; ++i) {
     if (!cars_[i].active) continue;
     cars_[i].acceleration = accelerations_[i];
     Advance(cars_[i], dt, hardGaps_[i]);
@@ -263,17 +264,39 @@ int TrafficSimulation::TurnSign(int connector) const {
   return cross > 0.0f ? 1 : -1;
 }
 
-Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s) const {
+namespace {
+
+// The lane's point at `s`, as RoadLane::PointAt finds it, but walking from the segment `hint`
+// (the last step's) instead of searching the whole polyline; `hint` is left on the segment used.
+Vector3 PointFrom(const RoadLane& lane, float s, int& hint) {
+  const std::vector<Vector3>& points = lane.points;
+  const std::vector<float>& d = lane.distances;
+  if (points.size() < 2) return points.empty() ? Vector3::Zero() : points[0];
+  s = std::clamp(s, 0.0f, lane.Length());
+  const int last = static_cast<int>(d.size()) - 2;
+  int i = std::clamp(hint, 0, last);
+  while (i < last && d[static_cast<size_t>(i) + 1] <= s) ++i;
+  while (i > 0 && d[static_cast<size_t>(i)] > s) --i;
+  hint = i;
+  size_t k = static_cast<size_t>(i);
+  float span = d[k + 1] - d[k];
+  float t = span > 0.0f ? (s - d[k]) / span : 0.0f;
+  return Vector3::LerpUnclamped(points[k], points[k + 1], t);
+}
+
+}  // namespace
+
+Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s, int& hint) const {
   if (s < 0.0f && car.prevLane != kNoLane) {
     const RoadLane& prev = network_.Lane(car.prevLane);
-    return prev.PointAt(prev.Length() + s);
+    return PointFrom(prev, prev.Length() + s, hint);
   }
-  return network_.Lane(car.lane).PointAt(s);
+  return PointFrom(network_.Lane(car.lane), s, hint);
 }
 
 void TrafficSimulation::UpdatePose(TrafficCar& car) const {
-  Vector3 front = PathPoint(car, car.s);
-  Vector3 rear = PathPoint(car, car.s - car.length);
+  Vector3 front = PathPoint(car, car.s, car.frontSegment);
+  Vector3 rear = PathPoint(car, car.s - car.length, car.rearSegment);
   car.position = (front + rear) * 0.5f;
   Vector3 d = front - rear;
   if (d.SqrMagnitude() > 1e-4f) car.heading = d.Normalized();
@@ -327,22 +350,39 @@ bool Footprints(const TrafficCar& a, const TrafficCar& b) {
 }  // namespace
 
 int TrafficSimulation::CountOverlaps() const {
-  // Sweep along x: only cars closer in x than two car lengths can touch.
-  overlapOrder_.clear();
+  // Sweep along the diagonal x + z: cars on a grid's straight road share an x or a z but never
+  // both, and two touching cars differ in x + z by at most sqrt(2) of a car length (1.5 is kept
+  // for rounding).
+  // The last call's order is kept: cars move little in between, so the sort has little to do.
+  auto diagonal = [this](int i) { return cars_[i].position.x + cars_[i].position.z; };
+  size_t kept = 0;
+  for (int i : overlapOrder_) {
+    if (cars_[i].active) overlapOrder_[kept++] = i;
+  }
+  overlapOrder_.resize(kept);
+  std::fill(overlapListed_.begin(), overlapListed_.end(), 0);
+  for (int i : overlapOrder_) overlapListed_[static_cast<size_t>(i)] = 1;
   float longest = 0.0f;
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  for (size_t i = 0; i < slotsInUse_; ++i) {
     if (!cars_[i].active) continue;
-    overlapOrder_.push_back(static_cast<int>(i));
+    if (!overlapListed_[i]) overlapOrder_.push_back(static_cast<int>(i));
     longest = std::max(longest, cars_[i].length);
   }
-  std::sort(overlapOrder_.begin(), overlapOrder_.end(),
-            [this](int a, int b) { return cars_[a].position.x < cars_[b].position.x; });
+  for (size_t a = 1; a < overlapOrder_.size(); ++a) {
+    int car = overlapOrder_[a];
+    size_t b = a;
+    for (; b > 0 && diagonal(overlapOrder_[b - 1]) > diagonal(car); --b) {
+      overlapOrder_[b] = overlapOrder_[b - 1];
+    }
+    overlapOrder_[b] = car;
+  }
+  const float window = 1.5f * longest;
   int count = 0;
   for (size_t a = 0; a < overlapOrder_.size(); ++a) {
     const TrafficCar& first = cars_[overlapOrder_[a]];
     for (size_t b = a + 1; b < overlapOrder_.size(); ++b) {
       const TrafficCar& second = cars_[overlapOrder_[b]];
-      if (second.position.x - first.position.x > longest) break;
+      if (diagonal(overlapOrder_[b]) - diagonal(overlapOrder_[a]) > window) break;
       float reach = 0.5f * (first.length + second.length);
       if ((first.position - second.position).SqrMagnitude() > reach * reach) continue;
       count += Footprints(first, second);

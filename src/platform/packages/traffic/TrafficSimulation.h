@@ -82,7 +82,7 @@ class TrafficSimulation {
   float DistanceAlongPath(const TrafficCar& from, int lane, float s) const;
   void Advance(TrafficCar& car, float dt, float hardGap);
   void UpdatePose(TrafficCar& car) const;
-  Vector3 PathPoint(const TrafficCar& car, float s) const;
+  Vector3 PathPoint(const TrafficCar& car, float s, int& hint) const;
   int ChooseNext(int lane);
   int TurnSign(int connector) const;
 
@@ -109,8 +109,8 @@ class TrafficSimulation {
   std::vector<int> leavingHead_;  // first car whose rear is still on each lane
   std::vector<int> nextLeaving_;
   std::vector<int> bucketed_;
-  mutable std::vector<int> overlapOrder_;  // active cars by x, for CountOverlaps  // lanes given a
-                                           // head in the last build, to clear next time
+  mutable std::vector<int> overlapOrder_;    // active cars by x + z, for CountOverlaps
+  mutable std::vector<char> overlapListed_;  // which cars overlapOrder_ holds
   std::vector<TrafficCarSize> kinds_{TrafficCarSize{}};
   std::vector<int> slotKinds_;
   SpaceCheck spaceCheck_;
@@ -119,6 +119,8 @@ class TrafficSimulation {
   Vector3 cameraForward_{0.0f, 0.0f, 1.0f};
   bool hasCamera_ = false;
   int activeCount_ = 0;
+  // One past the highest slot in use: the per-step loops stop there instead of at the capacity.
+  size_t slotsInUse_ = 0;
 };
 
 }  // namespace wh

@@ -19,7 +19,7 @@ bool TrafficSimulation::InView(const Vector3& p) const {
 bool TrafficSimulation::PlaceIsFree(int lane, float s, const TrafficCarSize& size,
                                     float margin) const {
   Vector3 centre = network_.Lane(lane).PointAt(s - 0.5f * size.length);
-  for (size_t j = 0; j < cars_.size(); ++j) {
+  for (size_t j = 0; j < slotsInUse_; ++j) {
     const TrafficCar& other = cars_[j];
     if (!other.active) continue;
     float clearance = 0.5f * (size.length + other.length) + margin;
@@ -55,6 +55,7 @@ int TrafficSimulation::SpawnAt(int lane, float s, int kind, bool keepClear) {
   if (spaceCheck_ && !spaceCheck_(car.position, car.heading, car.length, car.width)) return -1;
   *slot = car;
   ++activeCount_;
+  slotsInUse_ = std::max(slotsInUse_, static_cast<size_t>(index) + 1);
   // Start at a speed it can brake from for whatever is ahead: a queue or the stop line.
   float gap = 1e9f, leaderSpeed = 0.0f;
   BucketByLane();
@@ -82,6 +83,7 @@ void TrafficSimulation::Remove(int index) {
   if (!car.active) return;
   car = TrafficCar{};
   --activeCount_;
+  while (slotsInUse_ > 0 && !cars_[slotsInUse_ - 1].active) --slotsInUse_;
 }
 
 void TrafficSimulation::Clear() {
@@ -90,7 +92,7 @@ void TrafficSimulation::Clear() {
 
 void TrafficSimulation::Populate() {
   int surplus = activeCount_ - settings_.targetCount;
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  for (size_t i = 0; i < slotsInUse_; ++i) {
     const TrafficCar& car = cars_[i];
     if (!car.active || InView(car.position)) continue;
     bool far = Vector3::Distance(car.position, player_) > settings_.despawnDistance;

@@ -264,8 +264,9 @@ TEST(TrafficSimulationTest, OverlapsAreCountedOncePerTouchingPair) {
   const int eastLane = LaneOf(n, "EW", "E"), northLane = LaneOf(n, "SN", "N");
   // The eastbound car waits with its centre at x -1; the northbound one drives into it.
   const int east = sim.SpawnAt(eastLane, half - 1.0f - n.Lane(eastLane).PointAt(0).x, 0, false);
-  const int north = sim.SpawnAt(northLane, half - 8.0f - n.Lane(northLane).PointAt(0).z, 0, false);
+  // The far car takes the slot between them, so a sweep in slot order would miss the pair.
   const int far = sim.SpawnAt(LaneOf(n, "Far", "F1"), 60, 0, false);
+  const int north = sim.SpawnAt(northLane, half - 8.0f - n.Lane(northLane).PointAt(0).z, 0, false);
   ASSERT_TRUE(east >= 0 && north >= 0 && far >= 0);
   EXPECT_EQ(sim.CountOverlaps(), 0);
   sim.SetSpeed(north, 8.0f);
@@ -284,6 +285,7 @@ TEST(TrafficSimulationTest, OverlapsAreCountedOncePerTouchingPair) {
 TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
   RoadMapResult map = RoadMapLoader::LoadContent("grid");
   float fastestInBend = 0.0f;  // speed over the bend's speed, at worst
+  int misplaced = 0;
   auto run = [&](uint64_t seed, int& crashes, float& driven) {
     RoadNetwork n = map.network;
     TrafficSettings settings;
@@ -302,6 +304,13 @@ TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
         const RoadLane& lane = n.Lane(cars[i].lane);
         if (lane.IsConnector())
           fastestInBend = std::max(fastestInBend, cars[i].speed / lane.curveSpeed);
+        // The pose sits where the lanes themselves put the front and rear bumpers.
+        const TrafficCar& c = cars[i];
+        float rearS = c.s - c.length;
+        Vector3 rear = rearS < 0.0f && c.prevLane != kNoLane
+                           ? n.Lane(c.prevLane).PointAt(n.Lane(c.prevLane).Length() + rearS)
+                           : lane.PointAt(rearS);
+        misplaced += Vector3::Distance((lane.PointAt(c.s) + rear) * 0.5f, c.position) > 1e-3f;
         for (size_t j = i + 1; j < cars.size(); ++j) {
           crashes += cars[j].active && Overlap(cars[i], cars[j]);
         }
@@ -316,6 +325,7 @@ TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
   auto first = run(21, crashes, driven);
   auto second = run(21, again, drivenAgain);
   EXPECT_EQ(crashes, 0);
+  EXPECT_EQ(misplaced, 0);
   EXPECT_LT(fastestInBend, 1.05f);    // slowed for the turns
   EXPECT_GT(fastestInBend, 0.5f);     // and took them at a fair pace
   EXPECT_GT(driven, 30 * 60 * 3.0f);  // moving, not a standstill: 3 m/s on average at least
