@@ -1,0 +1,101 @@
+// The preview scenes: the city world, a sun or moon, the bus, traffic and lights, a camera.
+#include "content/world/city/CityPreviewScene.h"
+
+#include "content/environment/WeatherLook.h"
+#include "content/traffic/TrafficCheckCamera.h"
+#include "content/vehicles/BusPrefabs.h"
+#include "content/world/city/CityWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/packages/traffic/TrafficLightsGroup.h"
+#include "platform/packages/traffic/TrafficManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderWorld.h"
+#include "state/MainMenuManager.h"
+#include "vehicle/Torv_SceneManager.h"
+
+namespace wh {
+namespace {
+
+void BuildSky(Transform* root, bool night, bool rainy) {
+  RenderWorld::Current().Settings() = WeatherLook(night, rainy);
+  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", root);
+  sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
+  auto* light = sun->AddComponent<Light>();
+  light->type = Light::Type::Directional;
+  light->color = night ? Color(0.35f, 0.4f, 0.6f) : Color(1.0f, 0.96f, 0.88f);
+  light->intensity = night ? 0.25f : 0.9f;
+  RenderWorld::Current().Settings().sun = light;
+}
+
+// Far layers drop out first: props and parked cars near, buildings much further.
+Camera* MakeCamera(Transform* root, float farClip) {
+  GameObject* cameraObject = GameObject::Create("Main Camera", root);
+  cameraObject->tag = "MainCamera";
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->fieldOfView = 60.0f;
+  camera->farClipPlane = farClip;
+  const Layers& layers = Engine::Current().GetLayers();
+  camera->cullingMask &= ~(1u << layers.NameToLayer("Minimap"));
+  camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Prop"))] = 150.0f;
+  camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Obstacle"))] = 250.0f;
+  camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Default"))] = 350.0f;
+  camera->layerCullDistances[static_cast<size_t>(layers.NameToLayer("Building"))] = 700.0f;
+  return camera;
+}
+
+WorldLayout BuildCity(Transform* root) {
+  const bool night =
+      MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night;
+  const bool rainy = MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy;
+  BuildSky(root, night, rainy);
+  WorldOptions options;
+  options.night = night;
+  options.rainy = rainy;
+  WorldLayout layout = BuildCityWorld(root, options);
+  GameObject* lights = GameObject::Create("_trafficLights", root);
+  auto* signals = lights->AddComponent<TrafficLightsGroup>();
+  signals->network = layout.roads;
+  signals->BuildLamps();
+  return layout;
+}
+
+}  // namespace
+
+void BuildCityPreviewScene(Scene&) {
+  GameObject* root = GameObject::Create("CityPreview");
+  WorldLayout layout = BuildCity(root->transform);
+  GameObject* bus = nullptr;
+  if (!layout.freeDriveStarts.empty()) {
+    const WorldPose& start = layout.freeDriveStarts[0];
+    GameObject* registry = GameObject::Create("_TorvSceneManager");
+    auto* scenes = registry->AddComponent<Torv_SceneManager>();
+    bus = Engine::Current().Instantiate(BusPrefab("CityBus"),
+                                        start.position + Vector3{0.0f, 0.3f, 0.0f},
+                                        Quaternion::Euler(0.0f, start.yaw, 0.0f));
+    if (bus) scenes->RegisterPlayer(bus->transform);
+  }
+  GameObject* traffic = GameObject::Create("Traffic", root->transform);
+  traffic->SetActive(false);
+  auto* manager = traffic->AddComponent<TrafficManager>();
+  manager->network = layout.roads;
+  manager->mapName = layout.mapName;
+  manager->player = bus ? bus->transform : nullptr;
+  manager->allLightsOn =
+      MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night;
+  traffic->SetActive(true);
+  Camera* camera = MakeCamera(root->transform, 800.0f);
+  auto* follow = camera->gameObject->AddComponent<TrafficCheckCamera>();
+  follow->target = bus ? bus->transform : nullptr;
+}
+
+void BuildCityPreviewAerialScene(Scene&) {
+  GameObject* root = GameObject::Create("CityPreviewAerial");
+  BuildCity(root->transform);
+  Camera* camera = MakeCamera(root->transform, 2500.0f);
+  camera->layerCullDistances.fill(0.0f);
+  camera->transform->SetPosition({-700.0f, 420.0f, -900.0f});
+  camera->transform->SetEulerAngles({32.0f, 38.0f, 0.0f});
+}
+
+}  // namespace wh
