@@ -24,6 +24,8 @@ namespace {
 // Facade textures repeat every four window bays of 3 m, four storeys high.
 constexpr float kFacadeTile = 12.0f;
 constexpr float kMaxDepth = 26.0f;
+// Courtyard plots, one building each.
+constexpr float kPlot = 34.0f;
 
 // Horizontal distance from `p` to the segment a–b.
 float SegmentDistance(float px, float pz, const Vector3& a, const Vector3& b) {
@@ -114,6 +116,12 @@ std::vector<CityBuilding> CityBlocks::Plan(uint64_t seed) const {
     b.height = 3.0f * static_cast<float>(storeys) + 1.0f;
     b.style = rng.Range(0, 4);
     if (!ClearOfStreets(minX, maxX, minZ, maxZ, kSetback)) return;
+    for (const CityLot& l : map_.lots) {
+      if (minX < l.maxX + 2.0f && maxX > l.minX - 2.0f && minZ < l.maxZ + 2.0f &&
+          maxZ > l.minZ - 2.0f) {
+        return;
+      }
+    }
     float low = 1e9f;
     for (float x : {minX, maxX}) {
       for (float z : {minZ, maxZ}) low = std::min(low, terrain_.HeightAt(x, z));
@@ -127,10 +135,6 @@ std::vector<CityBuilding> CityBlocks::Plan(uint64_t seed) const {
       const float x0 = xs[i] + margin, x1 = xs[i + 1] - margin;
       const float z0 = zs[k] + margin, z1 = zs[k + 1] - margin;
       if (x1 - x0 < 2.0f * kMaxDepth || z1 - z0 < 2.0f * kMaxDepth) continue;
-      const float mx = 0.5f * (xs[i] + xs[i + 1]), mz = 0.5f * (zs[k] + zs[k + 1]);
-      bool lot = false;
-      for (const CityLot& l : map_.lots) lot = lot || l.Contains(mx, mz);
-      if (lot) continue;
       // South and north rows run the block's full width; east and west rows fit between them.
       for (int side = 0; side < 4; ++side) {
         const bool alongX = side < 2;
@@ -145,6 +149,16 @@ std::vector<CityBuilding> CityBlocks::Plan(uint64_t seed) const {
           if (side == 2) place(x0, x0 + depth, s, e);
           if (side == 3) place(x1 - depth, x1, s, e);
           s = e + rng.Range(0.0f, 5.0f);
+        }
+      }
+      // The courtyard behind the rows: lower buildings on a loose grid, some plots left open.
+      const float ix0 = x0 + kMaxDepth + 8.0f, ix1 = x1 - kMaxDepth - 8.0f;
+      const float iz0 = z0 + kMaxDepth + 8.0f, iz1 = z1 - kMaxDepth - 8.0f;
+      for (float x = ix0; x + 20.0f <= ix1; x += kPlot) {
+        for (float z = iz0; z + 20.0f <= iz1; z += kPlot) {
+          if (rng.Value() < 0.25f) continue;
+          float w = rng.Range(16.0f, kPlot - 6.0f), d = rng.Range(16.0f, kPlot - 6.0f);
+          place(x, std::min(ix1, x + w), z, std::min(iz1, z + d));
         }
       }
     }

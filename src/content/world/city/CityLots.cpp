@@ -71,7 +71,7 @@ void CityLots::BuildCarPark(const CityLot& lot, Transform* statics) const {
   rng.Seed(seed_,
            0x63617273u ^ static_cast<uint64_t>(static_cast<int64_t>(lot.minX * 7 + lot.minZ)));
   const float cx = 0.5f * (lot.minX + lot.maxX), cz = 0.5f * (lot.minZ + lot.maxZ);
-  const float w = 60.0f, d = 40.0f;
+  const float w = lot.maxX - lot.minX, d = lot.maxZ - lot.minZ;
   GameObject* park = GameObject::Create("Car Park " + lot.name, statics);
   CityMeshKit plate(terrain_), bays(terrain_);
   plate.AddPatch(cx - 0.5f * w, cx + 0.5f * w, cz - 0.5f * d, cz + 0.5f * d, CityStreets::kRoadLift,

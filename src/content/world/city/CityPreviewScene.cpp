@@ -6,6 +6,7 @@
 #include "content/vehicles/BusPrefabs.h"
 #include "content/world/city/CityWorld.h"
 #include "platform/core/Engine.h"
+#include "platform/core/NumberParsing.h"
 #include "platform/packages/traffic/TrafficLightsGroup.h"
 #include "platform/packages/traffic/TrafficManager.h"
 #include "platform/render/Camera.h"
@@ -96,6 +97,22 @@ void BuildCityPreviewAerialScene(Scene&) {
   camera->layerCullDistances.fill(0.0f);
   camera->transform->SetPosition({-700.0f, 420.0f, -900.0f});
   camera->transform->SetEulerAngles({32.0f, 38.0f, 0.0f});
+  // For looking at one corner of the town closely in a scripted run.
+  Engine::Current().GetConsole().Register(
+      "city.look", "city.look X Y Z PITCH YAW: puts the preview camera there",
+      [](const std::vector<std::string>& args) -> ConsoleResult {
+        Camera* camera = Camera::Main();
+        if (!camera) return {false, "city.look: no camera"};
+        float v[5] = {};
+        for (size_t i = 0; i < 5; ++i) {
+          auto n = i < args.size() ? ParseFiniteFloat(args[i]) : std::nullopt;
+          if (!n) return {false, "city.look: give X Y Z PITCH YAW as numbers"};
+          v[i] = *n;
+        }
+        camera->transform->SetPosition({v[0], v[1], v[2]});
+        camera->transform->SetEulerAngles({v[3], v[4], 0.0f});
+        return {true, "camera moved"};
+      });
 }
 
 }  // namespace wh
