@@ -69,7 +69,7 @@ std::vector<float> CityBlocks::GridLines(bool x) const {
   }
   std::vector<float> lines;
   for (const auto& [at, n] : counts) {
-    if (n >= 3) lines.push_back(static_cast<float>(at));
+    if (n >= 2) lines.push_back(static_cast<float>(at));
   }
   return lines;
 }

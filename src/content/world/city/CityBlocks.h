@@ -37,7 +37,7 @@ class CityBlocks {
   // Whether a footprint keeps `margin` metres clear of every road's asphalt and pavements and
   // every junction plate.
   bool ClearOfStreets(float minX, float maxX, float minZ, float maxZ, float margin) const;
-  // The x (or z) of the street grid: coordinates at least three junctions share.
+  // The x (or z) of the street grid: coordinates at least two junctions share.
   std::vector<float> GridLines(bool x) const;
 
  private:

@@ -128,6 +128,8 @@ GameObject* CityFurniture::Prop(CityPropKind kind, Transform* parent, const Vect
   static const char* kNames[] = {"Bench", "Bin", "Hydrant", "Cone", "Sign"};
   const PropLook& look = LookOf(kind);
   GameObject* go = GameObject::Create(kNames[static_cast<int>(kind)], parent);
+  // Shaped while inactive, so the collider joins the world with its mesh.
+  go->SetActive(false);
   go->layer = Engine::Current().GetLayers().NameToLayer("Prop");
   go->tag = "Destructable";
   go->transform->SetPositionAndRotation(at, Quaternion::Euler(0.0f, yaw, 0.0f));
@@ -137,6 +139,7 @@ GameObject* CityFurniture::Prop(CityPropKind kind, Transform* parent, const Vect
   auto* collider = go->AddComponent<MeshCollider>();
   collider->SetSharedMesh(look.collision);
   collider->SetIsTrigger(true);
+  go->SetActive(true);
   return go;
 }
 

@@ -185,6 +185,7 @@ GameObject* CityMeshKit::Place(const char* name, Transform* parent, std::shared_
                                int layer, std::shared_ptr<PhysicMaterial> physic,
                                bool collider) const {
   GameObject* go = GameObject::Create(name, parent);
+  go->SetActive(false);  // so a collider joins the world with its mesh
   go->layer = layer;
   go->AddComponent<MeshFilter>()->mesh = ToMesh();
   go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(look));
@@ -193,6 +194,7 @@ GameObject* CityMeshKit::Place(const char* name, Transform* parent, std::shared_
     c->SetSharedMesh(ToCollision());
     if (physic) c->SetSharedMaterial(std::move(physic));
   }
+  go->SetActive(true);
   return go;
 }
 

@@ -40,6 +40,7 @@ void Twin(const CityMeshKit& kit, const std::string& name, Transform* dry, Trans
   std::shared_ptr<const CollisionMesh> collision = kit.ToCollision();
   for (bool wetSet : {false, true}) {
     GameObject* go = GameObject::Create(name, wetSet ? wet : dry);
+    go->SetActive(false);  // so the collider joins the world with its mesh
     go->layer = GroundLayer();
     go->AddComponent<MeshFilter>()->mesh = mesh;
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(
@@ -47,6 +48,7 @@ void Twin(const CityMeshKit& kit, const std::string& name, Transform* dry, Trans
     auto* collider = go->AddComponent<MeshCollider>();
     collider->SetSharedMesh(collision);
     collider->SetSharedMaterial(CityStreets::AsphaltPhysics(wetSet));
+    go->SetActive(true);
   }
 }
 

@@ -21,8 +21,9 @@ namespace {
 
 constexpr const char* kMapName = "city";
 constexpr int kPickupCount = 40;
-// Batching cells: large enough that a view holds few chunks, small enough to cull.
-constexpr float kBatchCell = 200.0f;
+// Batching cells: the whole town is a few hundred thousand triangles, so few large chunks
+// (fewer draws) beat fine culling.
+constexpr float kBatchCell = 400.0f;
 
 // A few cones on the platform edge of a level's first stop, there in every other level and
 // hidden while that level is played.
@@ -51,6 +52,9 @@ WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options) {
 WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options, CityMap map,
                            CityBuildReport* report) {
   std::vector<std::string> problems = std::move(map.problems);
+  // The lanes are lifted onto the hills below: work on a copy, so a map read once can build
+  // many worlds alike.
+  map.roads = std::make_shared<RoadNetwork>(*map.roads);
   CityTerrain terrain(map.hills);
   terrain.LiftNetwork(*map.roads);
   CityBlocks blocks(map, terrain);
@@ -90,9 +94,12 @@ WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options, CityM
   AddLevelCones(layout, props->transform);
   BuildGroundEdge(root->transform, map.minX, map.maxX, map.minZ, map.maxZ);
 
-  StaticBatch::Combine(*statics, kBatchCell);
-  StaticBatch::Combine(*dry, kBatchCell);
+  StaticBatch::Result batched = StaticBatch::Combine(*statics, kBatchCell);
+  StaticBatch::Result roads = StaticBatch::Combine(*dry, kBatchCell);
   StaticBatch::Combine(*wet, kBatchCell);
+  Log::Info("map '{}': {} buildings; {} objects batched into {} chunks, roads into {}", map.name,
+            buildings.size(), batched.objectsMerged + roads.objectsMerged, batched.chunks,
+            roads.chunks);
   // Both sets stay in the world; the weather picks one and the environment may switch later.
   dry->SetActive(!options.rainy);
   wet->SetActive(options.rainy);
