@@ -12,7 +12,9 @@
 #include "content/world/city/CityWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/roads/RoadNetwork.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "vehicle/GroundMaterialManager.h"
 
 namespace wh {
 namespace {
@@ -179,6 +181,34 @@ TEST(CityWorldTest, GroundAndEdgeLeaveNoWayOut) {
   RaycastHit wall;
   ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, l.maxZ - 20.0f}, Vector3::Forward(), wall, 40.0f));
   EXPECT_GT(wall.point.z, l.maxZ - 2.0f);
+}
+
+// What a wheel on the street reads: the road under a stop, through the active grip table.
+float GripUnderStop(bool rainy) {
+  Engine engine;
+  WorldOptions options;
+  options.rainy = rainy;
+  WorldLayout layout = BuildCityWorld(nullptr, options);
+  engine.RunFrames(2);
+  RaycastHit hit;
+  const Vector3 at = layout.stops.at(0).bus.position + Vector3{0.0f, 2.0f, 0.0f};
+  if (!Physics::Raycast(at, Vector3::Down(), hit, 5.0f) || !hit.collider) return -1.0f;
+  GroundMaterialManager* table = nullptr;
+  for (const auto& object : engine.Objects()) {
+    if (!table && object && object->ActiveInHierarchy()) {
+      table = object->GetComponent<GroundMaterialManager>();
+    }
+  }
+  if (!table) return -2.0f;
+  const GroundMaterial* ground = table->GetGroundMaterial(hit.collider->sharedMaterial().get());
+  return ground ? ground->grip : -3.0f;
+}
+
+TEST(CityWorldTest, RainMakesTheStreetsSlipperier) {
+  const float dry = GripUnderStop(false), wet = GripUnderStop(true);
+  EXPECT_GE(dry, 0.9f);
+  EXPECT_GT(wet, 0.0f);
+  EXPECT_LT(wet, 0.8f * dry);
 }
 
 // A small map with one fault of each kind next to good data.

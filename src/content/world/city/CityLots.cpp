@@ -11,6 +11,7 @@
 #include "content/look/SurfaceMaterials.h"
 #include "content/world/city/CityBlocks.h"
 #include "content/world/city/CityFurniture.h"
+#include "content/world/city/CityGroundGrip.h"
 #include "content/world/city/CityMap.h"
 #include "content/world/city/CityMeshKit.h"
 #include "content/world/city/CityStreets.h"
@@ -77,8 +78,7 @@ void CityLots::BuildCarPark(const CityLot& lot, Transform* statics) const {
   plate.AddPatch(cx - 0.5f * w, cx + 0.5f * w, cz - 0.5f * d, cz + 0.5f * d, CityStreets::kRoadLift,
                  SurfaceMaterials::TileMetres(Surface::Asphalt), 5.0f);
   plate.Place("Plate", park->transform, SurfaceMaterials::Get(Surface::Asphalt),
-              Engine::Current().GetLayers().NameToLayer("Ground"),
-              CityStreets::AsphaltPhysics(false));
+              Engine::Current().GetLayers().NameToLayer("Ground"), CityGroundGrip::Asphalt(false));
   std::map<std::string, std::shared_ptr<Material>> shared;
   int index = 0;
   for (int row : {-1, 1}) {

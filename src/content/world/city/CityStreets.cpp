@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "content/look/SurfaceMaterials.h"
+#include "content/world/city/CityGroundGrip.h"
 #include "content/world/city/CityMap.h"
 #include "content/world/city/CityMeshKit.h"
 #include "content/world/city/CityTerrain.h"
@@ -47,7 +48,7 @@ void Twin(const CityMeshKit& kit, const std::string& name, Transform* dry, Trans
         SurfaceMaterials::Get(wetSet ? Surface::WetAsphalt : Surface::Asphalt));
     auto* collider = go->AddComponent<MeshCollider>();
     collider->SetSharedMesh(collision);
-    collider->SetSharedMaterial(CityStreets::AsphaltPhysics(wetSet));
+    collider->SetSharedMaterial(CityGroundGrip::Asphalt(wetSet));
     go->SetActive(true);
   }
 }
@@ -76,20 +77,6 @@ Vector3 LeavingDirection(const CityRoadShape& shape, int junction) {
 }
 
 }  // namespace
-
-std::shared_ptr<PhysicMaterial> CityStreets::AsphaltPhysics(bool wet) {
-  static const std::shared_ptr<PhysicMaterial> dry = [] {
-    auto m = PhysicMaterial::Create("Asphalt");
-    m->dynamicFriction = m->staticFriction = 0.9f;
-    return m;
-  }();
-  static const std::shared_ptr<PhysicMaterial> rainy = [] {
-    auto m = PhysicMaterial::Create("WetAsphalt");
-    m->dynamicFriction = m->staticFriction = 0.6f;
-    return m;
-  }();
-  return wet ? rainy : dry;
-}
 
 float CityStreets::Length(const std::vector<Vector3>& path) {
   float length = 0.0f;
@@ -211,7 +198,8 @@ void CityStreets::BuildRoad(const CityRoadShape& shape, Transform* common, Trans
     if (walk.size() >= 2) walkways.push_back(std::move(walk));
   }
   pavement.Place(("Pavement " + shape.name).c_str(), common,
-                 SurfaceMaterials::Get(Surface::Pavement), GroundLayer(), nullptr, true);
+                 SurfaceMaterials::Get(Surface::Pavement), GroundLayer(),
+                 CityGroundGrip::Pavement());
   kerbs.Place(("Kerbs " + shape.name).c_str(), common, SurfaceMaterials::Get(Surface::Kerb),
               GroundLayer());
 }
@@ -262,7 +250,8 @@ void CityStreets::BuildJunctions(Transform* common, Transform* dry, Transform* w
       }
     }
     corners.Place(("Corners " + junctions[j].name).c_str(), common,
-                  SurfaceMaterials::Get(Surface::Pavement), GroundLayer(), nullptr, true);
+                  SurfaceMaterials::Get(Surface::Pavement), GroundLayer(),
+                  CityGroundGrip::Pavement());
     kerbs.Place(("Corner Kerbs " + junctions[j].name).c_str(), common,
                 SurfaceMaterials::Get(Surface::Kerb), GroundLayer());
   }
@@ -293,7 +282,7 @@ void CityStreets::BuildIslands(Transform* common) const {
   }
   kerb.AddKerb(rim, 0.0f, 0.0f, kKerbHeight + 0.02f, true);
   island.Place("Roundabout Island", common, SurfaceMaterials::Get(Surface::Grass), GroundLayer(),
-               nullptr, true);
+               CityGroundGrip::Grass());
   kerb.Place("Roundabout Kerb", common, SurfaceMaterials::Get(Surface::Kerb), GroundLayer());
 }
 

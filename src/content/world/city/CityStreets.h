@@ -22,9 +22,6 @@ class CityStreets {
   static constexpr float kPavementWidth = 3.5f;
   static constexpr float kKerbHeight = 0.18f;
 
-  // The ground materials of the asphalt the bus's wheels read (dry and rainy sets).
-  static std::shared_ptr<PhysicMaterial> AsphaltPhysics(bool wet);
-
   CityStreets(const CityMap& map, const CityTerrain& terrain) : map_(map), terrain_(terrain) {}
 
   // Asphalt goes under `dry` and `wet` (one mesh each, the same triangles); everything else

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "content/look/SurfaceMaterials.h"
+#include "content/world/city/CityGroundGrip.h"
 #include "content/world/city/CityMeshKit.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/roads/RoadNetwork.h"
@@ -72,7 +73,7 @@ void CityTerrain::BuildGround(Transform* parent, float minX, float maxX, float m
       float x0 = minX + sx * static_cast<float>(i), z0 = minZ + sz * static_cast<float>(j);
       kit.AddPatch(x0, x0 + sx, z0, z0 + sz, 0.0f, SurfaceMaterials::TileMetres(Surface::Grass));
       kit.Place(fmt::format("Tile {} {}", i, j).c_str(), ground->transform,
-                SurfaceMaterials::Get(Surface::Grass), layer, nullptr, true);
+                SurfaceMaterials::Get(Surface::Grass), layer, CityGroundGrip::Grass());
     }
   }
 }

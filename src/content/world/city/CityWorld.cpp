@@ -7,6 +7,7 @@
 
 #include "content/vehicles/GroundEdge.h"
 #include "content/world/city/CityFurniture.h"
+#include "content/world/city/CityGroundGrip.h"
 #include "content/world/city/CityLots.h"
 #include "content/world/city/CityPlanner.h"
 #include "content/world/city/CityStreets.h"
@@ -94,6 +95,8 @@ WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options, CityM
   AddLevelCones(layout, props->transform);
   BuildGroundEdge(root->transform, map.minX, map.maxX, map.minZ, map.maxZ);
 
+  CityGroundGrip::AddTable(dry->transform, false);
+  CityGroundGrip::AddTable(wet->transform, true);
   StaticBatch::Result batched = StaticBatch::Combine(*statics, kBatchCell);
   StaticBatch::Result roads = StaticBatch::Combine(*dry, kBatchCell);
   StaticBatch::Combine(*wet, kBatchCell);
