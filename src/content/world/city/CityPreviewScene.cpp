@@ -1,14 +1,18 @@
 // The preview scenes: the city world, a sun or moon, the bus, traffic and lights, a camera.
 #include "content/world/city/CityPreviewScene.h"
 
+#include <fmt/format.h>
+
 #include "content/environment/WeatherLook.h"
 #include "content/traffic/TrafficCheckCamera.h"
 #include "content/vehicles/BusPrefabs.h"
+#include "content/world/city/CityTerrain.h"
 #include "content/world/city/CityWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberParsing.h"
 #include "platform/packages/traffic/TrafficLightsGroup.h"
 #include "platform/packages/traffic/TrafficManager.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
@@ -61,6 +65,45 @@ WorldLayout BuildCity(Transform* root) {
   return layout;
 }
 
+// Console commands for scripted looks at the world's edge: put the bus somewhere, and check that
+// an object is still inside the world and on (not under) its ground.
+void RegisterBusCommands(const WorldLayout& layout, const std::vector<CityHill>& hills) {
+  Console& console = Engine::Current().GetConsole();
+  console.Register("city.bus", "city.bus X Z YAW: puts the bus there, standing",
+                   [hills](const std::vector<std::string>& args) -> ConsoleResult {
+                     GameObject* bus = GameObject::Find("CityBus");
+                     float v[3] = {};
+                     for (size_t i = 0; i < 3; ++i) {
+                       auto n = i < args.size() ? ParseFiniteFloat(args[i]) : std::nullopt;
+                       if (!n) return {false, "city.bus: give X Z YAW as numbers"};
+                       v[i] = *n;
+                     }
+                     if (!bus) return {false, "city.bus: no bus"};
+                     const float y = CityTerrain(hills).HeightAt(v[0], v[1]) + 0.5f;
+                     bus->transform->SetPositionAndRotation({v[0], y, v[1]},
+                                                            Quaternion::Euler(0.0f, v[2], 0.0f));
+                     if (auto* body = bus->GetComponent<Rigidbody>()) {
+                       body->SetVelocity(Vector3::Zero());
+                       body->SetAngularVelocity(Vector3::Zero());
+                     }
+                     return {true, "bus placed"};
+                   });
+  const float minX = layout.minX, maxX = layout.maxX, minZ = layout.minZ, maxZ = layout.maxZ;
+  console.Register(
+      "city.inside", "city.inside NAME: fails unless NAME is inside the city and on its ground",
+      [=](const std::vector<std::string>& args) -> ConsoleResult {
+        GameObject* object = args.empty() ? nullptr : GameObject::Find(args[0]);
+        if (!object) return {false, "city.inside: no such object"};
+        const Vector3 p = object->transform->Position();
+        const bool inside = p.x > minX && p.x < maxX && p.z > minZ && p.z < maxZ;
+        const bool above = p.y > CityTerrain(hills).HeightAt(p.x, p.z) - 1.0f;
+        std::string where = fmt::format("{} at ({:.1f}, {:.1f}, {:.1f})", args[0], p.x, p.y, p.z);
+        if (!inside) return {false, where + " is outside the city"};
+        if (!above) return {false, where + " is under the ground"};
+        return {true, where + " is inside the city"};
+      });
+}
+
 }  // namespace
 
 void BuildCityPreviewScene(Scene&) {
@@ -76,6 +119,7 @@ void BuildCityPreviewScene(Scene&) {
                                         Quaternion::Euler(0.0f, start.yaw, 0.0f));
     if (bus) scenes->RegisterPlayer(bus->transform);
   }
+  RegisterBusCommands(layout, CityMap::LoadContent("city").hills);
   GameObject* traffic = GameObject::Create("Traffic", root->transform);
   traffic->SetActive(false);
   auto* manager = traffic->AddComponent<TrafficManager>();
