@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/look/SurfaceMaterials.h"
+#include "content/look/Vegetation.h"
 #include "content/world/city/CityBlocks.h"
 #include "content/world/city/CityFurniture.h"
 #include "content/world/city/CityGroundGrip.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr float kLotMargin = 14.0f;
 constexpr float kBayWidth = 2.8f;
 constexpr float kBayDepth = 5.5f;
+constexpr float kTreeSpacing = 16.0f;
 
 void SetLayerRecursive(GameObject* go, int layer) {
   go->layer = layer;
@@ -60,10 +62,10 @@ void Park(GameObject* car, std::map<std::string, std::shared_ptr<Material>>& sha
 
 }  // namespace
 
-void CityLots::Build(Transform* statics, Transform* props) const {
+void CityLots::Build(Transform* statics, Transform* props, Transform* trees) const {
   for (const CityLot& lot : map_.lots) {
     if (lot.use == CityLotUse::CarPark) BuildCarPark(lot, statics);
-    if (lot.use == CityLotUse::Park) BuildPark(lot, statics, props);
+    if (lot.use == CityLotUse::Park) BuildPark(lot, statics, props, trees);
   }
 }
 
@@ -102,7 +104,8 @@ void CityLots::BuildCarPark(const CityLot& lot, Transform* statics) const {
              Engine::Current().GetLayers().NameToLayer("Ground"));
 }
 
-void CityLots::BuildPark(const CityLot& lot, Transform* statics, Transform* props) const {
+void CityLots::BuildPark(const CityLot& lot, Transform* statics, Transform* props,
+                         Transform* trees) const {
   Rng rng;
   rng.Seed(seed_,
            0x7061726bu ^ static_cast<uint64_t>(static_cast<int64_t>(lot.minX * 7 + lot.minZ)));
@@ -126,6 +129,18 @@ void CityLots::BuildPark(const CityLot& lot, Transform* statics, Transform* prop
       CityPropKind kind = rng.Value() < 0.7f ? CityPropKind::Bench : CityPropKind::Bin;
       CityFurniture::Prop(kind, props, {x, terrain_.HeightAt(x, z), z},
                           axis == 0 ? 180.0f : 270.0f);
+    }
+  }
+  // Trees on a jittered grid, clear of the paths; a few bushes between them.
+  for (float x = x0 + 4.0f; x < x1 - 4.0f; x += kTreeSpacing) {
+    for (float z = z0 + 4.0f; z < z1 - 4.0f; z += kTreeSpacing) {
+      float tx = x + rng.Range(-4.0f, 4.0f), tz = z + rng.Range(-4.0f, 4.0f);
+      if (std::abs(tx - cx) < 5.0f || std::abs(tz - cz) < 5.0f || rng.Value() < 0.2f) continue;
+      float roll = rng.Value();
+      TreeKind kind = roll < 0.55f   ? TreeKind::Broadleaf
+                      : roll < 0.85f ? TreeKind::Conifer
+                                     : TreeKind::Bush;
+      Vegetation::PlantTree(trees, {tx, terrain_.HeightAt(tx, tz), tz}, rng.NextUInt(), kind);
     }
   }
 }

@@ -16,12 +16,13 @@ class CityLots {
   CityLots(const CityMap& map, const CityTerrain& terrain, uint64_t seed)
       : map_(map), terrain_(terrain), seed_(seed) {}
 
-  // Static parts under `statics` (batched), knockable props under `props`.
-  void Build(Transform* statics, Transform* props) const;
+  // Static parts under `statics` (batched), knockable props under `props`, trees under `trees`
+  // (drawn as instances with far stand-ins, so never batched).
+  void Build(Transform* statics, Transform* props, Transform* trees) const;
 
  private:
   void BuildCarPark(const CityLot& lot, Transform* statics) const;
-  void BuildPark(const CityLot& lot, Transform* statics, Transform* props) const;
+  void BuildPark(const CityLot& lot, Transform* statics, Transform* props, Transform* trees) const;
 
   const CityMap& map_;
   const CityTerrain& terrain_;

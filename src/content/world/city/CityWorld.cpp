@@ -91,7 +91,9 @@ WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options, CityM
   furniture.BuildStreetLights(statics->transform, lights->transform);
   furniture.BuildStops(statics->transform, layout.stops);
   furniture.BuildProps(props->transform, layout.stops);
-  CityLots(map, terrain, options.seed).Build(statics->transform, props->transform);
+  GameObject* trees = GameObject::Create("Trees", root->transform);
+  CityLots(map, terrain, options.seed)
+      .Build(statics->transform, props->transform, trees->transform);
   AddLevelCones(layout, props->transform);
   BuildGroundEdge(root->transform, map.minX, map.maxX, map.minZ, map.maxZ);
 
