@@ -32,7 +32,7 @@ namespace {
 constexpr float kLampSpacing = 40.0f;
 constexpr float kLampHeight = 7.0f;
 // One lamp in this many carries a real light at night; the rest only glow.
-constexpr int kLitEvery = 3;
+constexpr int kLitEvery = 2;
 constexpr float kPropSpacing = 45.0f;
 
 const CityTerrain& Flat() {
@@ -185,8 +185,8 @@ void CityFurniture::BuildStreetLights(Transform* statics, Transform* lights) con
                auto* light = lamp->AddComponent<Light>();
                light->type = Light::Type::Point;
                light->color = Color(1.0f, 0.85f, 0.6f);
-               light->intensity = 1.4f;
-               light->range = 24.0f;
+               light->intensity = 3.0f;
+               light->range = 30.0f;
              }
              ++count;
            });
