@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "content/look/SurfaceMaterials.h"
+#include "content/look/Vegetation.h"
 #include "content/world/WorldLayout.h"
+#include "content/world/city/CityBlocks.h"
 #include "content/world/city/CityMap.h"
 #include "content/world/city/CityMeshKit.h"
 #include "content/world/city/CityStreets.h"
@@ -34,6 +36,10 @@ constexpr float kLampHeight = 7.0f;
 // One lamp in this many carries a real light at night; the rest only glow.
 constexpr int kLitEvery = 2;
 constexpr float kPropSpacing = 45.0f;
+// Street trees: this far apart, this far beyond the pavement, this clear of any building.
+constexpr float kTreeSpacing = 26.0f;
+constexpr float kVerge = 1.6f;
+constexpr float kTreeRoom = 2.0f;
 
 const CityTerrain& Flat() {
   static const CityTerrain flat({});
@@ -229,6 +235,37 @@ void CityFurniture::BuildProps(Transform* parent, const std::vector<WorldStop>& 
                  Prop(CityPropKind::Cone, group->transform, cone, 0.0f);
                }
              }
+           });
+    }
+  }
+}
+
+void CityFurniture::BuildStreetTrees(Transform* trees, const std::vector<CityBuilding>& buildings,
+                                     const std::vector<WorldStop>& stops) const {
+  Rng rng;
+  rng.Seed(seed_, 0x74726565u);
+  auto roomy = [&](const Vector3& p) {
+    for (const CityBuilding& b : buildings) {
+      if (b.Contains(p.x, p.z, kTreeRoom)) return false;
+    }
+    for (const CityLot& lot : map_.lots) {
+      if (lot.Contains(p.x, p.z)) return false;
+    }
+    for (const WorldStop& s : stops) {
+      if (Vector3::Distance(p, s.platform) < 12.0f) return false;
+    }
+    return true;
+  };
+  for (const CityRoadShape& shape : map_.shapes) {
+    if (shape.oneway) continue;
+    const float offset = shape.HalfWidth() + CityStreets::kPavementWidth + kVerge;
+    for (int side : {1, -1}) {
+      Walk(shape, map_, kTreeSpacing, rng.Range(6.0f, 18.0f),
+           [&](const Vector3& p, const Vector3& h) {
+             Vector3 at = p + RightOf(h) * (static_cast<float>(side) * offset);
+             if (!roomy(at)) return;
+             at.y = terrain_.HeightAt(at.x, at.z);
+             Vegetation::PlantTree(trees, at, rng.NextUInt(), TreeKind::Broadleaf);
            });
     }
   }

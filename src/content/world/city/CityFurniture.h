@@ -14,6 +14,7 @@ namespace wh {
 class CityTerrain;
 class GameObject;
 class Transform;
+struct CityBuilding;
 struct CityMap;
 struct WorldStop;
 
@@ -29,6 +30,9 @@ class CityFurniture {
   // Props along the pavements, kept clear of the stops' platforms.
   void BuildProps(Transform* parent, const std::vector<WorldStop>& stops) const;
   void BuildStops(Transform* statics, const std::vector<WorldStop>& stops) const;
+  // Trees on the verges beyond the pavements, where there is room before the buildings.
+  void BuildStreetTrees(Transform* trees, const std::vector<CityBuilding>& buildings,
+                        const std::vector<WorldStop>& stops) const;
 
   // One knockable prop standing at `at`, turned by `yaw`.
   static GameObject* Prop(CityPropKind kind, Transform* parent, const Vector3& at, float yaw);

@@ -17,6 +17,8 @@ namespace {
 
 // Lanes over a hill get a point at least this often.
 constexpr float kLaneStep = 6.0f;
+// How far the fields outside the wall reach.
+constexpr float kApron = 1500.0f;
 
 }  // namespace
 
@@ -76,6 +78,14 @@ void CityTerrain::BuildGround(Transform* parent, float minX, float maxX, float m
                 SurfaceMaterials::Get(Surface::Grass), layer, CityGroundGrip::Grass());
     }
   }
+  // Fields beyond the wall to the horizon, to be seen and never reached: no collider.
+  CityMeshKit apron(*this);
+  const float far = kApron;
+  apron.AddPatch(minX - far, maxX + far, maxZ, maxZ + far, 0.0f, 8.0f, far);
+  apron.AddPatch(minX - far, maxX + far, minZ - far, minZ, 0.0f, 8.0f, far);
+  apron.AddPatch(minX - far, minX, minZ, maxZ, 0.0f, 8.0f, far);
+  apron.AddPatch(maxX, maxX + far, minZ, maxZ, 0.0f, 8.0f, far);
+  apron.Place("Fields", ground->transform, SurfaceMaterials::Get(Surface::Grass), layer);
 }
 
 }  // namespace wh

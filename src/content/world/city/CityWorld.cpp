@@ -94,6 +94,7 @@ WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options, CityM
   GameObject* trees = GameObject::Create("Trees", root->transform);
   CityLots(map, terrain, options.seed)
       .Build(statics->transform, props->transform, trees->transform);
+  furniture.BuildStreetTrees(trees->transform, buildings, layout.stops);
   AddLevelCones(layout, props->transform);
   BuildGroundEdge(root->transform, map.minX, map.maxX, map.minZ, map.maxZ);
 
