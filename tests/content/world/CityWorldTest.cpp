@@ -64,12 +64,26 @@ TEST(CityWorldTest, ShippedMapPutsStopsStartsAndPickupsOnItsLanes) {
   EXPECT_GE(l.maxZ - l.minZ, 1500.0f);
   EXPECT_EQ(l.trafficDensity, 30);
   const RoadNetwork& roads = *l.roads;
+  // Poses stand on the road surface, on the hill too.
+  const CityTerrain terrain(city.map.hills);
+  auto onSurface = [&](const Vector3& p) {
+    return std::abs(p.y - terrain.HeightAt(p.x, p.z) - CityStreets::kRoadLift) < 0.05f;
+  };
+  bool uphill = false;
+  // Traffic drives the lanes handed out, so they follow the hill as the road surface does.
+  for (const RoadLane& lane : roads.Lanes()) {
+    for (float at = 0.0f; at < lane.Length(); at += 3.0f) {
+      const Vector3 p = lane.PointAt(at);
+      ASSERT_NEAR(p.y, terrain.HeightAt(p.x, p.z), 0.25f) << lane.road << " at " << at << " m";
+    }
+  }
 
   ASSERT_GE(l.freeDriveStarts.size(), 8u);
   for (const WorldPose& start : l.freeDriveStarts) {
     Vector3 heading;
     EXPECT_LE(DistanceToLanes(roads, start.position, &heading), 0.05f);
     EXPECT_LT(YawDifference(start.yaw, heading), 5.0f) << "a start faces along its lane";
+    EXPECT_TRUE(onSurface(start.position));
   }
   ASSERT_GE(l.stops.size(), 20u);
   for (const WorldStop& stop : l.stops) {
@@ -84,7 +98,10 @@ TEST(CityWorldTest, ShippedMapPutsStopsStartsAndPickupsOnItsLanes) {
     EXPECT_GT(right, 2.5f) << stop.name;
     EXPECT_LT(right, 6.0f) << stop.name;
     EXPECT_GT(stop.platform.y, stop.bus.position.y + 0.1f) << stop.name;
+    EXPECT_TRUE(onSurface(stop.bus.position)) << stop.name;
+    uphill = uphill || stop.bus.position.y > 5.0f;
   }
+  EXPECT_TRUE(uphill) << "some stop stands on the hill";
   ASSERT_EQ(l.levels.size(), 10u);
   size_t previous = 0;
   for (const WorldLevelRoute& level : l.levels) {
@@ -96,7 +113,10 @@ TEST(CityWorldTest, ShippedMapPutsStopsStartsAndPickupsOnItsLanes) {
     EXPECT_FALSE(level.hiddenObjects.empty());
   }
   EXPECT_GE(l.pickupSpots.size(), 35u);
-  for (const Vector3& p : l.pickupSpots) EXPECT_LE(DistanceToLanes(roads, p), 0.05f);
+  for (const Vector3& p : l.pickupSpots) {
+    EXPECT_LE(DistanceToLanes(roads, p), 0.05f);
+    EXPECT_TRUE(onSurface(p));
+  }
   EXPECT_FALSE(l.walkways.empty());
   ASSERT_NE(l.dryRoads, nullptr);
   ASSERT_NE(l.rainyRoads, nullptr);

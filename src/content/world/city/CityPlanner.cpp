@@ -86,6 +86,7 @@ std::vector<WorldStop> CityPlanner::Stops() const {
       fromCentre = std::sqrt(sqr);
     }
     Vector3 kerbLane = stop.bus.position + RightOf(h) * (half - 0.5f * laneWidth - fromCentre);
+    kerbLane.y = terrain_.HeightAt(kerbLane.x, kerbLane.z) + CityStreets::kRoadLift;
     stop.bus.position = kerbLane;
     stop.platform = kerbLane + RightOf(h) * (0.5f * laneWidth + 1.2f);
     stop.platform.y =
