@@ -93,11 +93,11 @@ class CityReader {
       shape.laneWidth = r.value("width", 3.5f);
       if (r.contains("lanes")) {
         const json& lanes = r["lanes"];
-        if (lanes.is_number_integer() && lanes.get<int>() >= 1 && lanes.get<int>() <= 4) {
+        if (lanes.is_number_integer() && lanes.get<int>() >= 1 && lanes.get<int>() <= 3) {
           shape.lanes = lanes.get<int>();
         } else {
           Problem(what, "lanes",
-                  fmt::format("'{}' is not 1 to 4 lanes; drawn with 1", lanes.dump()));
+                  fmt::format("'{}' is not 1 to 3 lanes; drawn with 1", lanes.dump()));
         }
       }
       if (r.contains("oneway")) {

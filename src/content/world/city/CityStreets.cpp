@@ -211,14 +211,8 @@ void CityStreets::BuildJunctions(Transform* common, Transform* dry, Transform* w
     if (RoadsAt(id) == 0) continue;
     const Vector3 c = junctions[j].position;
     const float h = PlateHalf(id);
-    CityMeshKit plate(terrain_);
-    plate.AddPatch(c.x - h, c.x + h, c.z - h, c.z + h, kPlateLift,
-                   SurfaceMaterials::TileMetres(Surface::Asphalt), 4.0f);
-    Twin(plate, "Junction " + junctions[j].name, dry, wet);
-
-    // Corners of pavement where the roads leave along the grid: each quadrant is paved up to
-    // the roads beside it (or to the middle where no road leaves that way).
-    float hwAlong[4] = {-1, -1, -1, -1};  // +x, -x, +z, -z
+    // Half widths of the roads leaving along the grid (+x, -x, +z, -z; -1 for none).
+    float hwAlong[4] = {-1, -1, -1, -1};
     bool onGrid = true;
     for (const CityRoadShape& s : map_.shapes) {
       if (s.from != id && s.to != id) continue;
@@ -227,34 +221,61 @@ void CityStreets::BuildJunctions(Transform* common, Transform* dry, Transform* w
       int slot = std::abs(d.x) > 0.99f   ? (d.x > 0 ? 0 : 1)
                  : std::abs(d.z) > 0.99f ? (d.z > 0 ? 2 : 3)
                                          : -1;
-      if (slot < 0)
+      if (slot < 0) {
         onGrid = false;
-      else
+      } else {
         hwAlong[slot] = std::max(hwAlong[slot], s.HalfWidth());
-    }
-    if (!onGrid) continue;
-    CityMeshKit corners(terrain_), kerbs(terrain_);
-    for (int sx : {1, -1}) {
-      for (int sz : {1, -1}) {
-        float xin = std::max(0.0f, hwAlong[sz > 0 ? 2 : 3]);
-        float zin = std::max(0.0f, hwAlong[sx > 0 ? 0 : 1]);
-        float x0 = c.x + sx * xin, x1 = c.x + sx * h, z0 = c.z + sz * zin, z1 = c.z + sz * h;
-        corners.AddPatch(std::min(x0, x1), std::max(x0, x1), std::min(z0, z1), std::max(z0, z1),
-                         kKerbHeight, SurfaceMaterials::TileMetres(Surface::Pavement), 4.0f);
-        if (xin > 0.0f) {
-          kerbs.AddKerb({{x0, 0, z0}, {x0, 0, z1}}, 0.0f, kRoadLift, kKerbHeight, false);
-        }
-        if (zin > 0.0f) {
-          kerbs.AddKerb({{x0, 0, z0}, {x1, 0, z0}}, 0.0f, kRoadLift, kKerbHeight, false);
-        }
       }
     }
-    corners.Place(("Corners " + junctions[j].name).c_str(), common,
-                  SurfaceMaterials::Get(Surface::Pavement), GroundLayer(),
-                  CityGroundGrip::Pavement());
-    kerbs.Place(("Corner Kerbs " + junctions[j].name).c_str(), common,
-                SurfaceMaterials::Get(Surface::Kerb), GroundLayer());
+    // The roads' own asphalt runs to the junction's centre; the plate fills the turning square
+    // between them (all of it where roads meet at other angles).
+    const float turn = onGrid ? std::max({hwAlong[0], hwAlong[1], hwAlong[2], hwAlong[3]}) : h;
+    CityMeshKit plate(terrain_);
+    plate.AddPatch(c.x - turn, c.x + turn, c.z - turn, c.z + turn, kPlateLift,
+                   SurfaceMaterials::TileMetres(Surface::Asphalt), 4.0f);
+    Twin(plate, "Junction " + junctions[j].name, dry, wet);
+    if (onGrid) BuildCorners(junctions[j].name, c, h, turn, hwAlong, common);
   }
+}
+
+void CityStreets::BuildCorners(const std::string& name, const Vector3& c, float h, float turn,
+                               const float hwAlong[4], Transform* common) const {
+  // Per quadrant, in distances from the centre (u across x, v across z): the pavement of the
+  // road along z (beside its kerb at u = a) and of the road along x (v = b) meet in an L; a
+  // quadrant with no road on either side wraps its pavement round the turning square.
+  const float p = kPavementWidth;
+  CityMeshKit corners(terrain_), kerbs(terrain_);
+  auto pad = [&](int sx, int sz, float u0, float u1, float v0, float v1) {
+    float x0 = c.x + sx * u0, x1 = c.x + sx * u1, z0 = c.z + sz * v0, z1 = c.z + sz * v1;
+    if (std::abs(x1 - x0) < 0.01f || std::abs(z1 - z0) < 0.01f) return;
+    corners.AddPatch(std::min(x0, x1), std::max(x0, x1), std::min(z0, z1), std::max(z0, z1),
+                     kKerbHeight, SurfaceMaterials::TileMetres(Surface::Pavement), 4.0f);
+    const Vector3 k[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+    for (int e = 0; e < 4; ++e) {
+      kerbs.AddKerb({k[e], k[(e + 1) % 4]}, 0.0f, -0.05f, kKerbHeight, false);
+    }
+  };
+  for (int sx : {1, -1}) {
+    for (int sz : {1, -1}) {
+      const float a = hwAlong[sz > 0 ? 2 : 3];  // the road leaving along z on this side
+      const float b = hwAlong[sx > 0 ? 0 : 1];  // the road leaving along x on this side
+      if (a >= 0.0f && b >= 0.0f) {
+        pad(sx, sz, a, a + p, b, h);
+        pad(sx, sz, a + p, h, b, b + p);
+      } else if (a >= 0.0f) {
+        pad(sx, sz, a, a + p, 0.0f, h);
+      } else if (b >= 0.0f) {
+        pad(sx, sz, 0.0f, h, b, b + p);
+      } else {
+        pad(sx, sz, turn, turn + p, 0.0f, turn + p);
+        pad(sx, sz, 0.0f, turn, turn, turn + p);
+      }
+    }
+  }
+  corners.Place(("Corners " + name).c_str(), common, SurfaceMaterials::Get(Surface::Pavement),
+                GroundLayer(), CityGroundGrip::Pavement());
+  kerbs.Place(("Corner Kerbs " + name).c_str(), common, SurfaceMaterials::Get(Surface::Kerb),
+              GroundLayer());
 }
 
 void CityStreets::BuildIslands(Transform* common) const {

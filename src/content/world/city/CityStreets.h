@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Vector3.h"
@@ -39,6 +40,8 @@ class CityStreets {
   void BuildRoad(const CityRoadShape& shape, Transform* common, Transform* dry, Transform* wet,
                  std::vector<std::vector<Vector3>>& walkways) const;
   void BuildJunctions(Transform* common, Transform* dry, Transform* wet) const;
+  void BuildCorners(const std::string& name, const Vector3& centre, float half, float turn,
+                    const float hwAlong[4], Transform* common) const;
   void BuildIslands(Transform* common) const;
   float PlateHalf(int junction) const;
   int RoadsAt(int junction) const;
