@@ -16,6 +16,8 @@
 #include "content/sandbox/SandboxScene.h"
 #include "content/traffic/TrafficCheckScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
+#include "content/world/EnvironmentScene.h"
+#include "content/world/LoopWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/packages/traffic/TrafficScriptProbes.h"
@@ -38,6 +40,7 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kStartupSceneName, BuildStartupScene);
   scenes.Register(GameScenes::kMainMenu, BuildProvisionalMainMenu);
   RegisterGamePlayScenes(engine);
+  RegisterEnvironmentScenes(engine, BuildLoopWorld, BuildLoopWorld);
   scenes.Register(kProvingGroundSceneName, BuildProvingGroundScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
   scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);

@@ -99,6 +99,14 @@ void GamePlayManager::RegisterConsoleCommands() {
                    });
 }
 
+// ------------------------------------------------------------------ road cash
+
+void GamePlayManager::UpdateFreeRoamCashText(int amount) {
+  _lastCashCollectedOnRoad = amount;
+  ProgressStore::AddCash(Store(), amount);
+  _inGPCollectedCash = ProgressStore::SaturatingAdd(_inGPCollectedCash, amount);
+}
+
 // ------------------------------------------------------------------ the bus
 
 void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& rotation) {

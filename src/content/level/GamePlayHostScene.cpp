@@ -11,6 +11,7 @@
 #include "content/vehicles/GroundEdge.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
 #include "game/CompleteLevelPanelScript.h"
+#include "game/DrivingModeGpManager.h"
 #include "game/GamePlayManager.h"
 #include "game/LoadingScreen.h"
 #include "platform/physics/BoxCollider.h"
@@ -245,11 +246,17 @@ void BuildProvisionalModeManagerScene(Scene&) {
   }
 }
 
+void BuildDrivingModeManagerScene(Scene&) {
+  // The world's parts (traffic, lights, minimap, walkers, levels) come with the environment
+  // scene this manager adds.
+  GameObject::Create("DrivingModeGpManager")->AddComponent<DrivingModeGpManager>();
+}
+
 void RegisterGamePlayScenes(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(GameScenes::kGamePlayScenesManager, BuildGamePlayHostScene);
-  scenes.Register(GameScenes::kPickDropEnvScenesManager, BuildProvisionalModeManagerScene);
-  scenes.Register(GameScenes::kOffroadPickDropScenesManager, BuildProvisionalModeManagerScene);
+  scenes.Register(GameScenes::kPickDropEnvScenesManager, BuildDrivingModeManagerScene);
+  scenes.Register(GameScenes::kOffroadPickDropScenesManager, BuildDrivingModeManagerScene);
   scenes.Register(GameScenes::kParkingScenesManager, BuildProvisionalModeManagerScene);
 }
 

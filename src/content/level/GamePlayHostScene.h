@@ -8,7 +8,9 @@ class Scene;
 class Engine;
 
 void BuildGamePlayHostScene(Scene& scene);
-// The mode-manager scenes hold a provisional manager that spawns the bus at the start pose and
+// The driving modes' manager scene: the manager that adds the environment scene.
+void BuildDrivingModeManagerScene(Scene& scene);
+// The parking modes' scene holds a provisional manager that spawns the bus at the start pose and
 // reports the level ready.
 void BuildProvisionalModeManagerScene(Scene& scene);
 void RegisterGamePlayScenes(Engine& engine);

@@ -9,6 +9,10 @@
 namespace wh {
 
 void MinimapView::LateUpdate() {
+  if (!player && findPlayer) {
+    player = findPlayer();
+    if (player && navigator) navigator->vehicle = player;
+  }
   if (!player) return;
   Vector3 p = player->Position();
   float yaw = player->EulerAngles().y;

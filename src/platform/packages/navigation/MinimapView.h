@@ -3,6 +3,7 @@
 // that the interface shows; north-up or turning with the vehicle.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -17,6 +18,9 @@ class MinimapView : public Behaviour {
  public:
   Camera* minimapCamera = nullptr;
   Transform* player = nullptr;
+  // Asked each frame while there is no player (a level's bus appears after the map is built);
+  // the vehicle found is handed to the navigator too.
+  std::function<Transform*()> findPlayer;
   Transform* arrow = nullptr;         // the vehicle's arrow, on the minimap layer
   Transform* targetMarker = nullptr;  // shown at the navigator's target
   LineRenderer* routeLine = nullptr;
