@@ -16,7 +16,6 @@
 #include "content/sandbox/SandboxScene.h"
 #include "content/traffic/TrafficCheckScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
-#include "content/world/EnvironmentScene.h"
 #include "content/world/LoopWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
@@ -39,8 +38,8 @@ void RegisterGameContent(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
   scenes.Register(GameScenes::kMainMenu, BuildProvisionalMainMenu);
-  RegisterGamePlayScenes(engine);
-  RegisterEnvironmentScenes(engine, BuildLoopWorld, BuildLoopWorld);
+  // The driving modes' worlds: city, then off-road.
+  RegisterGamePlayScenes(engine, BuildLoopWorld, BuildLoopWorld);
   scenes.Register(kProvingGroundSceneName, BuildProvingGroundScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
   scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);

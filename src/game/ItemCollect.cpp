@@ -27,6 +27,7 @@ void ItemCollect::InteractWithMeOnEnter(Transform*) {
   if (_collected) return;
   _collected = true;
   Show(false);
+  StopRoutine(_reActivateCo);
   _reActivateCo = Invoke([this] { ReActivate(); }, kReActivateDelay);
   if (GamePlayManager* manager = GamePlayManager::Instance()) {
     manager->UpdateFreeRoamCashText(Random::Range(kMinPay, kMaxPay + 1));

@@ -10,6 +10,7 @@
 #include "content/vehicles/DrivingPanel.h"
 #include "content/vehicles/GroundEdge.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
+#include "content/world/EnvironmentScene.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/DrivingModeGpManager.h"
 #include "game/GamePlayManager.h"
@@ -252,12 +253,13 @@ void BuildDrivingModeManagerScene(Scene&) {
   GameObject::Create("DrivingModeGpManager")->AddComponent<DrivingModeGpManager>();
 }
 
-void RegisterGamePlayScenes(Engine& engine) {
+void RegisterGamePlayScenes(Engine& engine, WorldBuilder city, WorldBuilder offroad) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(GameScenes::kGamePlayScenesManager, BuildGamePlayHostScene);
   scenes.Register(GameScenes::kPickDropEnvScenesManager, BuildDrivingModeManagerScene);
   scenes.Register(GameScenes::kOffroadPickDropScenesManager, BuildDrivingModeManagerScene);
   scenes.Register(GameScenes::kParkingScenesManager, BuildProvisionalModeManagerScene);
+  RegisterEnvironmentScenes(engine, city, offroad);
 }
 
 }  // namespace wh

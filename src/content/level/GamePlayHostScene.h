@@ -2,6 +2,9 @@
 // loading screen, the camera rig, and the list of bus templates.
 #pragma once
 
+#include "content/world/LoopWorld.h"
+#include "content/world/WorldLayout.h"
+
 namespace wh {
 
 class Scene;
@@ -13,6 +16,9 @@ void BuildDrivingModeManagerScene(Scene& scene);
 // The parking modes' scene holds a provisional manager that spawns the bus at the start pose and
 // reports the level ready.
 void BuildProvisionalModeManagerScene(Scene& scene);
-void RegisterGamePlayScenes(Engine& engine);
+// Registers the host, the mode-manager scenes and the driving modes' environment scenes, whose
+// worlds `city` and `offroad` build.
+void RegisterGamePlayScenes(Engine& engine, WorldBuilder city = BuildLoopWorld,
+                            WorldBuilder offroad = BuildLoopWorld);
 
 }  // namespace wh

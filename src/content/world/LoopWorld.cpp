@@ -27,6 +27,8 @@ constexpr float kSpeed = 11.0f;
 // Pavements lie this far from a road's centre line.
 constexpr float kWalkOffset = 7.0f;
 constexpr int kRouteCount = 10;
+// The lane running north up the east side (roads are added in order, two lanes each).
+constexpr int kEastLane = 4;
 
 std::shared_ptr<RoadNetwork> BuildNetwork() {
   auto net = std::make_shared<RoadNetwork>();
@@ -106,7 +108,8 @@ void AddStopsAndRoutes(WorldLayout& world, Transform* parent) {
   const auto cone = SurfaceMaterials::Get(Surface::Kerb);
   for (int level = 0; level < kRouteCount; ++level) {
     WorldLevelRoute route;
-    const RoadLane& first = net.Lane(level % net.RoadLaneCount());
+    // The first level sets off north up the east road.
+    const RoadLane& first = net.Lane((kEastLane + 2 * level) % net.RoadLaneCount());
     route.start = PoseOnLane(first, 15.0f);
     const int stops = 3 + level * 5 / (kRouteCount - 1);
     for (int i = 0; i < stops; ++i) {
@@ -115,7 +118,8 @@ void AddStopsAndRoutes(WorldLayout& world, Transform* parent) {
     GameObject* cones = GameObject::Create(fmt::format("Level {} Cones", level), parent);
     const float z = -kHalfZ + 20.0f + 12.0f * static_cast<float>(level);
     for (int c = 0; c < 3; ++c) {
-      Solid("Cone", cones->transform, {-2.5f + 2.5f * static_cast<float>(c), 0.4f, z},
+      // Beside the cross street, clear of its lanes.
+      Solid("Cone", cones->transform, {5.0f + 0.8f * static_cast<float>(c), 0.4f, z},
             {0.5f, 0.8f, 0.5f}, cone, 0);
     }
     route.hiddenObjects.push_back(cones);
