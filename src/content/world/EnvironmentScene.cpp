@@ -7,6 +7,7 @@
 #include "content/people/HumanFigure.h"
 #include "content/world/CashPickup.h"
 #include "content/world/MinimapBuilder.h"
+#include "content/world/RoadFollowDriver.h"
 #include "game/AnonObj.h"
 #include "game/DrivingModeGpManager.h"
 #include "game/PickDropLevel.h"
@@ -146,6 +147,12 @@ void BuildEnvironmentScene(WorldBuilder builder, bool night) {
     parts.traffic = BuildTraffic(r, world, seed);
     parts.trafficLights = BuildTrafficLights(r, world);
     parts.map = Inactive(BuildMinimap(r, world.roads, nullptr, FindPlayerBus).root);
+    auto* driver = GameObject::Create("RoadFollowDriver", r)->AddComponent<RoadFollowDriver>();
+    driver->network = world.roads;
+    driver->minX = world.minX;
+    driver->maxX = world.maxX;
+    driver->minZ = world.minZ;
+    driver->maxZ = world.maxZ;
   }
   parts.pedestrians.push_back(BuildWalkers(r, world, seed));
   if (DrivingModeGpManager* manager = DrivingModeGpManager::Instance()) {

@@ -22,7 +22,7 @@ namespace {
 constexpr float kHalfX = 120.0f;
 constexpr float kHalfZ = 80.0f;
 constexpr float kMargin = 40.0f;
-constexpr float kRoadWidth = 8.0f;
+constexpr float kLaneWidth = 3.75f;
 constexpr float kSpeed = 11.0f;
 // Pavements lie this far from a road's centre line.
 constexpr float kWalkOffset = 7.0f;
@@ -38,13 +38,13 @@ std::shared_ptr<RoadNetwork> BuildNetwork() {
   const int ne = net->AddJunction("NE", {kHalfX, 0, kHalfZ});
   const int n = net->AddJunction("N", {0, 0, kHalfZ});
   const int nw = net->AddJunction("NW", {-kHalfX, 0, kHalfZ});
-  net->AddRoad("South West", sw, s, {}, kRoadWidth, kSpeed);
-  net->AddRoad("South East", s, se, {}, kRoadWidth, kSpeed);
-  net->AddRoad("East", se, ne, {}, kRoadWidth, kSpeed);
-  net->AddRoad("North East", ne, n, {}, kRoadWidth, kSpeed);
-  net->AddRoad("North West", n, nw, {}, kRoadWidth, kSpeed);
-  net->AddRoad("West", nw, sw, {}, kRoadWidth, kSpeed);
-  net->AddRoad("Cross", s, n, {}, kRoadWidth, kSpeed, true, true);
+  net->AddRoad("South West", sw, s, {}, kLaneWidth, kSpeed);
+  net->AddRoad("South East", s, se, {}, kLaneWidth, kSpeed);
+  net->AddRoad("East", se, ne, {}, kLaneWidth, kSpeed);
+  net->AddRoad("North East", ne, n, {}, kLaneWidth, kSpeed);
+  net->AddRoad("North West", n, nw, {}, kLaneWidth, kSpeed);
+  net->AddRoad("West", nw, sw, {}, kLaneWidth, kSpeed);
+  net->AddRoad("Cross", s, n, {}, kLaneWidth, kSpeed, true, true);
   net->Finish();
   return net;
 }
@@ -119,7 +119,7 @@ void AddStopsAndRoutes(WorldLayout& world, Transform* parent) {
     const float z = -kHalfZ + 20.0f + 12.0f * static_cast<float>(level);
     for (int c = 0; c < 3; ++c) {
       // Beside the cross street, clear of its lanes.
-      Solid("Cone", cones->transform, {5.0f + 0.8f * static_cast<float>(c), 0.4f, z},
+      Solid("Cone", cones->transform, {9.0f + 0.8f * static_cast<float>(c), 0.4f, z},
             {0.5f, 0.8f, 0.5f}, cone, 0);
     }
     route.hiddenObjects.push_back(cones);
