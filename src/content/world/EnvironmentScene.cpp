@@ -4,6 +4,7 @@
 
 #include "content/environment/WeatherLook.h"
 #include "content/people/FigureLook.h"
+#include "content/people/FigureSkin.h"
 #include "content/people/HumanFigure.h"
 #include "content/world/CashPickup.h"
 #include "content/world/MinimapBuilder.h"
@@ -108,6 +109,13 @@ GameObject* BuildWalkers(Transform* parent, const WorldLayout& world, uint64_t s
     return BuildHumanFigure(FigureLook::Random(rng), at, "Pedestrian");
   };
   spawner->findPlayer = FindPlayerBus;
+  // Far from the bus a figure's skin follows its bones a few times a second, not every frame.
+  spawner->setFullDetail = [](GameObject* walker, bool full) {
+    if (auto* skin = walker->GetComponent<FigureSkin>()) skin->SetEnabled(full);
+  };
+  spawner->refreshFar = [](GameObject* walker) {
+    if (auto* skin = walker->GetComponent<FigureSkin>()) skin->Refresh();
+  };
   return walkers;
 }
 

@@ -72,6 +72,7 @@ void WalkerSpawner::BuildWalkers() {
     f->SetActive(false);
   }
   deadFor_.assign(walkers_.size(), -1.0f);
+  fullDetail_.assign(walkers_.size(), 1);
 }
 
 bool WalkerSpawner::Place(size_t walker) {
@@ -110,12 +111,30 @@ void WalkerSpawner::KeepAround() {
   }
 }
 
+void WalkerSpawner::UpdateDetail() {
+  if (!setFullDetail || !player_) return;
+  const Vector3 centre = player_->Position();
+  const int every = std::max(1, farRefreshEvery);
+  ++frame_;
+  for (size_t i = 0; i < walkers_.size(); ++i) {
+    GameObject* f = walkers_[i]->gameObject;
+    if (!f->ActiveSelf()) continue;
+    const bool full = FlatDistance(f->transform->Position(), centre) <= fullDetailRadius;
+    if (full != static_cast<bool>(fullDetail_[i])) {
+      fullDetail_[i] = full;
+      setFullDetail(f, full);
+    }
+    if (!full && refreshFar && (frame_ + static_cast<int>(i)) % every == 0) refreshFar(f);
+  }
+}
+
 void WalkerSpawner::Update() {
   if (!player_ && findPlayer) player_ = findPlayer();
   const float dt = Time::DeltaTime();
   for (float& dead : deadFor_) {
     if (dead >= 0.0f) dead += dt;
   }
+  UpdateDetail();
   sinceCheck_ += dt;
   if (sinceCheck_ < checkInterval && !walkers_.empty() &&
       walkers_.front()->gameObject->ActiveSelf())

@@ -24,11 +24,17 @@ class WalkerSpawner : public Behaviour, public PedestrianOwner {
   std::function<GameObject*(Rng& rng, Transform* parent)> figure;
   // The player's node, asked for until there is one; walkers keep around it.
   std::function<Transform*()> findPlayer;
-  int walkerCount = 24;
+  // Detail by distance: walkers beyond `fullDetailRadius` from the player have their look
+  // refreshed only every `farRefreshEvery` frames (staggered), through these two hooks.
+  std::function<void(GameObject* walker, bool full)> setFullDetail;
+  std::function<void(GameObject* walker)> refreshFar;
+  float fullDetailRadius = 40.0f;
+  int farRefreshEvery = 4;
+  int walkerCount = 16;
   float nodeSpacing = 10.0f;
   // Walkers appear between these distances from the player and go beyond the outer one.
   float minSpawnDistance = 25.0f;
-  float keepRadius = 120.0f;
+  float keepRadius = 90.0f;
   float checkInterval = 1.0f;
   uint64_t seed = 7;
   PedestrianTuning tuning;
@@ -50,10 +56,13 @@ class WalkerSpawner : public Behaviour, public PedestrianOwner {
   // Puts the walker at a node around the player; false when no node lies in the ring.
   bool Place(size_t walker);
   void KeepAround();
+  void UpdateDetail();
 
   std::vector<PedestrianNode*> nodes_;
   std::vector<PedestrianAgent*> walkers_;
   std::vector<float> deadFor_;
+  std::vector<char> fullDetail_;
+  int frame_ = 0;
   Ref<Transform> player_;
   Rng rng_;
   float sinceCheck_ = 0.0f;
