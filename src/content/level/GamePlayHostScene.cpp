@@ -17,6 +17,7 @@
 #include "game/LoadingScreen.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -205,6 +206,10 @@ void BuildGamePlayHostScene(Scene&) {
   manager->drivingObjCamLay = BuildDrivingCamLayers(root->transform);
   GameObject* rig = BuildCameraRig();
   auto* camera = rig->GetComponent<Torv_Camera>();
+  // The minimap's roads and markers are for its own camera only.
+  if (auto* view = rig->GetComponentInChildren<Camera>(true)) {
+    view->cullingMask &= ~(1u << Engine::Current().GetLayers().NameToLayer("Minimap"));
+  }
   // The driving panel's view button takes the change-camera key.
   camera->changeCameraKey = Key::None;
   // The chase view stands far enough back to see a 12 m bus whole and the road past it, above

@@ -10,11 +10,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderTexture.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiBuilder.h"
 
 namespace wh {
 namespace {
@@ -70,9 +65,9 @@ Minimap BuildMinimap(Transform* parent, const std::shared_ptr<RoadNetwork>& netw
   camera->clearFlags = Camera::ClearFlags::SolidColor;
   camera->backgroundColor = {0.12f, 0.2f, 0.12f, 1.0f};
   camera->farClipPlane = 20.0f;
-  camera->depth = -1.0f;
+  // Drawn straight into its corner of the screen after the player's view.
+  camera->depth = 10.0f;
   camera->cullingMask = 1u << layer;
-  camera->targetTexture = std::make_shared<RenderTexture>(256, 256);
 
   GameObject* navigatorObject = GameObject::Create("Navigator", map->transform);
   auto* navigator = navigatorObject->AddComponent<RoadNavigator>();
@@ -82,6 +77,10 @@ Minimap BuildMinimap(Transform* parent, const std::shared_ptr<RoadNetwork>& netw
 
   auto* view = map->AddComponent<MinimapView>();
   view->minimapCamera = camera;
+  // On the left, between the driving panel's top buttons and its steering.
+  view->screenPixels = 220;
+  view->screenAnchor = {0.0f, 0.5f};
+  view->screenOffset = {20.0f, 40.0f};
   view->player = player;
   view->findPlayer = std::move(findPlayer);
   view->arrow = arrow->transform;
@@ -90,10 +89,6 @@ Minimap BuildMinimap(Transform* parent, const std::shared_ptr<RoadNetwork>& netw
   view->navigator = navigator;
   out.view = view;
 
-  Canvas* overlay = UiBuilder::CreateCanvas("Overlay", 0.5f, map->transform);
-  RectTransform* frame = UiBuilder::CreateRect("Minimap Frame", overlay->transform, {260, 260});
-  frame->Place({1.0f, 1.0f}, {-150.0f, -150.0f}, {260.0f, 260.0f});
-  frame->gameObject->AddComponent<RawImage>()->texture = camera->targetTexture;
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Vector2.h"
 
 namespace wh {
 
@@ -27,12 +28,22 @@ class MinimapView : public Behaviour {
   RoadNavigator* navigator = nullptr;
   bool headingUp = false;
   // The map is drawn every this many frames and shown as it was in between: at a few hundred
-  // metres across, a frame's travel is a fraction of a pixel.
+  // metres across, a frame's travel is a fraction of a pixel. Only for a camera drawing into a
+  // texture; one drawing straight into a corner of the screen draws every frame.
   int drawEveryFrames = 2;
+  // Above 0: the camera draws straight into a square of this many pixels on the screen, kept
+  // square as the window changes; `screenAnchor` (0..1 from the bottom left) is the point of
+  // the screen and of the square that meet, moved by `screenOffset` pixels. A software renderer
+  // pays a fixed price for every switch of render target, which this saves.
+  int screenPixels = 0;
+  Vector2 screenAnchor{1.0f, 1.0f};
+  Vector2 screenOffset{-20.0f, -20.0f};
 
   void LateUpdate() override;
 
  private:
+  void PlaceOnScreen();
+
   std::vector<Vector3> line_;
   int frame_ = 0;
 };
