@@ -250,6 +250,10 @@ TEST(DrivingModeGpManager, PickDropCreatesTheChosenLevelHidesOnlyItsPartsAndStar
   for (int l = 0; l < kLevels; ++l) {
     for (GameObject* part : level.levelParts[l]) EXPECT_EQ(part->ActiveSelf(), l != 1) << l;
   }
+  // The level's end takes the minimap away with the driving view.
+  level.levelManager->LevelCompleted();
+  level.engine.RunFor(2.1);
+  EXPECT_FALSE(level.map->ActiveSelf());
 }
 
 TEST(DrivingModeGpManager, AFreeDriveLevelLeavesTheLevelPartsAndTerminalsAlone) {
