@@ -38,13 +38,17 @@ std::shared_ptr<RoadNetwork> BuildNetwork() {
   const int ne = net->AddJunction("NE", {kHalfX, 0, kHalfZ});
   const int n = net->AddJunction("N", {0, 0, kHalfZ});
   const int nw = net->AddJunction("NW", {-kHalfX, 0, kHalfZ});
-  net->AddRoad("South West", sw, s, {}, kLaneWidth, kSpeed);
-  net->AddRoad("South East", s, se, {}, kLaneWidth, kSpeed);
+  const int southWest = net->AddRoad("South West", sw, s, {}, kLaneWidth, kSpeed);
+  const int southEast = net->AddRoad("South East", s, se, {}, kLaneWidth, kSpeed);
   net->AddRoad("East", se, ne, {}, kLaneWidth, kSpeed);
-  net->AddRoad("North East", ne, n, {}, kLaneWidth, kSpeed);
-  net->AddRoad("North West", n, nw, {}, kLaneWidth, kSpeed);
+  const int northEast = net->AddRoad("North East", ne, n, {}, kLaneWidth, kSpeed);
+  const int northWest = net->AddRoad("North West", n, nw, {}, kLaneWidth, kSpeed);
   net->AddRoad("West", nw, sw, {}, kLaneWidth, kSpeed);
-  net->AddRoad("Cross", s, n, {}, kLaneWidth, kSpeed, true, true);
+  const int cross = net->AddRoad("Cross", s, n, {}, kLaneWidth, kSpeed, true, true);
+  // Lights where the cross street meets the loop: the loop, then the cross street. A road's
+  // backward lane is the id after its forward one.
+  net->AddSignal(s, {{20.0f, {southWest, southEast + 1}}, {12.0f, {cross + 1}}});
+  net->AddSignal(n, {{20.0f, {northEast, northWest + 1}}, {12.0f, {cross}}});
   net->Finish();
   return net;
 }

@@ -123,6 +123,12 @@ void RoadFollowDriver::Follow(Transform& bus, VehicleInput& input) {
   const float speed = body ? Vector3::Dot(body->velocity(), bus.Forward()) : 0.0f;
   // Slower through bends, and stopping short of traffic and people ahead.
   float target = cruiseSpeed * (1.0f - 0.5f * std::abs(steer));
+  const RoadLane& lane = network->Lane(lane_);
+  const SignalLight light = lane.IsConnector() ? SignalLight::Off : network->LightAtEnd(lane_);
+  const float toStopLine = lane.Length() - s_;
+  if ((light == SignalLight::Red || light == SignalLight::Amber) && toStopLine < 30.0f) {
+    target = std::min(target, std::max(0.0f, toStopLine - 4.0f) * 0.5f);
+  }
   const uint32_t ahead = Engine::Current().GetLayers().GetMask({"Traffic", "Human"});
   RaycastHit hit;
   if (Physics::SphereCast(p + Vector3{0, 1.2f, 0} + bus.Forward() * 5.0f, 1.2f, bus.Forward(), hit,
