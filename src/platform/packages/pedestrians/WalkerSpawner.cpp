@@ -136,9 +136,9 @@ void WalkerSpawner::Update() {
   }
   UpdateDetail();
   sinceCheck_ += dt;
-  if (sinceCheck_ < checkInterval && !walkers_.empty() &&
-      walkers_.front()->gameObject->ActiveSelf())
-    return;
+  // The first look round places everyone; later ones come every checkInterval seconds.
+  if (checkedOnce_ && sinceCheck_ < checkInterval) return;
+  checkedOnce_ = true;
   sinceCheck_ = 0.0f;
   KeepAround();
 }

@@ -66,6 +66,7 @@ class WalkerSpawner : public Behaviour, public PedestrianOwner {
   Ref<Transform> player_;
   Rng rng_;
   float sinceCheck_ = 0.0f;
+  bool checkedOnce_ = false;
 };
 
 }  // namespace wh
