@@ -16,7 +16,9 @@
 #include "content/sandbox/SandboxScene.h"
 #include "content/traffic/TrafficCheckScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
+#include "content/world/LoopWorld.h"
 #include "content/world/city/CityPreviewScene.h"
+#include "content/world/city/CityWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/packages/traffic/TrafficScriptProbes.h"
@@ -38,7 +40,8 @@ void RegisterGameContent(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
   scenes.Register(GameScenes::kMainMenu, BuildProvisionalMainMenu);
-  RegisterGamePlayScenes(engine);
+  // The driving modes' worlds: city, then off-road.
+  RegisterGamePlayScenes(engine, static_cast<WorldBuilder>(BuildCityWorld), BuildLoopWorld);
   scenes.Register(kProvingGroundSceneName, BuildProvingGroundScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
   scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
