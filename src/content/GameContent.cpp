@@ -16,6 +16,7 @@
 #include "content/sandbox/SandboxScene.h"
 #include "content/traffic/TrafficCheckScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
+#include "content/world/offroad/OffroadPreviewScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/packages/traffic/TrafficScriptProbes.h"
@@ -52,6 +53,8 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kTrafficCheckSceneName, BuildTrafficCheckScene);
   scenes.Register(kTrafficCheckNightSceneName, BuildTrafficCheckNightScene);
   scenes.Register(kTrafficCheckNoMapSceneName, BuildTrafficCheckNoMapScene);
+  scenes.Register(kOffroadPreviewSceneName, BuildOffroadPreviewScene);
+  scenes.Register(kOffroadPreviewNightSceneName, BuildOffroadPreviewNightScene);
   RegisterVehicleConsoleCommands(engine);
 }
 

@@ -1,0 +1,16 @@
+// A look at the off-road map: the world by day ("OffroadPreview") or night
+// ("OffroadPreviewNight"), a bus at the first free-drive start with traffic about, and a camera
+// behind it.
+#pragma once
+
+namespace wh {
+
+class Scene;
+
+inline constexpr const char* kOffroadPreviewSceneName = "OffroadPreview";
+inline constexpr const char* kOffroadPreviewNightSceneName = "OffroadPreviewNight";
+
+void BuildOffroadPreviewScene(Scene& scene);
+void BuildOffroadPreviewNightScene(Scene& scene);
+
+}  // namespace wh

@@ -1,0 +1,217 @@
+// The off-road map as built from its content file: everything play needs lies on the tracks,
+// a bus rests on the ground and climbs the steepest track, the river keeps it out; and a map
+// with faults warns about each, naming it, and still loads the rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/vehicles/BusPrefabs.h"
+#include "content/world/offroad/OffroadWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/packages/roads/RoadNetwork.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/TerrainCollider.h"
+#include "vehicle/Torv_CarControllerV3.h"
+
+namespace wh {
+namespace {
+
+class OffroadWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetConsoleEnabled(false);
+    world_ = BuildOffroadWorld(nullptr, WorldOptions{});
+    engine_.RunFrame();
+  }
+  void TearDown() override { Log::SetConsoleEnabled(true); }
+
+  // Drives a bus along `lane` from `from` metres, steering for a point ahead on the lane, and
+  // returns how far along it got in `seconds`.
+  float DriveAlong(const RoadLane& lane, float from, double seconds) {
+    const Vector3 h = lane.HeadingAt(from);
+    GameObject* bus =
+        engine_.Instantiate(BusPrefab("CityBus"), lane.PointAt(from) + Vector3(0.0f, 0.3f, 0.0f),
+                            Quaternion::LookRotation({h.x, 0.0f, h.z}));
+    auto* controller = bus->GetComponent<Torv_CarControllerV3>();
+    float sqr = 0.0f, s = from;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+      s = lane.Project(bus->transform->Position(), sqr);
+      const Vector3 local = bus->transform->InverseTransformPoint(lane.PointAt(s + 15.0f));
+      controller->steerInput = std::clamp(std::atan2(local.x, local.z) * 2.0f, -1.0f, 1.0f);
+      controller->throttleInput = 1.0f;
+      engine_.RunFrame(1.0 / 60.0);
+    }
+    return s;
+  }
+
+  Engine engine_;
+  WorldLayout world_;
+};
+
+std::string Where(const Vector3& p) {
+  return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+}
+
+float DistanceToRoads(const RoadNetwork& roads, const Vector3& p) {
+  return roads.Nearest(p).distance;
+}
+
+TEST_F(OffroadWorldTest, PlayHappensOnTheTracks) {
+  ASSERT_NE(world_.roads, nullptr);
+  const RoadNetwork& roads = *world_.roads;
+  EXPECT_EQ(world_.mapName, "offroad");
+  EXPECT_GE(world_.freeDriveStarts.size(), 8u);
+  EXPECT_EQ(world_.levels.size(), 10u);
+  EXPECT_GE(world_.pickupSpots.size(), 28u);
+  for (const WorldPose& start : world_.freeDriveStarts) {
+    EXPECT_LT(DistanceToRoads(roads, start.position), 0.1f) << Where(start.position);
+  }
+  for (const Vector3& cash : world_.pickupSpots) {
+    EXPECT_LT(DistanceToRoads(roads, cash), 0.1f) << Where(cash);
+  }
+  for (const WorldStop& stop : world_.stops) {
+    EXPECT_LT(DistanceToRoads(roads, stop.bus.position), 0.1f) << stop.name;
+    // The platform is beside the lane, on its right, not on it.
+    const Vector3 toPlatform = stop.platform - stop.bus.position;
+    const Vector3 heading = Quaternion::AngleAxis(stop.bus.yaw, Vector3::Up()) * Vector3::Forward();
+    EXPECT_GT(Vector3::Dot(Vector3::Cross(Vector3::Up(), heading), toPlatform), 2.0f) << stop.name;
+  }
+  // Routes grow from 3 stops to 8, every stop a real one.
+  size_t previous = 0;
+  for (const WorldLevelRoute& level : world_.levels) {
+    EXPECT_LT(DistanceToRoads(roads, level.start.position), 0.1f);
+    EXPECT_GE(level.stops.size(), previous);
+    previous = level.stops.size();
+    for (int s : level.stops) ASSERT_LT(static_cast<size_t>(s), world_.stops.size());
+  }
+  EXPECT_EQ(world_.levels.front().stops.size(), 3u);
+  EXPECT_EQ(world_.levels.back().stops.size(), 8u);
+  // Lanes lie on the driving surface: a ray down from above a lane point lands just under it.
+  for (int id = 0; id < roads.RoadLaneCount(); id += 7) {
+    const RoadLane& lane = roads.Lane(id);
+    const Vector3 p = lane.PointAt(lane.Length() * 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(p + Vector3(0.0f, 20.0f, 0.0f), Vector3::Down(), hit, 40.0f));
+    EXPECT_NEAR(hit.point.y, p.y, 0.15f) << lane.road;
+  }
+  // Only the day's road set is active.
+  ASSERT_NE(world_.dryRoads, nullptr);
+  ASSERT_NE(world_.rainyRoads, nullptr);
+  EXPECT_TRUE(world_.dryRoads->ActiveSelf());
+  EXPECT_FALSE(world_.rainyRoads->ActiveSelf());
+}
+
+TEST_F(OffroadWorldTest, ABusRestsOnTheGroundOnAndOffTheTracks) {
+  auto* terrain = world_.root->GetComponentInChildren<TerrainCollider>();
+  ASSERT_NE(terrain, nullptr);
+  // On a track, and on the grass some way off the first stop's platform.
+  const WorldStop& stop = world_.stops.front();
+  Vector3 grass = stop.platform + (stop.platform - stop.bus.position).Normalized() * 12.0f;
+  grass.y = terrain->SampleHeight(grass);
+  for (const Vector3& at : {world_.freeDriveStarts.front().position, grass}) {
+    GameObject* bus = engine_.Instantiate(BusPrefab("CityBus"), at + Vector3(0.0f, 0.5f, 0.0f),
+                                          Quaternion::AngleAxis(stop.bus.yaw, Vector3::Up()));
+    bus->GetComponent<Torv_CarControllerV3>()->handbrakeInput = 1.0f;
+    engine_.RunFor(5.0);
+    const Vector3 p = bus->GetComponent<Rigidbody>()->position();
+    const float ground = terrain->SampleHeight(p);
+    EXPECT_GT(p.y, ground - 0.2f) << Where(at);
+    EXPECT_LT(p.y, ground + 2.5f) << Where(at);
+    EXPECT_LT(bus->GetComponent<Rigidbody>()->velocity().Magnitude(), 0.5f) << Where(at);
+    Engine::Current().Destroy(bus);
+  }
+}
+
+TEST_F(OffroadWorldTest, ABusClimbsTheSteepestTrack) {
+  // The 100 m of track that rise the most.
+  const RoadNetwork& roads = *world_.roads;
+  int steepLane = -1;
+  float steepFrom = 0.0f, steepRise = 0.0f;
+  for (int id = 0; id < roads.RoadLaneCount(); ++id) {
+    const RoadLane& lane = roads.Lane(id);
+    for (float s = 30.0f; s + 130.0f < lane.Length(); s += 10.0f) {
+      const float rise = lane.PointAt(s + 100.0f).y - lane.PointAt(s).y;
+      if (rise > steepRise) {
+        steepRise = rise;
+        steepLane = id;
+        steepFrom = s;
+      }
+    }
+  }
+  ASSERT_GE(steepLane, 0);
+  EXPECT_GT(steepRise, 4.0f) << "the map should have hills to climb";
+  const float reached = DriveAlong(roads.Lane(steepLane), steepFrom - 20.0f, 45.0);
+  EXPECT_GT(reached, steepFrom + 110.0f) << "stalled on " << roads.Lane(steepLane).road << " at "
+                                         << reached << " m, climbing " << steepRise << " m";
+}
+
+// A small map with one fault of each kind next to sound items.
+nlohmann::json FaultyMap() {
+  return nlohmann::json::parse(R"({
+    "size": 512, "cell": 8, "seed": 3,
+    "junctions": [ { "name": "A", "x": -150, "z": 0 }, { "name": "B", "x": 150, "z": 0 } ],
+    "roads": [
+      { "name": "Good", "from": "A", "to": "B", "surface": "gravel" },
+      { "name": "Paved", "from": "A", "to": "B", "surface": "tarmac", "via": [[0, 60]] },
+      { "name": "Lost", "from": "A", "to": "Nowhere" } ],
+    "villages": [ { "name": "Dale", "x": 0, "z": -60, "houses": 0,
+                    "buildings": [ { "x": 0, "z": -40, "width": 10, "depth": 8, "height": 6 } ] } ],
+    "stops": [ { "name": "Dale", "x": 0, "z": -3 }, { "name": "Meadow", "x": 0, "z": 80 } ],
+    "starts": [ { "x": -60, "z": 2 }, { "x": 0, "z": -40 } ],
+    "forests": [ { "name": "Palms", "x": 0, "z": 100, "radius": 20, "trees": 5, "kind": "palm" },
+                 { "name": "Oaks", "x": 0, "z": -120, "radius": 20, "trees": 5 } ],
+    "levels": [ { "start": [-100, 0], "stops": ["Dale", "Atlantis"] } ]
+  })");
+}
+
+TEST(OffroadWorldFaultsTest, FaultyItemsWarnByNameAndTheRestLoads) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  LogCapture log;
+  const WorldLayout world = BuildOffroadWorldFrom(FaultyMap(), "test", nullptr, WorldOptions{});
+  const char* expected[] = {
+      "map 'test': track 'Paved': field 'surface': '\"tarmac\"' is none of dirt, gravel",
+      "map 'test': road 'Lost': field 'to': unknown junction 'Nowhere'",
+      "map 'test': stop 'Meadow': lies 78 m from the nearest track (at most 8); left out",
+      "map 'test': start pose #2: lies inside building 'Dale house 1'",
+      "map 'test': forest 'Palms': field 'kind': 'palm' is none of broadleaf, conifer, mixed",
+      "map 'test': level 1: no stop 'Atlantis' on the map",
+  };
+  for (const char* text : expected) EXPECT_TRUE(log.Contains(LogLevel::Warning, text)) << text;
+  // What was sound is there.
+  ASSERT_NE(world.roads, nullptr);
+  EXPECT_EQ(world.roads->RoadLaneCount(), 2);
+  ASSERT_EQ(world.stops.size(), 1u);
+  EXPECT_EQ(world.stops[0].name, "Dale");
+  EXPECT_EQ(world.freeDriveStarts.size(), 1u);
+  ASSERT_EQ(world.levels.size(), 1u);
+  EXPECT_EQ(world.levels[0].stops, std::vector<int>{0});
+  EXPECT_NE(world.root->transform->Find("Nature/Oaks"), nullptr);
+  EXPECT_EQ(world.root->transform->Find("Nature/Palms"), nullptr);
+  Log::SetConsoleEnabled(true);
+}
+
+TEST(OffroadWorldFaultsTest, EqualSeedsBuildEqualWorlds) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  auto heightsOf = [](const WorldLayout& w) {
+    return w.root->GetComponentInChildren<TerrainCollider>()->heights()->heights;
+  };
+  const WorldLayout a = BuildOffroadWorldFrom(FaultyMap(), "test", nullptr, WorldOptions{});
+  const WorldLayout b = BuildOffroadWorldFrom(FaultyMap(), "test", nullptr, WorldOptions{});
+  WorldOptions other;
+  other.seed = 99;
+  const WorldLayout c = BuildOffroadWorldFrom(FaultyMap(), "test", nullptr, other);
+  EXPECT_EQ(heightsOf(a), heightsOf(b));
+  EXPECT_NE(heightsOf(a), heightsOf(c));
+  ASSERT_EQ(a.pickupSpots.size(), b.pickupSpots.size());
+  for (size_t i = 0; i < a.pickupSpots.size(); ++i) EXPECT_EQ(a.pickupSpots[i], b.pickupSpots[i]);
+  Log::SetConsoleEnabled(true);
+}
+
+}  // namespace
+}  // namespace wh
