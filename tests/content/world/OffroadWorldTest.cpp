@@ -11,6 +11,7 @@
 #include "content/world/offroad/OffroadWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ResourceLoader.h"
 #include "platform/packages/roads/RoadNetwork.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -147,6 +148,45 @@ TEST_F(OffroadWorldTest, ABusClimbsTheSteepestTrack) {
   const float reached = DriveAlong(roads.Lane(steepLane), steepFrom - 20.0f, 45.0);
   EXPECT_GT(reached, steepFrom + 110.0f) << "stalled on " << roads.Lane(steepLane).road << " at "
                                          << reached << " m, climbing " << steepRise << " m";
+}
+
+// Driven flat out at the river's bank and at the world's edge, a bus stays on the land inside.
+TEST_F(OffroadWorldTest, TheRiverAndTheEdgeHoldABusBack) {
+  ResourceLoader loader(ResourceLoader::DefaultContentDir());
+  const auto data = loader.LoadContentJson("maps/offroad");
+  ASSERT_TRUE(data.has_value());
+  const auto& points = (*data)["river"]["points"];
+  const float halfWidth = (*data)["river"]["width"].get<float>() * 0.5f;
+  // The river's second stretch, between two of its bends, seen from the west bank.
+  const Vector3 a{points[1][0].get<float>(), 0.0f, points[1][1].get<float>()};
+  const Vector3 b{points[2][0].get<float>(), 0.0f, points[2][1].get<float>()};
+  const Vector3 along = (b - a).Normalized();
+  const Vector3 across = Vector3::Cross(Vector3::Up(), along);  // to the east, over the water
+  auto* terrain = world_.root->GetComponentInChildren<TerrainCollider>();
+  struct Case {
+    const char* what;
+    Vector3 from, heading;
+    // How far past `from` along the heading the bus may get.
+    float limit;
+  };
+  const Vector3 bank = Vector3::Lerp(a, b, 0.35f) - across * (halfWidth + 30.0f);
+  const Vector3 edge{world_.maxX - 40.0f, 0.0f, 120.0f};
+  for (const Case& c :
+       {Case{"river", bank, across, 30.0f}, Case{"edge", edge, Vector3::Right(), 40.0f}}) {
+    ASSERT_GT(world_.roads->Nearest(c.from).distance, 20.0f) << c.what << ": start off the tracks";
+    Vector3 at = c.from;
+    at.y = terrain->SampleHeight(at) + 0.6f;
+    GameObject* bus =
+        engine_.Instantiate(BusPrefab("CityBus"), at, Quaternion::LookRotation(c.heading));
+    bus->GetComponent<Torv_CarControllerV3>()->throttleInput = 1.0f;
+    engine_.RunFor(20.0);
+    const Vector3 p = bus->GetComponent<Rigidbody>()->position();
+    EXPECT_LT(Vector3::Dot(p - c.from, c.heading), c.limit) << c.what;
+    EXPECT_GT(Vector3::Dot(p - c.from, c.heading), 5.0f) << c.what << ": the bus did not drive";
+    EXPECT_GT(p.y, terrain->SampleHeight(p) - 0.5f) << c.what;
+    Engine::Current().Destroy(bus);
+    engine_.RunFrame();
+  }
 }
 
 // A small map with one fault of each kind next to sound items.

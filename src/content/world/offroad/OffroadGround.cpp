@@ -95,9 +95,20 @@ class GroundMaker {
         const float edge = half - std::max(std::fabs(x), std::fabs(z));
         const float rise = 1.0f - std::clamp(edge / map_.terrain.ridgeWidth, 0.0f, 1.0f);
         h += map_.terrain.ridge * rise * rise;
-        heights_->At(i, j) = h;
+        heights_->At(i, j) = map_.hasRiver ? AboveFloodplain(h) : h;
       }
     }
+  }
+
+  // Lowlands level out just above the river's floodplain instead of sinking below its water,
+  // easing in over a few metres so no shelf shows.
+  float AboveFloodplain(float h) const {
+    constexpr float kEase = 4.0f;
+    const float floor = map_.river.level + kBankAboveWater;
+    const float d = h - floor;
+    if (d >= kEase) return h;
+    if (d <= -kEase) return floor;
+    return floor + (d + kEase) * (d + kEase) / (4.0f * kEase);
   }
 
   // Calls visit(index, distance, t, segment) for samples within `reach` of each segment.

@@ -1,13 +1,12 @@
 #include "content/world/offroad/OffroadPreviewScene.h"
 
-#include <cstdlib>
-
 #include "content/environment/WeatherLook.h"
 #include "content/traffic/TrafficCheckCamera.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/world/offroad/OffroadWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/packages/traffic/TrafficManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -38,7 +37,9 @@ void Build(bool night) {
   } else {
     GameObject* registry = GameObject::Create("_TorvSceneManager");
     auto* scenes = registry->AddComponent<Torv_SceneManager>();
-    const WorldPose& start = world.freeDriveStarts.front();
+    // --seed picks the start, so each seed looks at another part of the map.
+    const int pick = Random::Generator().Range(0, static_cast<int>(world.freeDriveStarts.size()));
+    const WorldPose& start = world.freeDriveStarts[static_cast<size_t>(pick)];
     bus = Engine::Current().Instantiate(BusPrefab("CityBus"),
                                         start.position + Vector3(0.0f, 0.4f, 0.0f),
                                         Quaternion::AngleAxis(start.yaw, Vector3::Up()));

@@ -1,6 +1,6 @@
 // A look at the off-road map: the world by day ("OffroadPreview") or night
-// ("OffroadPreviewNight"), a bus at the first free-drive start with traffic about, and a camera
-// behind it.
+// ("OffroadPreviewNight"), a bus at one of the free-drive starts (picked by --seed) with traffic
+// about, and a camera behind it.
 #pragma once
 
 namespace wh {

@@ -101,8 +101,11 @@ class ChunkMaker {
     const float height = h_.At(x, z);
     const float steep = 1.0f - normal.y;  // 0 flat, ~0.3 at 45 degrees
     const float grain = Hash01(x, z, o_.seed);
-    const float patch = Hash01(x / 9, z / 9, o_.seed + 7);
-    Color c = Mix(grass_, grass_ * Color(1.1f, 0.95f, 0.8f), patch * 0.7f);
+    // Meadow patches, some lusher, some drier, tens of metres across.
+    const float patch = Patches(static_cast<float>(x) / 10.0f, static_cast<float>(z) / 10.0f);
+    const Color lush = grass_ * Color(0.85f, 0.9f, 0.85f);
+    const Color dry = grass_ * Color(1.25f, 1.0f, 0.7f);
+    Color c = Mix(lush, dry, patch);
     c = Mix(c, dirt_, Mathf::Clamp01((steep - 0.06f) / 0.08f));
     c = Mix(c, rock_, Mathf::Clamp01((steep - 0.18f) / 0.1f));
     if (height < o_.wetBelow) c = Mix(c, dirt_ * Color(0.7f, 0.7f, 0.7f), 0.8f);
@@ -145,6 +148,17 @@ class ChunkMaker {
       triangles.insert(triangles.end(), {top(k), first + k, top(next)});
       triangles.insert(triangles.end(), {top(next), first + k, first + next});
     }
+  }
+
+  float Patches(float x, float z) const {
+    const float fx = std::floor(x), fz = std::floor(z);
+    const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+    const float u = x - fx, v = z - fz;
+    const uint64_t seed = o_.seed + 7;
+    const float a = Hash01(ix, iz, seed), b = Hash01(ix + 1, iz, seed);
+    const float c = Hash01(ix, iz + 1, seed), d = Hash01(ix + 1, iz + 1, seed);
+    const float su = u * u * (3.0f - 2.0f * u), sv = v * v * (3.0f - 2.0f * v);
+    return Mathf::Lerp(Mathf::Lerp(a, b, su), Mathf::Lerp(c, d, su), sv);
   }
 
   const TerrainHeights& h_;
