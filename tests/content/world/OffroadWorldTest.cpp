@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "content/vehicles/BusPrefabs.h"
 #include "content/world/offroad/OffroadWorld.h"
@@ -13,9 +14,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResourceLoader.h"
 #include "platform/packages/roads/RoadNetwork.h"
+#include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/render/Light.h"
 #include "vehicle/Torv_CarControllerV3.h"
 
 namespace wh {
@@ -187,6 +190,52 @@ TEST_F(OffroadWorldTest, TheRiverAndTheEdgeHoldABusBack) {
     Engine::Current().Destroy(bus);
     engine_.RunFrame();
   }
+}
+
+// What the tyres feel on a track changes with the weather: dirt or gravel when dry, mud or wet
+// gravel after rain, with less grip; on the grass beside it, grass. At night the villages' lamps
+// are lit and by day they are not.
+TEST(OffroadWeatherTest, TyresFeelTheTracksSetForTheWeatherAndLampsLightAtNight) {
+  Log::SetConsoleEnabled(false);
+  struct Case {
+    bool rainy, night;
+    std::vector<std::string> trackKinds;
+  };
+  float dryGrip = 0.0f;
+  for (const Case& c :
+       {Case{false, false, {"Dirt", "Gravel"}}, Case{true, true, {"Mud", "WetGravel"}}}) {
+    SCOPED_TRACE(c.rainy ? "rainy night" : "dry day");
+    Engine engine;
+    WorldOptions options;
+    options.rainy = c.rainy;
+    options.night = c.night;
+    const WorldLayout world = BuildOffroadWorld(nullptr, options);
+    const WorldPose& start = world.freeDriveStarts.front();
+    GameObject* bus =
+        engine.Instantiate(BusPrefab("CityBus"), start.position + Vector3(0.0f, 0.4f, 0.0f),
+                           Quaternion::AngleAxis(start.yaw, Vector3::Up()));
+    auto* controller = bus->GetComponent<Torv_CarControllerV3>();
+    controller->handbrakeInput = 1.0f;
+    engine.RunFor(2.0);
+    float grip = 0.0f;
+    for (const auto& wheel : controller->wheelData()) {
+      ASSERT_NE(wheel.groundMaterial, nullptr);
+      ASSERT_NE(wheel.groundMaterial->physicMaterial, nullptr);
+      const std::string& kind = wheel.groundMaterial->physicMaterial->name;
+      EXPECT_TRUE(kind == c.trackKinds[0] || kind == c.trackKinds[1]) << kind;
+      grip = wheel.groundMaterial->grip;
+    }
+    if (!c.rainy) dryGrip = grip;
+    if (c.rainy) EXPECT_LT(grip, dryGrip * 0.8f);
+    std::vector<Light*> lights;
+    world.root->GetComponentsInChildren<Light>(lights);
+    if (c.night) {
+      EXPECT_GE(lights.size(), 8u);
+    } else {
+      EXPECT_TRUE(lights.empty());
+    }
+  }
+  Log::SetConsoleEnabled(true);
 }
 
 // A small map with one fault of each kind next to sound items.

@@ -11,14 +11,18 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
+#include "state/MainMenuManager.h"
 #include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
 namespace {
 
-void Build(bool night) {
+void Build(bool nightScene) {
+  const bool night = nightScene || MainMenuManager::SelectedDayNightCycle ==
+                                       UiWeatherSelection::DayNightCycle::Night;
+  const bool rainy = MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy;
   GameObject* root = GameObject::Create("OffroadPreview");
-  RenderWorld::Current().Settings() = WeatherLook(night, false);
+  RenderWorld::Current().Settings() = WeatherLook(night, rainy);
   GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", root->transform);
   sun->transform->SetEulerAngles({45.0f, -35.0f, 0.0f});
   auto* light = sun->AddComponent<Light>();
@@ -29,6 +33,7 @@ void Build(bool night) {
 
   WorldOptions options;
   options.night = night;
+  options.rainy = rainy;
   const WorldLayout world = BuildOffroadWorld(root->transform, options);
 
   GameObject* bus = nullptr;

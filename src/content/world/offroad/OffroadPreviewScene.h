@@ -1,6 +1,6 @@
-// A look at the off-road map: the world by day ("OffroadPreview") or night
-// ("OffroadPreviewNight"), a bus at one of the free-drive starts (picked by --seed) with traffic
-// about, and a camera behind it.
+// A look at the off-road map: the world by day ("OffroadPreview", or as --time and --weather
+// say) or night ("OffroadPreviewNight"), a bus at one of the free-drive starts (picked by --seed)
+// with traffic about, and a camera behind it.
 #pragma once
 
 namespace wh {
