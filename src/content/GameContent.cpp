@@ -55,6 +55,7 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kTrafficCheckNoMapSceneName, BuildTrafficCheckNoMapScene);
   scenes.Register(kOffroadPreviewSceneName, BuildOffroadPreviewScene);
   scenes.Register(kOffroadPreviewNightSceneName, BuildOffroadPreviewNightScene);
+  scenes.Register(kOffroadPreviewAerialSceneName, BuildOffroadPreviewAerialScene);
   RegisterVehicleConsoleCommands(engine);
 }
 

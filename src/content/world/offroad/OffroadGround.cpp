@@ -15,6 +15,10 @@ constexpr float kFar = 1e6f;
 // Across a track: flat this far beyond its edge, then back to the hills over the blend.
 constexpr float kShoulder = 1.5f;
 constexpr float kTrackBlend = 14.0f;
+// Deep cuttings and embankments get gentler sides: this many metres across per metre of depth,
+// up to the widest blend.
+constexpr float kSidePerMetre = 2.5f;
+constexpr float kWidestBlend = 40.0f;
 // The river's floodplain, flat this far beyond its banks, then rising to the hills.
 constexpr float kFloodplain = 28.0f;
 constexpr float kValleyBlend = 90.0f;
@@ -220,7 +224,7 @@ class GroundMaker {
     for (int id = 0; id < network_.RoadLaneCount(); id += 2) {
       const RoadLane& lane = network_.Lane(id);
       const float half = lane.width;  // two lanes
-      ForSamplesNear(TrackProfile(lane, junctionHeights), half + kShoulder + kTrackBlend,
+      ForSamplesNear(TrackProfile(lane, junctionHeights), half + kShoulder + kWidestBlend,
                      [&](size_t k, float d, float t, const Segment& s) {
                        if (d - half >= trackDistance_[k] - halfWidth[k]) return;
                        trackDistance_[k] = d;
@@ -232,7 +236,7 @@ class GroundMaker {
     for (size_t jn = 0; jn < junctions.size(); ++jn) {
       const RoadJunction& j = junctions[jn];
       const Segment point{j.position, j.position};
-      ForSamplesNear({point}, j.radius + kShoulder + kTrackBlend,
+      ForSamplesNear({point}, j.radius + kShoulder + kWidestBlend,
                      [&](size_t k, float d, float, const Segment&) {
                        if (d - j.radius >= trackDistance_[k] - halfWidth[k]) return;
                        trackDistance_[k] = d;
@@ -243,8 +247,10 @@ class GroundMaker {
     for (size_t k = 0; k < trackDistance_.size(); ++k) {
       if (trackDistance_[k] >= kFar) continue;
       const float beyond = trackDistance_[k] - halfWidth[k] - kShoulder;
+      const float depth = std::fabs(heights_->heights[k] - laidHeight[k]);
+      const float blend = std::clamp(depth * kSidePerMetre, kTrackBlend, kWidestBlend);
       heights_->heights[k] =
-          Mathf::Lerp(laidHeight[k], heights_->heights[k], Smooth(beyond / kTrackBlend));
+          Mathf::Lerp(laidHeight[k], heights_->heights[k], Smooth(beyond / blend));
       // Distances from here on are from the track's edge, as the builders ask.
       trackDistance_[k] = std::max(0.0f, trackDistance_[k] - halfWidth[k]);
     }

@@ -17,7 +17,7 @@
 namespace wh {
 namespace {
 
-void Build(bool nightScene) {
+void Build(bool nightScene, bool aerial) {
   const bool night = nightScene || MainMenuManager::SelectedDayNightCycle ==
                                        UiWeatherSelection::DayNightCycle::Night;
   const bool rainy = MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy;
@@ -65,6 +65,13 @@ void Build(bool nightScene) {
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->fieldOfView = 60.0f;
   camera->farClipPlane = 1200.0f;
+  if (aerial) {
+    // Over the west bank, looking across a bridge to Dunmore and the eastern hills.
+    cameraObject->transform->SetPosition({170.0f, 110.0f, -300.0f});
+    cameraObject->transform->SetForward(Vector3(330.0f, 0.0f, -60.0f) -
+                                        cameraObject->transform->Position());
+    return;
+  }
   auto* follow = cameraObject->AddComponent<TrafficCheckCamera>();
   follow->target = bus ? bus->transform : nullptr;
   follow->distance = 22.0f;
@@ -74,10 +81,13 @@ void Build(bool nightScene) {
 }  // namespace
 
 void BuildOffroadPreviewScene(Scene&) {
-  Build(false);
+  Build(false, false);
 }
 void BuildOffroadPreviewNightScene(Scene&) {
-  Build(true);
+  Build(true, false);
+}
+void BuildOffroadPreviewAerialScene(Scene&) {
+  Build(false, true);
 }
 
 }  // namespace wh

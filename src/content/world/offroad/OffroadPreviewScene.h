@@ -9,8 +9,11 @@ class Scene;
 
 inline constexpr const char* kOffroadPreviewSceneName = "OffroadPreview";
 inline constexpr const char* kOffroadPreviewNightSceneName = "OffroadPreviewNight";
+// From high over the river, for the lie of the land.
+inline constexpr const char* kOffroadPreviewAerialSceneName = "OffroadPreviewAerial";
 
 void BuildOffroadPreviewScene(Scene& scene);
 void BuildOffroadPreviewNightScene(Scene& scene);
+void BuildOffroadPreviewAerialScene(Scene& scene);
 
 }  // namespace wh
