@@ -330,12 +330,17 @@ class Reader {
       const json& l = (*list)[i];
       OffroadLevel level;
       level.name = fmt::format("level {}", i + 1);
-      std::vector<Vector3> start;
-      if (!l.is_object() || !Points(json{{"start", json::array({l.value("start", json())})}},
-                                    level.name, "start", start, 1)) {
+      if (!l.is_object()) {
+        Problem(level.name, "", "not an object");
         continue;
       }
-      level.start = start.front();
+      const json start = l.value("start", json());
+      if (!start.is_array() || start.size() != 2 || !start[0].is_number() ||
+          !start[1].is_number()) {
+        Problem(level.name, "start", "missing or not an [x, z] point");
+        continue;
+      }
+      level.start = {start[0].get<float>(), 0.0f, start[1].get<float>()};
       if (!l.contains("stops") || !l["stops"].is_array()) {
         Problem(level.name, "stops", "missing or not a list of stop names");
         continue;
