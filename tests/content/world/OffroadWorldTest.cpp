@@ -60,6 +60,11 @@ std::string Where(const Vector3& p) {
   return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
 }
 
+nlohmann::json MapData() {
+  ResourceLoader loader(ResourceLoader::DefaultContentDir());
+  return loader.LoadContentJson("maps/offroad").value_or(nlohmann::json::object());
+}
+
 float DistanceToRoads(const RoadNetwork& roads, const Vector3& p) {
   return roads.Nearest(p).distance;
 }
@@ -148,6 +153,9 @@ TEST_F(OffroadWorldTest, ABusClimbsTheSteepestTrack) {
   }
   ASSERT_GE(steepLane, 0);
   EXPECT_GT(steepRise, 4.0f) << "the map should have hills to climb";
+  // No steeper than the map allows (the ground under some tracks is far steeper).
+  const float maxGrade = MapData()["terrain"]["maxGrade"].get<float>();
+  EXPECT_LT(steepRise, maxGrade * 100.0f * 1.05f);
   const float reached = DriveAlong(roads.Lane(steepLane), steepFrom - 20.0f, 45.0);
   EXPECT_GT(reached, steepFrom + 110.0f) << "stalled on " << roads.Lane(steepLane).road << " at "
                                          << reached << " m, climbing " << steepRise << " m";
@@ -155,11 +163,9 @@ TEST_F(OffroadWorldTest, ABusClimbsTheSteepestTrack) {
 
 // Driven flat out at the river's bank and at the world's edge, a bus stays on the land inside.
 TEST_F(OffroadWorldTest, TheRiverAndTheEdgeHoldABusBack) {
-  ResourceLoader loader(ResourceLoader::DefaultContentDir());
-  const auto data = loader.LoadContentJson("maps/offroad");
-  ASSERT_TRUE(data.has_value());
-  const auto& points = (*data)["river"]["points"];
-  const float halfWidth = (*data)["river"]["width"].get<float>() * 0.5f;
+  const nlohmann::json data = MapData();
+  const auto& points = data["river"]["points"];
+  const float halfWidth = data["river"]["width"].get<float>() * 0.5f;
   // The river's second stretch, between two of its bends, seen from the west bank.
   const Vector3 a{points[1][0].get<float>(), 0.0f, points[1][1].get<float>()};
   const Vector3 b{points[2][0].get<float>(), 0.0f, points[2][1].get<float>()};
