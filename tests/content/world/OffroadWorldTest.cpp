@@ -114,6 +114,29 @@ TEST_F(OffroadWorldTest, PlayHappensOnTheTracks) {
   EXPECT_FALSE(world_.rainyRoads->ActiveSelf());
 }
 
+// Houses, trees, rocks and fences all stand clear of the tracks (the bridges' rails and decks
+// and the edge walls are the only solids that touch one).
+TEST_F(OffroadWorldTest, NothingSolidStandsOnATrack) {
+  const RoadNetwork& roads = *world_.roads;
+  int checked = 0;
+  for (const char* part : {"Villages", "Nature", "Fences"}) {
+    Transform* root = world_.root->transform->Find(part);
+    ASSERT_NE(root, nullptr) << part;
+    std::vector<Collider*> solids;
+    root->gameObject->GetComponentsInChildren<Collider>(solids);
+    for (Collider* c : solids) {
+      const Bounds b = c->bounds();
+      const float reach = std::max(b.extents.x, b.extents.z);
+      const LanePoint near = roads.Nearest(b.center);
+      // Lane centre to track edge: half a lane and the verge.
+      EXPECT_GT(near.distance - reach, roads.Lane(near.lane).width * 0.5f + 0.4f)
+          << c->gameObject->name << " on " << roads.Lane(near.lane).road;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 2000);
+}
+
 TEST_F(OffroadWorldTest, ABusRestsOnTheGroundOnAndOffTheTracks) {
   auto* terrain = world_.root->GetComponentInChildren<TerrainCollider>();
   ASSERT_NE(terrain, nullptr);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/world/offroad/OffroadGround.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr float kPanel = 3.0f;  // metres between posts
 constexpr float kFenceHeight = 1.2f;
+// Metres kept open between a fence and a track's edge.
+constexpr float kGate = 2.5f;
 
 std::shared_ptr<Material> Weathered() {
   static auto wood = std::make_shared<Material>(Color(0.5f, 0.42f, 0.32f), "Fence wood");
@@ -68,9 +71,12 @@ int OffroadFences::Build(Transform* parent, const OffroadMap& map, const Offroad
       for (int k = 0; k < n; ++k) {
         Vector3 p = Vector3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(n));
         Vector3 q = Vector3::Lerp(a, b, static_cast<float>(k + 1) / static_cast<float>(n));
-        // Fence lines stop short of the tracks, leaving the way through open.
+        // Fence lines stop short of the tracks, leaving a gate's width open.
         const Vector3 mid = (p + q) * 0.5f;
-        if (ground.TrackDistanceAt(mid.x, mid.z) < 1.0f) continue;
+        if (std::min({ground.TrackDistanceAt(p.x, p.z), ground.TrackDistanceAt(mid.x, mid.z),
+                      ground.TrackDistanceAt(q.x, q.z)}) < kGate) {
+          continue;
+        }
         p.y = ground.HeightAt(p.x, p.z);
         q.y = ground.HeightAt(q.x, q.z);
         Panel(fence, p, q, ++panels);

@@ -313,21 +313,25 @@ Vector3 OffroadGround::NormalAt(float x, float z) const {
   return heights_->NormalAt(x - origin_.x, z - origin_.z);
 }
 
-size_t OffroadGround::NearestSample(float x, float z) const {
-  const float cell = heights_->cellSize;
-  const int i =
-      std::clamp(static_cast<int>(std::round((x - origin_.x) / cell)), 0, heights_->columns - 1);
-  const int j =
-      std::clamp(static_cast<int>(std::round((z - origin_.z) / cell)), 0, heights_->rows - 1);
-  return static_cast<size_t>(j * heights_->columns + i);
+float OffroadGround::Sample(const std::vector<float>& field, float x, float z) const {
+  const TerrainHeights& h = *heights_;
+  const float fx =
+      std::clamp((x - origin_.x) / h.cellSize, 0.0f, static_cast<float>(h.columns - 1));
+  const float fz = std::clamp((z - origin_.z) / h.cellSize, 0.0f, static_cast<float>(h.rows - 1));
+  const int i = std::min(static_cast<int>(fx), h.columns - 2);
+  const int j = std::min(static_cast<int>(fz), h.rows - 2);
+  const float u = fx - static_cast<float>(i), v = fz - static_cast<float>(j);
+  auto at = [&](int a, int b) { return field[static_cast<size_t>(b * h.columns + a)]; };
+  return Mathf::Lerp(Mathf::Lerp(at(i, j), at(i + 1, j), u),
+                     Mathf::Lerp(at(i, j + 1), at(i + 1, j + 1), u), v);
 }
 
 float OffroadGround::TrackDistanceAt(float x, float z) const {
-  return trackDistance_[NearestSample(x, z)];
+  return Sample(trackDistance_, x, z);
 }
 
 float OffroadGround::RiverDistanceAt(float x, float z) const {
-  return riverDistance_[NearestSample(x, z)];
+  return Sample(riverDistance_, x, z);
 }
 
 }  // namespace wh

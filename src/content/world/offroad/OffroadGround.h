@@ -34,7 +34,8 @@ class OffroadGround {
   float RiverDistanceAt(float x, float z) const;
 
  private:
-  size_t NearestSample(float x, float z) const;
+  // A per-sample field read between samples.
+  float Sample(const std::vector<float>& field, float x, float z) const;
 
   std::shared_ptr<TerrainHeights> heights_;
   TerrainHeights surface_;
