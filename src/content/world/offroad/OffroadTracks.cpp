@@ -125,10 +125,16 @@ GameObject* BuildSet(Transform* parent, const RoadNetwork& network, const Offroa
     const float y = ground.SurfaceAt(j.position.x, j.position.z);
     std::vector<Vector3> strip{{j.position.x, y, j.position.z - 0.5f * side},
                                {j.position.x, y, j.position.z + 0.5f * side}};
+    // Gravel where a gravel track meets it, so a gravel road does not cross a patch of dirt.
+    bool gravel = false;
+    for (int lane : j.incoming) {
+      gravel = gravel || map.SurfaceOf(network.Lane(lane).road) == TrackSurface::Gravel;
+    }
+    const auto& kind = gravel ? (rainy ? k.wetGravel : k.gravel) : (rainy ? k.mud : k.dirt);
     // A hair above the tracks, so where they overlap the plate shows.
     Place(set->transform, fmt::format("Junction {}", j.name),
-          MeshBuilder::RoadStrip(strip, side, 0.1f, kTrackLift + 0.01f), looks.dirt,
-          rainy ? k.mud : k.dirt);
+          MeshBuilder::RoadStrip(strip, side, 0.1f, kTrackLift + 0.01f),
+          gravel ? looks.gravel : looks.dirt, kind);
   }
   AddGroundTable(set, rainy);
   return set;
