@@ -292,7 +292,7 @@ TEST(OffroadWorldFaultsTest, FaultyItemsWarnByNameAndTheRestLoads) {
   LogCapture log;
   const WorldLayout world = BuildOffroadWorldFrom(FaultyMap(), "test", nullptr, WorldOptions{});
   const char* expected[] = {
-      "map 'test': track 'Paved': field 'surface': '\"tarmac\"' is none of dirt, gravel",
+      "map 'test': track 'Paved': field 'surface': 'tarmac' is none of dirt, gravel",
       "map 'test': road 'Lost': field 'to': unknown junction 'Nowhere'",
       "map 'test': stop 'Meadow': lies 78 m from the nearest track (at most 8); left out",
       "map 'test': start pose #2: lies inside building 'Dale house 1'",
@@ -310,6 +310,51 @@ TEST(OffroadWorldFaultsTest, FaultyItemsWarnByNameAndTheRestLoads) {
   EXPECT_EQ(world.levels[0].stops, std::vector<int>{0});
   EXPECT_NE(world.root->transform->Find("Nature/Oaks"), nullptr);
   EXPECT_EQ(world.root->transform->Find("Nature/Palms"), nullptr);
+  Log::SetConsoleEnabled(true);
+}
+
+// Every value of the map, in turn, of the wrong kind (text for a number, a number for text,
+// an object for a list): each build warns about it and finishes; none throws.
+TEST(OffroadWorldFaultsTest, AValueOfTheWrongKindAnywhereIsReportedNotThrown) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  // The small map without its faults, so each warning comes from the value changed.
+  nlohmann::json base = FaultyMap();
+  base["roads"].erase(2);
+  base["roads"].erase(1);
+  base["stops"].erase(1);
+  base["starts"].erase(1);
+  base["forests"].erase(0);
+  base["levels"][0]["stops"].erase(1);
+  {
+    LogCapture clean;
+    BuildOffroadWorldFrom(base, "test", nullptr, WorldOptions{});
+    ASSERT_FALSE(clean.Contains(LogLevel::Warning, "map 'test'")) << clean.Lines().front().text;
+  }
+  const nlohmann::json flat = base.flatten();
+  int builds = 0;
+  for (const auto& [path, value] : flat.items()) {
+    for (const nlohmann::json& wrong :
+         {nlohmann::json(value.is_string() ? nlohmann::json(7) : nlohmann::json("seven")),
+          nlohmann::json::object()}) {
+      nlohmann::json map = base;
+      map[nlohmann::json::json_pointer(path)] = wrong;
+      LogCapture log;
+      EXPECT_NO_THROW({
+        const WorldLayout world = BuildOffroadWorldFrom(map, "test", nullptr, WorldOptions{});
+        EXPECT_NE(world.root, nullptr);
+      }) << path;
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, "map 'test'")) << path;
+      ++builds;
+    }
+  }
+  EXPECT_GT(builds, 60);
+  // Not a map at all.
+  LogCapture log;
+  const WorldLayout none =
+      BuildOffroadWorldFrom(nlohmann::json::array({1, 2}), "test", nullptr, WorldOptions{});
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "map 'test': the map is not a JSON object"));
+  EXPECT_TRUE(none.freeDriveStarts.empty());
   Log::SetConsoleEnabled(true);
 }
 

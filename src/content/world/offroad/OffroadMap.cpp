@@ -114,6 +114,17 @@ class Reader {
     return true;
   }
 
+  // An optional text field: false (with a problem) when it is there but not text.
+  bool Text(const json& item, const std::string& what, const char* field, std::string& out) {
+    if (!item.contains(field)) return true;
+    if (!item[field].is_string()) {
+      Problem(what, field, fmt::format("{} is not text", item[field].dump()));
+      return false;
+    }
+    out = item[field].get<std::string>();
+    return true;
+  }
+
   bool Position(const json& item, const std::string& what, Vector3& out) {
     const float limit = out_.size;
     return Number(item, what, "x", out.x, -limit, limit, true) &&
@@ -184,8 +195,9 @@ class Reader {
     std::string what = NameOf(r, "river", 0);
     if (!r.is_object()) return Problem(what, "", "not an object");
     OffroadRiverData river;
-    river.name = r.value("name", std::string("river"));
-    if (!Number(r, what, "width", river.width, 2.0f, 200.0f) ||
+    river.name = "river";
+    if (!Text(r, what, "name", river.name) ||
+        !Number(r, what, "width", river.width, 2.0f, 200.0f) ||
         !Number(r, what, "depth", river.depth, 0.2f, 30.0f) ||
         !Number(r, what, "level", river.level, -200.0f, 500.0f) ||
         !Points(r, what, "points", river.points, 2)) {
@@ -221,11 +233,11 @@ class Reader {
           Problem(what, "", "not an object");
           continue;
         }
-        const std::string surface = road.value("surface", std::string("dirt"));
+        std::string surface = "dirt";
+        if (!Text(road, what, "surface", surface)) continue;
         if (surface != "dirt" && surface != "gravel") {
           Problem(what, "surface",
-                  fmt::format("'{}' is none of dirt, gravel; track left out",
-                              road.value("surface", json()).dump()));
+                  fmt::format("'{}' is none of dirt, gravel; track left out", surface));
           continue;
         }
         if (road.contains("name") && road["name"].is_string()) {
@@ -346,7 +358,11 @@ class Reader {
         continue;
       }
       for (const json& s : l["stops"]) {
-        if (s.is_string()) level.stops.push_back(s.get<std::string>());
+        if (s.is_string()) {
+          level.stops.push_back(s.get<std::string>());
+        } else {
+          Problem(level.name, "stops", fmt::format("{} is not a stop's name; left out", s.dump()));
+        }
       }
       out_.levels.push_back(std::move(level));
     }
@@ -364,7 +380,8 @@ class Reader {
           !Int(f, what, "trees", forest.trees, 0, 5000)) {
         continue;
       }
-      const std::string kind = f.value("kind", std::string("mixed"));
+      std::string kind = "mixed";
+      if (!Text(f, what, "kind", kind)) continue;
       if (kind == "broadleaf") {
         forest.kind = ForestKind::Broadleaf;
       } else if (kind == "conifer") {
