@@ -273,7 +273,7 @@ nlohmann::json FaultyMap() {
     "size": 512, "cell": 8, "seed": 3,
     "junctions": [ { "name": "A", "x": -150, "z": 0 }, { "name": "B", "x": 150, "z": 0 } ],
     "roads": [
-      { "name": "Good", "from": "A", "to": "B", "surface": "gravel" },
+      { "name": "Good", "from": "A", "to": "B", "surface": "gravel", "giveWay": "to" },
       { "name": "Paved", "from": "A", "to": "B", "surface": "tarmac", "via": [[0, 60]] },
       { "name": "Lost", "from": "A", "to": "Nowhere" } ],
     "villages": [ { "name": "Dale", "x": 0, "z": -60, "houses": 0,

@@ -233,8 +233,11 @@ class Reader {
           Problem(what, "", "not an object");
           continue;
         }
-        std::string surface = "dirt";
-        if (!Text(road, what, "surface", surface)) continue;
+        std::string surface = "dirt", giveWay;
+        // The road package takes `giveWay` to be text; anything else is stopped here.
+        if (!Text(road, what, "surface", surface) || !Text(road, what, "giveWay", giveWay)) {
+          continue;
+        }
         if (surface != "dirt" && surface != "gravel") {
           Problem(what, "surface",
                   fmt::format("'{}' is none of dirt, gravel; track left out", surface));
