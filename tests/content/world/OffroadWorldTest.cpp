@@ -271,7 +271,7 @@ TEST(OffroadWeatherTest, TyresFeelTheTracksSetForTheWeatherAndLampsLightAtNight)
 nlohmann::json FaultyMap() {
   return nlohmann::json::parse(R"({
     "size": 512, "cell": 8, "seed": 3,
-    "junctions": [ { "name": "A", "x": -150, "z": 0 }, { "name": "B", "x": 150, "z": 0 } ],
+    "junctions": [ { "name": "A", "x": -150, "z": 0, "turns": [] }, { "name": "B", "x": 150, "z": 0 } ],
     "roads": [
       { "name": "Good", "from": "A", "to": "B", "surface": "gravel", "giveWay": "to" },
       { "name": "Paved", "from": "A", "to": "B", "surface": "tarmac", "via": [[0, 60]] },

@@ -215,6 +215,14 @@ class Reader {
     if (data_.contains("junctions")) {
       roadMap["junctions"] = data_["junctions"];
       if (data_["junctions"].is_array()) {
+        // The road package passes over turns that are not a list without a word.
+        for (size_t i = 0; i < roadMap["junctions"].size(); ++i) {
+          json& j = roadMap["junctions"][i];
+          if (j.is_object() && j.contains("turns") && !j["turns"].is_array()) {
+            Problem(NameOf(j, "junction", i), "turns", "not a list of [from, to] pairs; ignored");
+            j.erase("turns");
+          }
+        }
         for (const json& j : data_["junctions"]) {
           if (j.is_object() && j.contains("name") && j["name"].is_string() && j.contains("x") &&
               j["x"].is_number() && j.contains("z") && j["z"].is_number()) {

@@ -43,7 +43,16 @@ WorldLayout BuildOffroadWorldFrom(const nlohmann::json& data, const std::string&
   std::vector<std::string> problems;
   OffroadMap map = OffroadMap::Read(data, mapName, problems);
   if (options.seed != 1) map.seed ^= options.seed;
-  RoadMapResult roads = RoadMapLoader::Load(map.roadMap, mapName);
+  RoadMapResult roads;
+  try {
+    roads = RoadMapLoader::Load(map.roadMap, mapName);
+  } catch (const nlohmann::json::exception& e) {
+    // The road package trusts some values' kinds; a map that breaks that loses its tracks, not
+    // the game.
+    roads = RoadMapResult{};
+    roads.problems.push_back(fmt::format(
+        "map '{}': the tracks could not be read ({}); the map has none", mapName, e.what()));
+  }
   problems.insert(problems.end(), roads.problems.begin(), roads.problems.end());
   auto network = std::make_shared<RoadNetwork>(std::move(roads.network));
 
