@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "content/world/offroad/TrackPath.h"
+
 namespace wh {
 namespace {
 
@@ -15,38 +17,6 @@ using nlohmann::json;
 // Metres between the points a track is given to the road package: close enough that a lane
 // follows the ground's rise and fall, which the builder sets point by point.
 constexpr float kTrackPointSpacing = 8.0f;
-
-// Rounds a track's corners (Chaikin's corner cutting, ends kept) and spaces its points evenly.
-std::vector<Vector3> RoundTrack(std::vector<Vector3> points) {
-  for (int pass = 0; pass < 4 && points.size() > 2; ++pass) {
-    std::vector<Vector3> cut{points.front()};
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-      const Vector3 a = points[i], b = points[i + 1];
-      if (i > 0) cut.push_back(a * 0.75f + b * 0.25f);
-      if (i + 2 < points.size()) cut.push_back(a * 0.25f + b * 0.75f);
-    }
-    cut.push_back(points.back());
-    points = std::move(cut);
-  }
-  float length = 0.0f;
-  for (size_t i = 1; i < points.size(); ++i) length += Vector3::Distance(points[i - 1], points[i]);
-  const int steps = std::max(1, static_cast<int>(std::round(length / kTrackPointSpacing)));
-  std::vector<Vector3> even;
-  size_t seg = 0;
-  float segStart = 0.0f;
-  for (int k = 0; k <= steps; ++k) {
-    const float s = length * static_cast<float>(k) / static_cast<float>(steps);
-    while (seg + 2 < points.size() &&
-           segStart + Vector3::Distance(points[seg], points[seg + 1]) < s) {
-      segStart += Vector3::Distance(points[seg], points[seg + 1]);
-      ++seg;
-    }
-    const float segLength = Vector3::Distance(points[seg], points[seg + 1]);
-    const float t = segLength > 0.0f ? std::clamp((s - segStart) / segLength, 0.0f, 1.0f) : 0.0f;
-    even.push_back(Vector3::Lerp(points[seg], points[seg + 1], t));
-  }
-  return even;
-}
 
 class Reader {
  public:
@@ -215,10 +185,18 @@ class Reader {
     if (data_.contains("junctions")) {
       roadMap["junctions"] = data_["junctions"];
       if (data_["junctions"].is_array()) {
-        // The road package passes over turns that are not a list without a word.
-        for (size_t i = 0; i < roadMap["junctions"].size(); ++i) {
-          json& j = roadMap["junctions"][i];
-          if (j.is_object() && j.contains("turns") && !j["turns"].is_array()) {
+        // The road package trusts a junction's name to be text and passes over turns that are
+        // not a list without a word; both are stopped here.
+        json& list = roadMap["junctions"];
+        for (size_t i = list.size(); i-- > 0;) {
+          json& j = list[i];
+          if (!j.is_object()) continue;
+          if (j.contains("name") && !j["name"].is_string()) {
+            Problem(NameOf(j, "junction", i), "name", "not text; junction left out");
+            list.erase(i);
+            continue;
+          }
+          if (j.contains("turns") && !j["turns"].is_array()) {
             Problem(NameOf(j, "junction", i), "turns", "not a list of [from, to] pairs; ignored");
             j.erase("turns");
           }
@@ -285,7 +263,7 @@ class Reader {
       }
     }
     points.push_back(*to);
-    const std::vector<Vector3> even = RoundTrack(points);
+    const std::vector<Vector3> even = RoundTrack(points, kTrackPointSpacing);
     json via = json::array();
     for (size_t i = 1; i + 1 < even.size(); ++i) via.push_back({even[i].x, even[i].z});
     road["via"] = std::move(via);
