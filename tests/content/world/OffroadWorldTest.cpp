@@ -33,12 +33,12 @@ class OffroadWorldTest : public ::testing::Test {
   }
   void TearDown() override { Log::SetConsoleEnabled(true); }
 
-  // Drives a bus along `lane` from `from` metres, steering for a point ahead on the lane, and
-  // returns how far along it got in `seconds`.
-  float DriveAlong(const RoadLane& lane, float from, double seconds) {
+  // Drives a bus of `kind` along `lane` from `from` metres, steering for a point ahead on the
+  // lane, and returns how far along it got in `seconds`.
+  float DriveAlong(const char* kind, const RoadLane& lane, float from, double seconds) {
     const Vector3 h = lane.HeadingAt(from);
     GameObject* bus =
-        engine_.Instantiate(BusPrefab("CityBus"), lane.PointAt(from) + Vector3(0.0f, 0.3f, 0.0f),
+        engine_.Instantiate(BusPrefab(kind), lane.PointAt(from) + Vector3(0.0f, 0.3f, 0.0f),
                             Quaternion::LookRotation({h.x, 0.0f, h.z}));
     auto* controller = bus->GetComponent<Torv_CarControllerV3>();
     float sqr = 0.0f, s = from;
@@ -49,6 +49,8 @@ class OffroadWorldTest : public ::testing::Test {
       controller->throttleInput = 1.0f;
       engine_.RunFrame(1.0 / 60.0);
     }
+    Engine::Current().Destroy(bus);
+    engine_.RunFrame(1.0 / 60.0);
     return s;
   }
 
@@ -158,7 +160,7 @@ TEST_F(OffroadWorldTest, ABusRestsOnTheGroundOnAndOffTheTracks) {
   }
 }
 
-TEST_F(OffroadWorldTest, ABusClimbsTheSteepestTrack) {
+TEST_F(OffroadWorldTest, EveryBusClimbsTheSteepestTrack) {
   // The 100 m of track that rise the most.
   const RoadNetwork& roads = *world_.roads;
   int steepLane = -1;
@@ -179,9 +181,13 @@ TEST_F(OffroadWorldTest, ABusClimbsTheSteepestTrack) {
   // No steeper than the map allows (the ground under some tracks is far steeper).
   const float maxGrade = MapData()["terrain"]["maxGrade"].get<float>();
   EXPECT_LT(steepRise, maxGrade * 100.0f * 1.05f);
-  const float reached = DriveAlong(roads.Lane(steepLane), steepFrom - 20.0f, 45.0);
-  EXPECT_GT(reached, steepFrom + 110.0f) << "stalled on " << roads.Lane(steepLane).road << " at "
-                                         << reached << " m, climbing " << steepRise << " m";
+  // Every bus in the garage gets up it from a standing start.
+  for (const char* kind : {"CityBus", "Coach", "MidiBus"}) {
+    const float reached = DriveAlong(kind, roads.Lane(steepLane), steepFrom - 20.0f, 45.0);
+    EXPECT_GT(reached, steepFrom + 110.0f)
+        << kind << " stalled on " << roads.Lane(steepLane).road << " at " << reached
+        << " m, climbing " << steepRise << " m";
+  }
 }
 
 // Driven flat out at the river's bank and at the world's edge, a bus stays on the land inside.
