@@ -47,6 +47,11 @@ Box At(float ax, float ay, float x, float y, float w, float h) {
   return {{ax, ay}, {x, y}, {w, h}};
 }
 
+// The fail, crash and pause panels over the driving view. Tall enough to hide the door button
+// and the hints in the middle of the screen on a 4:3 window too, narrow enough to leave the view
+// and reset buttons at the top whole.
+const Box kModal = At(0.5f, 0.5f, 0, 0, 900, 640);
+
 GameObject* Hidden(GameObject* o) {
   o->SetActive(false);
   return o;
@@ -130,31 +135,29 @@ void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
 void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
   // The title at the top, the reason under it (the longest reason is 36 letters).
   GameObject* pre =
-      Hidden(ui::MakeBoxPanel("PreLevelFail", canvas, At(0.5f, 0.5f, 0, 120, 1200, 260), kPanel));
+      Hidden(ui::MakeBoxPanel("PreLevelFail", canvas, At(0.5f, 0.5f, 0, 80, 1200, 260), kPanel));
   manager._preLevelFail = pre;
   manager._preLevelFailLabel =
       ui::MakeText("Label", pre, "", At(0.5f, 1.0f, 0, -30, 1100, 100), 72, kRed);
   manager._preLevelFailedDescription =
       ui::MakeText("Description", pre, "", At(0.5f, 0.0f, 0, 40, 1100, 70), 40);
 
-  GameObject* fail =
-      Hidden(ui::MakeBoxPanel("FailPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 640), kPanel));
+  GameObject* fail = Hidden(ui::MakeBoxPanel("FailPanel", canvas, kModal, kPanel));
   manager._failPanel = fail;
   manager._levelFailLabel =
-      ui::MakeText("Label", fail, "", At(0.5f, 1.0f, 0, -60, 900, 100), 72, kRed);
-  ui::MakeText("CashCaption", fail, "CASH COLLECTED", At(0.5f, 0.5f, 0, 70, 900, 60), 40);
+      ui::MakeText("Label", fail, "", At(0.5f, 1.0f, 0, -60, 820, 100), 72, kRed);
+  ui::MakeText("CashCaption", fail, "CASH COLLECTED", At(0.5f, 0.5f, 0, 70, 820, 60), 40);
   manager._levelFailCashTxt =
-      ui::MakeText("Cash", fail, "", At(0.5f, 0.5f, 0, -20, 900, 80), 56, kGold);
+      ui::MakeText("Cash", fail, "", At(0.5f, 0.5f, 0, -20, 820, 80), 56, kGold);
   GamePlayManager* m = &manager;
   ui::MakeButton("Home", fail, "HOME", At(0.5f, 0.0f, -170, 90, 300, 100),
                  [m] { m->UIClick("Home"); });
   ui::MakeButton("Retry", fail, "RETRY", At(0.5f, 0.0f, 170, 90, 300, 100),
                  [m] { m->UIClick("Retry"); });
 
-  GameObject* crash =
-      Hidden(ui::MakeBoxPanel("CrashPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 480), kPanel));
+  GameObject* crash = Hidden(ui::MakeBoxPanel("CrashPanel", canvas, kModal, kPanel));
   manager.CrashPanel = crash;
-  ui::MakeText("Label", crash, "YOUR BUS CRASHED", At(0.5f, 1.0f, 0, -90, 900, 100), 64, kRed);
+  ui::MakeText("Label", crash, "YOUR BUS CRASHED", At(0.5f, 1.0f, 0, -60, 820, 100), 64, kRed);
   ui::MakeButton("NoContinueOnCrash", crash, "NO, THANKS", At(0.5f, 0.0f, 0, 90, 360, 100),
                  [m] { m->UIClick("NoContinueOnCrash"); });
 }
@@ -210,8 +213,7 @@ void BuildGamePlayHostScene(Scene&) {
                  ->gameObject);
   BuildCompletePanel(*manager, canvas);
   BuildFailPanels(*manager, canvas);
-  manager->_pausePanel =
-      Hidden(ui::MakeBoxPanel("PausePanel", canvas, At(0.5f, 0.5f, 0, 0, 900, 600), kPanel));
+  manager->_pausePanel = Hidden(ui::MakeBoxPanel("PausePanel", canvas, kModal, kPanel));
   ui::MakeText("Label", manager->_pausePanel.Get(), "PAUSED", At(0.5f, 1.0f, 0, -90, 800, 100), 72);
   // The tutorial lies over the driving view without taking its touches.
   manager->_tutorial = Hidden(ui::MakePanel("Tutorial", hud, Color::Clear()));

@@ -1,8 +1,8 @@
 // The check walks the canvases as the renderer does, so hidden elements, transparent groups and
 // scroll-view clipping count the same way. A text wholly under an opaque rectangle drawn after it
-// (a panel over the driving view) is out of sight and not judged. A text clipped by a scroll view
-// is judged by what the view lets through; its parent (the scrolling content) may hold it partly
-// out of sight.
+// (a panel over the driving view) is out of sight and not judged; one partly under it is cut off. A
+// text clipped by a scroll view is judged by what the view lets through; its parent (the scrolling
+// content) may hold it partly out of sight.
 #include "platform/ui/LayoutCheck.h"
 
 #include <fmt/format.h>
@@ -67,6 +67,7 @@ const Text* VisibleText(const UiSystem::Node& node) {
 struct Cover {
   size_t order = 0;
   Rect rect;
+  std::string path;
 };
 
 bool IsOpaqueRectangle(const UiSystem::Node& node) {
@@ -79,6 +80,14 @@ bool IsOpaqueRectangle(const UiSystem::Node& node) {
          image->transform->LocalEulerAngles().z == 0.0f;
 }
 
+// The first opaque rectangle drawn after the text that overlaps it, or null.
+const Cover* CoverOver(const Placed& text, const std::vector<Cover>& covers) {
+  for (const Cover& c : covers) {
+    if (c.order > text.order && Overlap(text.drawn, c.rect)) return &c;
+  }
+  return nullptr;
+}
+
 bool Hidden(const Placed& text, const std::vector<Cover>& covers) {
   for (const Cover& c : covers) {
     if (c.order > text.order && Inside(text.drawn, c.rect)) return true;
@@ -86,16 +95,23 @@ bool Hidden(const Placed& text, const std::vector<Cover>& covers) {
   return false;
 }
 
-std::vector<Placed> PlacedTexts() {
-  std::vector<Placed> placed;
+struct Drawn {
+  std::vector<Placed> texts;
   std::vector<Cover> covers;
+};
+
+Drawn PlacedTexts() {
+  Drawn drawn;
+  std::vector<Placed>& placed = drawn.texts;
+  std::vector<Cover>& covers = drawn.covers;
   TextLayout layout;
   size_t order = 0;
   UiSystem::Get().ForEachNode([&](const UiSystem::Node& node) {
     ++order;
     if (IsOpaqueRectangle(node)) {
-      covers.push_back(
-          {order, node.clipped ? Intersect(node.screenRect, node.clip) : node.screenRect});
+      covers.push_back({order,
+                        node.clipped ? Intersect(node.screenRect, node.clip) : node.screenRect,
+                        PathOf(node.object)});
     }
     const Text* text = VisibleText(node);
     if (!text) return;
@@ -117,7 +133,7 @@ std::vector<Placed> PlacedTexts() {
     placed.push_back(std::move(p));
   });
   std::erase_if(placed, [&](const Placed& p) { return Hidden(p, covers); });
-  return placed;
+  return drawn;
 }
 
 const char* KindName(LayoutIssue::Kind kind) {
@@ -128,6 +144,8 @@ const char* KindName(LayoutIssue::Kind kind) {
       return "outside its parent";
     case LayoutIssue::Kind::OutsideScreen:
       return "off the screen";
+    case LayoutIssue::Kind::PartlyCovered:
+      return "cut off";
   }
   return "";
 }
@@ -147,6 +165,8 @@ std::string LayoutIssue::Describe() const {
       return line + fmt::format(" leaves '{}' {}", otherPath, Box(other));
     case Kind::OutsideScreen:
       return line + fmt::format(" leaves the screen {}", Box(other));
+    case Kind::PartlyCovered:
+      return line + fmt::format(" partly under '{}' {}", otherPath, Box(other));
   }
   return line;
 }
@@ -155,7 +175,8 @@ std::vector<LayoutIssue> LayoutCheck::Run() {
   const InputState& input = Engine::Current().GetInput();
   const Rect screen(0.0f, 0.0f, static_cast<float>(input.ScreenWidth()),
                     static_cast<float>(input.ScreenHeight()));
-  std::vector<Placed> texts = PlacedTexts();
+  Drawn drawn = PlacedTexts();
+  const std::vector<Placed>& texts = drawn.texts;
   std::vector<LayoutIssue> issues;
   for (size_t i = 0; i < texts.size(); ++i) {
     const Placed& a = texts[i];
@@ -164,6 +185,14 @@ std::vector<LayoutIssue> LayoutCheck::Run() {
     } else if (a.hasParent && !Inside(a.drawn, a.parent)) {
       issues.push_back(
           {LayoutIssue::Kind::OutsideParent, a.path, a.text, a.drawn, a.parentPath, {}, a.parent});
+    } else if (const Cover* cover = CoverOver(a, drawn.covers)) {
+      issues.push_back({LayoutIssue::Kind::PartlyCovered,
+                        a.path,
+                        a.text,
+                        a.drawn,
+                        cover->path,
+                        {},
+                        cover->rect});
     }
     for (size_t j = i + 1; j < texts.size(); ++j) {
       const Placed& b = texts[j];

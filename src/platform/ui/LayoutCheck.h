@@ -1,6 +1,6 @@
-// Finds texts a player could not read as laid out: drawn over another text, or running out of
-// the element that holds them or off the screen. Texts are measured as they are drawn (font,
-// size, wrapping, alignment), not by their rectangles.
+// Finds texts a player could not read as laid out: drawn over another text, running out of the
+// element that holds them or off the screen, or cut by a panel drawn over them. Texts are measured
+// as they are drawn (font, size, wrapping, alignment), not by their rectangles.
 #pragma once
 
 #include <string>
@@ -13,12 +13,13 @@ namespace wh {
 class Console;
 
 struct LayoutIssue {
-  enum class Kind { Overlap, OutsideParent, OutsideScreen };
+  // PartlyCovered: an opaque rectangle drawn later (a panel) cuts through the text.
+  enum class Kind { Overlap, OutsideParent, OutsideScreen, PartlyCovered };
   Kind kind = Kind::Overlap;
   std::string path;  // the text's object, "Canvas/Panel/Label"
   std::string text;
   Rect drawn;  // screen pixels
-  // The other text of an overlap, or the parent a text leaves.
+  // The other text of an overlap, or the parent a text leaves, or the rectangle over it.
   std::string otherPath;
   std::string otherText;
   Rect other;

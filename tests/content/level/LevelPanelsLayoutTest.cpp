@@ -86,12 +86,18 @@ class LevelPanelsLayoutTest : public ::testing::Test {
 TEST_F(LevelPanelsLayoutTest, EveryPanelAsBuiltIsCleanOverTheDrivingHud) {
   ShowOverHud(nullptr);
   ExpectClean("HUD with every hint");
-  // Whatever panels the level has, each over the driving view as the scene builds it.
+  // Whatever panels the level has, each over the driving view as the scene builds it; the
+  // completion sequence hides the driving view before its banner and panel show.
   for (size_t i = 0; i < canvas->ChildObjectCount(); ++i) {
     GameObject* panel = canvas->ChildObject(i);
     if (panel == manager->_uiCanvas.Get()) continue;
-    ShowOverHud(panel);
-    ExpectClean(panel->name + " over the HUD");
+    if (panel == manager->_completePanel.Get() || panel == manager->_preCompleteStuff.Get()) {
+      ShowAlone(panel);
+      ExpectClean(panel->name);
+    } else {
+      ShowOverHud(panel);
+      ExpectClean(panel->name + " over the HUD");
+    }
   }
   // The tutorial lies over the driving view at the start of the first route.
   ShowOverHud(manager->_tutorial.Get());

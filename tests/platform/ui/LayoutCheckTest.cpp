@@ -47,6 +47,10 @@ TEST_F(LayoutCheckTest, ALabelAndItsAmountSharingARowAreCleanWhenTheirGlyphsStay
     Text* t = UiBuilder::CreateText(name, row->transform, content, 40.0f, alignment);
     UiBuilder::RectOf(t->gameObject)->Stretch(10.0f);
   }
+  // Two lines only once wrapped at the space.
+  RectTransform* note = UiBuilder::CreateRect("Note", canvas->transform);
+  note->Place({0.5f, 0.0f}, {0.0f, 100.0f}, {300.0f, 130.0f});
+  Label(note, "Wrapped", "WRAPPED CAPTION", TextAnchor::MiddleCenter, {0.5f, 0.5f}, {}, {300, 130});
   // Hidden and transparent texts draw nothing, so they overlap nothing.
   Label(row, "Hidden", "HIDDEN WORDS", TextAnchor::MiddleCenter, {0.5f, 0.5f}, {}, {900, 64})
       ->gameObject->SetActive(false);
@@ -59,23 +63,53 @@ TEST_F(LayoutCheckTest, ALabelAndItsAmountSharingARowAreCleanWhenTheirGlyphsStay
   EXPECT_EQ(engine.GetInput().ScreenWidth(), 1920);  // the screen size is put back
 }
 
-TEST_F(LayoutCheckTest, ALabelRunningIntoItsAmountIsAnOverlapThoughTheirRectanglesAreApart) {
-  RectTransform* row = Row();
-  // The left half holds the label, the right half the amount, but the label is longer than its
-  // half and does not wrap.
-  Text* label = Label(row, "Label", "A VERY LONG ROUTE INCOME LABEL", TextAnchor::MiddleLeft,
-                      {0.0f, 0.5f}, {225.0f, 0.0f}, {450.0f, 64.0f});
-  label->wrap = false;
-  Label(row, "Count", "+11,999$", TextAnchor::MiddleLeft, {1.0f, 0.5f}, {-225.0f, 0.0f},
-        {450.0f, 64.0f});
-  auto issues = LayoutCheck::Run();
-  ASSERT_FALSE(issues.empty());
-  const LayoutIssue& overlap = issues.back();
-  EXPECT_EQ(overlap.kind, Kind::Overlap);
-  EXPECT_EQ(overlap.path, "Canvas/Row/Label");
-  EXPECT_EQ(overlap.otherPath, "Canvas/Row/Count");
-  EXPECT_NE(LayoutCheck::Report(issues).find("\"A VERY LONG ROUTE INCOME LABEL\""),
-            std::string::npos);
+TEST_F(LayoutCheckTest, TextsWhoseGlyphsMeetOverlapThoughTheirRectanglesAreApart) {
+  struct Case {
+    const char* what;
+    const char* first;
+    float firstSize;
+    Vector2 firstAnchor, firstPosition, firstBox;
+    Vector2 secondAnchor, secondPosition, secondBox;
+  };
+  const Case cases[] = {
+      // The left half holds the label, the right half the amount; the label does not wrap.
+      {"a label running into its amount",
+       "A VERY LONG ROUTE INCOME LABEL",
+       40.0f,
+       {0.0f, 0.5f},
+       {225.0f, 0.0f},
+       {450.0f, 64.0f},
+       {1.0f, 0.5f},
+       {-225.0f, 0.0f},
+       {450.0f, 64.0f}},
+      // A 72-unit title in a 40-unit strip above the caption reaches down into it.
+      {"a tall title over its caption",
+       "TITLE",
+       72.0f,
+       {0.5f, 0.5f},
+       {0.0f, 20.0f},
+       {450.0f, 40.0f},
+       {0.5f, 0.5f},
+       {0.0f, -20.0f},
+       {450.0f, 40.0f}},
+  };
+  for (const Case& c : cases) {
+    RectTransform* row = Row();
+    Text* first = Label(row, "Label", c.first, TextAnchor::MiddleLeft, c.firstAnchor,
+                        c.firstPosition, c.firstBox);
+    first->wrap = false;
+    first->fontSize = c.firstSize;
+    Label(row, "Count", "+11,999$", TextAnchor::MiddleLeft, c.secondAnchor, c.secondPosition,
+          c.secondBox);
+    auto issues = LayoutCheck::Run();
+    std::erase_if(issues, [](const LayoutIssue& i) { return i.kind != Kind::Overlap; });
+    ASSERT_EQ(issues.size(), 1u) << c.what << "\n" << LayoutCheck::Report(issues);
+    EXPECT_EQ(issues[0].path, "Canvas/Row/Label") << c.what;
+    EXPECT_EQ(issues[0].otherPath, "Canvas/Row/Count") << c.what;
+    EXPECT_NE(LayoutCheck::Report(issues).find(std::string("\"") + c.first + "\""),
+              std::string::npos);
+    row->gameObject->SetActive(false);
+  }
 }
 
 TEST_F(LayoutCheckTest, TextsLeavingTheirParentOrTheScreenAreReported) {
@@ -135,12 +169,14 @@ TEST_F(LayoutCheckTest, ATextWhollyUnderAnOpaquePanelDrawnLaterIsOutOfSight) {
     const char* what;
     float alpha;
     Vector2 size;
+    bool behind;
     bool seen;
   };
   const Case cases[] = {
-      {"an opaque panel over both", 1.0f, {1200, 400}, false},
-      {"a see-through panel", 0.9f, {1200, 400}, true},
-      {"an opaque panel too narrow to hide them", 1.0f, {200, 400}, true},
+      {"an opaque panel over both", 1.0f, {1200, 400}, false, false},
+      {"a see-through panel", 0.9f, {1200, 400}, false, true},
+      {"an opaque panel cutting through them", 1.0f, {200, 400}, false, true},
+      {"an opaque panel drawn behind them", 1.0f, {1200, 400}, true, true},
   };
   for (const Case& c : cases) {
     RectTransform* row = Row();
@@ -148,7 +184,14 @@ TEST_F(LayoutCheckTest, ATextWhollyUnderAnOpaquePanelDrawnLaterIsOutOfSight) {
     Label(row, "B", "SECOND WORDS", TextAnchor::MiddleCenter, {0.5f, 0.5f}, {}, {900, 64});
     Image* panel = UiBuilder::CreateImage("Panel", canvas->transform, Color(0, 0, 0, c.alpha));
     UiBuilder::RectOf(panel->gameObject)->sizeDelta = c.size;
-    EXPECT_EQ(LayoutCheck::Run().empty(), !c.seen) << c.what;
+    if (c.behind) panel->transform->SetAsFirstSibling();
+    auto issues = LayoutCheck::Run();
+    EXPECT_EQ(issues.empty(), !c.seen) << c.what;
+    // A panel across the middle of a line cuts it.
+    const bool cut = c.alpha == 1.0f && !c.behind && c.size.x < 900;
+    EXPECT_EQ(!issues.empty() && issues[0].kind == Kind::PartlyCovered, cut)
+        << c.what << "\n"
+        << LayoutCheck::Report(issues);
     row->gameObject->SetActive(false);
     panel->gameObject->SetActive(false);
   }
