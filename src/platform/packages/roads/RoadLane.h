@@ -41,8 +41,10 @@ struct RoadLane {
   int right = kNoLane;  // the lane to the right, same direction
   // The innermost lane the other way, on a two-way road: where a car overtakes into.
   int oncoming = kNoLane;
-  // Connector lanes: the road lane they leave.
+  // Connector lanes: the road lane they leave, and how far along they run so close to another
+  // connector from that lane that a car on either is in the other's way.
   int source = kNoLane;
+  float sharedStart = 0.0f;
   // Road lanes: whether a car arriving at `toJunction` must give way there.
   bool giveWay = false;
   // Connector lanes: the junction they cross and their index among its connectors.

@@ -286,6 +286,20 @@ void RoadNetwork::BuildConnectors(int junction) {
     }
   }
   RoadJunction& k = junctions_[static_cast<size_t>(junction)];
+  for (int a : k.connectors) {
+    for (int b : k.connectors) {
+      RoadLane& ca = lanes_[static_cast<size_t>(a)];
+      const RoadLane& cb = lanes_[static_cast<size_t>(b)];
+      if (a == b || ca.source != cb.source) continue;
+      for (size_t i = 0; i < ca.points.size(); ++i) {
+        for (size_t e = 0; e + 1 < cb.points.size(); ++e) {
+          if (SegmentSqrDistance(ca.points[i], cb.points[e], cb.points[e + 1]) < 2.2f * 2.2f) {
+            ca.sharedStart = std::max(ca.sharedStart, ca.distances[i]);
+          }
+        }
+      }
+    }
+  }
   k.conflicts.assign(k.connectors.size(), 0u);
   for (size_t a = 0; a < k.connectors.size(); ++a) {
     for (size_t b = a + 1; b < k.connectors.size(); ++b) {

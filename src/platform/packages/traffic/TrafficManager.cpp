@@ -165,6 +165,22 @@ void TrafficManager::SenseAhead() {
   }
 }
 
+void TrafficManager::PlaceObstacle() {
+  if (!player) {
+    simulation_->ClearObstacle();
+    return;
+  }
+  if (playerBodyOf_ != player) {
+    playerBodyOf_ = player;
+    playerBody_ = player->gameObject->GetComponent<Rigidbody>();
+  }
+  Vector3 forward = player->Forward();
+  forward.y = 0.0f;
+  forward = forward.Normalized();
+  float speed = playerBody_ ? Vector3::Dot(playerBody_->velocity(), forward) : 0.0f;
+  simulation_->SetObstacle(player->Position(), forward, playerLength, playerWidth, speed);
+}
+
 void TrafficManager::FixedUpdate() {
   if (!simulation_) return;
   if (player) simulation_->SetPlayer(player->Position());
@@ -173,6 +189,7 @@ void TrafficManager::FixedUpdate() {
   } else {
     simulation_->ClearCamera();
   }
+  PlaceObstacle();
   SenseAhead();
   simulation_->Step(Time::FixedDeltaTime());
   crashSteps_ += simulation_->CountOverlaps() > 0;

@@ -25,6 +25,9 @@ class TrafficManager : public Behaviour {
   static constexpr int kPoolSize = 100;
 
   Transform* player = nullptr;
+  // The player's bus's footprint, for the lanes to know where it stands.
+  float playerLength = 12.0f;
+  float playerWidth = 2.55f;
   int vehicleCount = 30;  // cars kept around the player (fewer suit open country)
   float density = 1.0f;   // a share of vehicleCount
   std::string mapName = "grid";
@@ -57,6 +60,7 @@ class TrafficManager : public Behaviour {
   void BuildPool();
   void RegisterCommands();
   void SenseAhead();
+  void PlaceObstacle();
   // Where the things the cast looks for (the bus, people) were at the last look round.
   void GatherSensedPlaces();
   bool SensedThingNear(const TrafficCar& car) const;
@@ -69,6 +73,8 @@ class TrafficManager : public Behaviour {
   std::vector<TrafficVehicle*> vehicles_;
   std::vector<TrafficVehicleLights*> lights_;
   std::vector<Rigidbody*> bodies_;
+  Transform* playerBodyOf_ = nullptr;
+  Rigidbody* playerBody_ = nullptr;
   // The forward cast runs for a quarter of the cars each step; in between, the last finding is
   // carried forward by the car's own travel.
   static constexpr int kSenseEvery = 4;

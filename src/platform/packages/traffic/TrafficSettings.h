@@ -23,6 +23,11 @@ struct TrafficSettings {
   // Junctions.
   float giveWaySeconds = 4.0f;  // time gap a car giving way wants from a priority car
   float hitWaitSeconds = 4.0f;
+  // Lanes.
+  float lateralSpeed = 1.2f;          // m/s sideways while changing lanes or pulling out
+  float safeDeceleration = 3.0f;      // no car is made to brake harder by a change of lanes
+  float passingGain = 0.5f;           // m/s^2 a change of lanes must win to be worth it
+  float overtakeAfterSeconds = 2.0f;  // stood behind a standing car or bus this long
 };
 
 }  // namespace wh

@@ -33,7 +33,9 @@ TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings
   leavingHead_.assign(network.Lanes().size(), -1);
   nextOnLane_.assign(cars_.size(), -1);
   nextLeaving_.assign(cars_.size(), -1);
-  bucketed_.reserve(2 * cars_.size());
+  sideHead_.assign(network.Lanes().size(), -1);
+  nextSide_.assign(cars_.size(), -1);
+  bucketed_.reserve(3 * cars_.size());
   overlapOrder_.reserve(cars_.size());
   overlapListed_.assign(cars_.size(), 0);
   SetTargetCount(settings_.targetCount);
@@ -121,6 +123,7 @@ void TrafficSimulation::BucketByLane() {
   for (int lane : bucketed_) {
     laneHead_[static_cast<size_t>(lane)] = -1;
     leavingHead_[static_cast<size_t>(lane)] = -1;
+    sideHead_[static_cast<size_t>(lane)] = -1;
   }
   bucketed_.clear();
   for (size_t i = 0; i < slotsInUse_; ++i) {
@@ -136,42 +139,141 @@ void TrafficSimulation::BucketByLane() {
       nextLeaving_[i] = leaving;
       leaving = static_cast<int>(i);
     }
+    if (car.changeFrom != kNoLane) {
+      bucketed_.push_back(car.changeFrom);
+      int& side = sideHead_[static_cast<size_t>(car.changeFrom)];
+      nextSide_[i] = side;
+      side = static_cast<int>(i);
+    }
   }
 }
 
-bool TrafficSimulation::Leader(int index, float& gap, float& speed) const {
+namespace {
+
+// Whether a car out in the oncoming lane has left room beside what it passes.
+bool ClearBeside(const TrafficCar& me, float otherWidth) {
+  return -me.lateral >= 0.5f * (me.width + otherWidth) + 0.2f;
+}
+
+}  // namespace
+
+bool TrafficSimulation::Leader(int index, float& gap, float& speed, int& who) const {
   const TrafficCar& me = cars_[static_cast<size_t>(index)];
   gap = 1e9f;
   speed = 0.0f;
-  auto consider = [&](int j, float rear) {
+  who = kNoLeader;
+  auto consider = [&](int j, float rear, float otherSpeed) {
+    if (rear < -0.5f * me.length || rear >= gap) return;
+    gap = rear;
+    speed = otherSpeed;
+    who = j;
+  };
+  auto considerCar = [&](int j, float rear) {
     const TrafficCar& other = cars_[static_cast<size_t>(j)];
-    if (j == index || rear < -0.5f * me.length || rear >= gap) return;
+    if (j == index) return;
     // Two cars on one lane at the same place: the one further back follows.
     if (rear < 0.0f && other.lane == me.lane && other.s < me.s) return;
-    gap = rear;
-    speed = other.speed;
+    // Out beside what it overtakes, a car leaves it be.
+    if (me.overtaking && other.lane == me.lane && other.s <= me.passFront + 0.5f &&
+        ClearBeside(me, other.width)) {
+      return;
+    }
+    consider(j, rear, other.speed);
   };
   int path[3] = {me.lane, me.next, me.next == kNoLane ? kNoLane : me.afterNext};
+  // A way on from another lane of the road is no part of this car's path yet.
+  if (path[2] != kNoLane && network_.Lane(path[2]).source != path[1] &&
+      network_.Lane(path[2]).IsConnector()) {
+    path[2] = kNoLane;
+  }
   for (int lane : path) {
     if (lane == kNoLane) break;
     for (int j = laneHead_[static_cast<size_t>(lane)]; j >= 0; j = nextOnLane_[j]) {
       const TrafficCar& other = cars_[static_cast<size_t>(j)];
       if (other.lane != lane) continue;  // a stale bucket entry of a car placed since
-      consider(j, DistanceAlongPath(me, other.lane, other.s) - other.length);
+      considerCar(j, DistanceAlongPath(me, other.lane, other.s) - other.length);
+    }
+  }
+  const RoadLane& here = network_.Lane(me.lane);
+  // Where two ways on leave one lane they share the first metres: a car that took the other
+  // is still in ours until its rear is past them.
+  const int way = here.IsConnector() ? me.lane : me.next;
+  if (way != kNoLane && network_.Lane(way).IsConnector() &&
+      (here.IsConnector() || here.Length() - me.s < 30.0f)) {
+    const RoadLane& ours = network_.Lane(way);
+    const float before = here.IsConnector() ? -me.s : here.Length() - me.s;
+    for (int other : network_.Lane(ours.source).next) {
+      if (other == way) continue;
+      const float shared = network_.Lane(other).sharedStart + 0.5f;
+      for (int j = laneHead_[static_cast<size_t>(other)]; j >= 0; j = nextOnLane_[j]) {
+        const TrafficCar& car = cars_[static_cast<size_t>(j)];
+        float rear = car.s - car.length;
+        if (car.lane == other && rear < shared) considerCar(j, before + rear);
+      }
     }
   }
   // A car turning off into another connector still has its rear on our lane.
-  float laneLength = network_.Lane(me.lane).Length();
+  float laneLength = here.Length();
   for (int j = leavingHead_[static_cast<size_t>(me.lane)]; j >= 0; j = nextLeaving_[j]) {
     const TrafficCar& other = cars_[static_cast<size_t>(j)];
     if (other.prevLane != me.lane || other.lane == me.next) continue;
-    consider(j, laneLength + other.s - other.length - me.s);
+    considerCar(j, laneLength + other.s - other.length - me.s);
+  }
+  if (here.IsConnector()) {
+    for (int k = 0; k < obstacleCount_; ++k) {
+      const ObstacleOnLane& o = obstacle_[k];
+      if (o.lane == me.next || o.lane == path[2]) {
+        consider(kObstacleLeader, DistanceAlongPath(me, o.lane, o.rear), o.speed);
+      }
+    }
+    return gap < 1e8f;
+  }
+  // A car changing lanes still reaches into the lane it leaves, both ways.
+  for (int j = sideHead_[static_cast<size_t>(me.lane)]; j >= 0; j = nextSide_[j]) {
+    const TrafficCar& other = cars_[static_cast<size_t>(j)];
+    if (other.changeFrom == me.lane) {
+      considerCar(j, other.s + other.changeOffset - other.length - me.s);
+    }
+  }
+  if (me.changeFrom != kNoLane) {
+    for (int j = laneHead_[static_cast<size_t>(me.changeFrom)]; j >= 0; j = nextOnLane_[j]) {
+      const TrafficCar& other = cars_[static_cast<size_t>(j)];
+      if (other.lane == me.changeFrom) {
+        considerCar(j, other.s - me.changeOffset - other.length - me.s);
+      }
+    }
+  }
+  for (int k = 0; k < obstacleCount_; ++k) {
+    const ObstacleOnLane& o = obstacle_[k];
+    if (o.lane == me.lane && me.overtaking && o.front <= me.passFront + 0.5f &&
+        ClearBeside(me, o.width)) {
+      continue;
+    }
+    if (o.lane == me.lane || o.lane == me.next || o.lane == path[2]) {
+      consider(kObstacleLeader, DistanceAlongPath(me, o.lane, o.rear), o.speed);
+    }
+  }
+  // Head on: a car out overtaking meets what comes the other way, and the other way meets it.
+  if (here.oncoming != kNoLane && (me.overtaking || overtakers_ > 0)) {
+    const float oncomingLength = network_.Lane(here.oncoming).Length();
+    for (int j = laneHead_[static_cast<size_t>(here.oncoming)]; j >= 0; j = nextOnLane_[j]) {
+      const TrafficCar& other = cars_[static_cast<size_t>(j)];
+      if (other.lane != here.oncoming || !(me.overtaking || other.overtaking)) continue;
+      float front = oncomingLength - other.s;  // its front, along our lane
+      if (front > me.s) consider(j, front - me.s, -other.speed);
+    }
   }
   return gap < 1e8f;
 }
 
 void TrafficSimulation::Drive(float dt) {
   BucketByLane();
+  // Each car thinks about its lanes every few steps, by turns.
+  constexpr int kThinkEvery = 10;
+  for (size_t i = static_cast<size_t>(tick_ % kThinkEvery); i < slotsInUse_; i += kThinkEvery) {
+    if (cars_[i].active) ThinkAboutLanes(static_cast<int>(i));
+  }
+  ++tick_;
   for (size_t i = 0; i < slotsInUse_; ++i) {
     TrafficCar& car = cars_[i];
     if (!car.active) continue;
@@ -183,14 +285,21 @@ void TrafficSimulation::Drive(float dt) {
       continue;
     }
     float gap = 1e9f, leaderSpeed = 0.0f;
-    bool queued = Leader(static_cast<int>(i), gap, leaderSpeed);
+    int who = kNoLeader;
+    bool queued = Leader(static_cast<int>(i), gap, leaderSpeed, who);
     TrafficCarState state = TrafficCarState::Driving;
-    if (car.sensedGap < gap) {
+    // Pulling out past what it overtakes, the car's cast still finds that for a while.
+    bool passing = car.overtaking && car.sensedGap < car.passFront - car.s + 0.5f &&
+                   -car.lateral < 0.6f * network_.Lane(car.lane).width;
+    if (car.sensedGap < gap && !passing) {
       gap = car.sensedGap;
       leaderSpeed = car.sensedSpeed;
       queued = true;
     }
     car.sensedGap = 1e9f;
+    bool standing = queued && car.speed < 0.3f && leaderSpeed < 0.3f && who != kNoLeader;
+    car.standingTime = standing ? car.standingTime + dt : 0.0f;
+    KeepExitReachable(car);
     float hard = gap;
     // A stop line is not a car: drivers pull up close to it rather than a car's gap short.
     float lineGap = StopLineGap(static_cast<int>(i));
@@ -229,6 +338,7 @@ void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
   }
   car.speed = v;
   car.s += ds;
+  MoveSideways(car, dt);
   while (car.lane != kNoLane && car.s > network_.Lane(car.lane).Length()) {
     if (car.next == kNoLane) {
       car.s = network_.Lane(car.lane).Length();
@@ -241,6 +351,12 @@ void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
     car.next = car.afterNext;
     car.afterNext = car.next == kNoLane ? kNoLane : ChooseNext(car.next);
     car.entryGranted = false;
+    car.changeFrom = kNoLane;
+    if (car.overtaking) {
+      car.overtaking = false;
+      --overtakers_;
+    }
+    car.lateralTarget = 0.0f;
     car.indicator = 0;
     if (car.next != kNoLane && network_.Lane(car.next).IsConnector()) {
       car.indicator = TurnSign(car.next);
@@ -250,10 +366,57 @@ void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
   }
 }
 
-int TrafficSimulation::ChooseNext(int lane) {
+int TrafficSimulation::ChooseOwnNext(int lane) {
   const std::vector<int>& next = network_.Lane(lane).next;
   if (next.empty()) return kNoLane;
   return next[static_cast<size_t>(rng_.Range(0, static_cast<int>(next.size())))];
+}
+
+int TrafficSimulation::ChooseNext(int lane) {
+  const RoadLane& here = network_.Lane(lane);
+  if (here.IsConnector() || here.laneCount == 1) return ChooseOwnNext(lane);
+  const int leftmost = lane - here.laneIndex;
+  int ways = 0;
+  for (int k = 0; k < here.laneCount; ++k)
+    ways += static_cast<int>(network_.Lane(leftmost + k).next.size());
+  if (ways == 0) return kNoLane;
+  int pick = rng_.Range(0, ways);
+  for (int k = 0;; ++k) {
+    const std::vector<int>& next = network_.Lane(leftmost + k).next;
+    if (pick < static_cast<int>(next.size())) return next[static_cast<size_t>(pick)];
+    pick -= static_cast<int>(next.size());
+  }
+}
+
+void TrafficSimulation::SetNext(TrafficCar& car, int next) {
+  car.next = next;
+  car.afterNext = next == kNoLane ? kNoLane : ChooseNext(next);
+  if (car.changeFrom == kNoLane && !car.overtaking) {
+    car.indicator = next != kNoLane && network_.Lane(next).IsConnector() ? TurnSign(next) : 0;
+  }
+}
+
+void TrafficSimulation::MoveSideways(TrafficCar& car, float dt) {
+  // Past what it overtook with room to spare: back into the lane, signalling right.
+  if (car.overtaking && car.lateralTarget < 0.0f && car.s - car.length > car.passFront + 2.0f) {
+    car.lateralTarget = 0.0f;
+    car.indicator = 1;
+  }
+  if (car.lateral == car.lateralTarget) return;
+  float step = settings_.lateralSpeed * dt;
+  float d = car.lateralTarget - car.lateral;
+  car.lateral = std::fabs(d) <= step ? car.lateralTarget : car.lateral + std::copysign(step, d);
+  // Once the body is out of the lane it left, that lane's cars no longer need to see it.
+  const float halfLane = 0.5f * network_.Lane(car.lane).width;
+  if (car.changeFrom != kNoLane && std::fabs(car.lateral) + 0.5f * car.width < halfLane - 0.1f) {
+    car.changeFrom = kNoLane;
+    SetNext(car, car.next);
+  }
+  if (car.overtaking && car.lateral == 0.0f && car.lateralTarget == 0.0f) {
+    car.overtaking = false;
+    --overtakers_;
+    SetNext(car, car.next);
+  }
 }
 
 int TrafficSimulation::TurnSign(int connector) const {
@@ -297,6 +460,14 @@ Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s, int& hint) 
 void TrafficSimulation::UpdatePose(TrafficCar& car) const {
   Vector3 front = PathPoint(car, car.s, car.frontSegment);
   Vector3 rear = PathPoint(car, car.s - car.length, car.rearSegment);
+  if (car.lateral != 0.0f || car.lateralTarget != 0.0f) {
+    Vector3 along = (front - rear).Normalized();
+    Vector3 right{along.z, 0.0f, -along.x};
+    // The front leads the way sideways, so the body turns into the move.
+    float lead = std::clamp(car.lateralTarget - car.lateral, -0.5f, 0.5f);
+    front += right * (car.lateral + lead);
+    rear += right * car.lateral;
+  }
   car.position = (front + rear) * 0.5f;
   Vector3 d = front - rear;
   if (d.SqrMagnitude() > 1e-4f) car.heading = d.Normalized();
@@ -321,10 +492,7 @@ void TrafficSimulation::SetSpeed(int index, float speed) {
 }
 
 void TrafficSimulation::SteerInto(int index, int next) {
-  TrafficCar& car = cars_[static_cast<size_t>(index)];
-  car.next = next;
-  car.afterNext = next == kNoLane ? kNoLane : ChooseNext(next);
-  car.indicator = next != kNoLane && network_.Lane(next).IsConnector() ? TurnSign(next) : 0;
+  SetNext(cars_[static_cast<size_t>(index)], next);
 }
 
 namespace {

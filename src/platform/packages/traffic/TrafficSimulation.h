@@ -37,6 +37,14 @@ class TrafficSimulation {
   void SetSlotKinds(std::vector<int> kinds) { slotKinds_ = std::move(kinds); }
   void SetSpaceCheck(SpaceCheck check) { spaceCheck_ = std::move(check); }
   void SetPlayer(const Vector3& position) { player_ = position; }
+  // The player's bus as the lanes see it, every step: its footprint and speed along its
+  // heading. Cars on the lanes it stands in follow it and overtake it where it stands; a bus
+  // standing clear of the lanes (in a bay) blocks none.
+  void SetObstacle(const Vector3& centre, const Vector3& heading, float length, float width,
+                   float speed);
+  void ClearObstacle() { obstacleCount_ = 0; }
+  // Whether the last SetObstacle found the bus in a road's lanes or its bays.
+  bool ObstacleOnRoad() const { return obstacleOnRoad_; }
   void SetCamera(const Vector3& position, const Vector3& forward);
   void ClearCamera() { hasCamera_ = false; }
   void SetTargetCount(int count);
@@ -62,6 +70,12 @@ class TrafficSimulation {
   void SetSpeed(int index, float speed);
   void SteerInto(int index, int next);
 
+  // Who a car follows, besides other cars' slots.
+  static constexpr int kNoLeader = -1;
+  static constexpr int kObstacleLeader = -2;
+  // The nearest thing ahead of a car on its way: its gap (bumper to bumper), speed and who.
+  bool Leader(int index, float& gap, float& speed, int& who) const;
+
   bool InView(const Vector3& p) const;
   // Pairs of cars whose footprints overlap now: zero unless something is wrong.
   int CountOverlaps() const;
@@ -77,14 +91,28 @@ class TrafficSimulation {
   float Follow(const TrafficCar& car, float gap, float leaderSpeed) const;
   // The acceleration that brings the car down to the speed of the bends ahead by their start.
   float BendBraking(const TrafficCar& car) const;
-  // The nearest car ahead along the car's chosen lanes: its gap (bumper to bumper) and speed.
-  bool Leader(int index, float& gap, float& speed) const;
   float DistanceAlongPath(const TrafficCar& from, int lane, float s) const;
   void Advance(TrafficCar& car, float dt, float hardGap);
   void UpdatePose(TrafficCar& car) const;
   Vector3 PathPoint(const TrafficCar& car, float s, int& hint) const;
+  // A way on from the end of a lane; from a road lane, from any lane of the road running its
+  // way (the car changes lanes for it), or only from its own.
   int ChooseNext(int lane);
+  int ChooseOwnNext(int lane);
+  void SetNext(TrafficCar& car, int next);
   int TurnSign(int connector) const;
+  void MoveSideways(TrafficCar& car, float dt);
+
+  // Lanes (TrafficSimulationLanes.cpp): changing lanes to pass or to reach the exit, and
+  // overtaking into the oncoming lane.
+  void ThinkAboutLanes(int index);
+  // How close to its lane's end a car may still begin a change of lanes.
+  float ChangeRoom(const TrafficCar& car) const;
+  void KeepExitReachable(TrafficCar& car);
+  bool ChangeIsSafe(int index, int target, float& accelerationThere) const;
+  void ChangeLane(int index, int target, bool passing);
+  bool OncomingClear(const TrafficCar& car, float end) const;
+  void TryOvertake(int index, int who);
 
   // Junctions (TrafficSimulationJunctions.cpp): the stop line's gap, or a large one when the car
   // may go on.
@@ -108,6 +136,8 @@ class TrafficSimulation {
   std::vector<int> nextOnLane_;   // the next car on the same lane
   std::vector<int> leavingHead_;  // first car whose rear is still on each lane
   std::vector<int> nextLeaving_;
+  std::vector<int> sideHead_;  // first car changing out of each lane
+  std::vector<int> nextSide_;
   std::vector<int> bucketed_;
   mutable std::vector<int> overlapOrder_;    // active cars by x + z, for CountOverlaps
   mutable std::vector<char> overlapListed_;  // which cars overlapOrder_ holds
@@ -119,6 +149,22 @@ class TrafficSimulation {
   Vector3 cameraForward_{0.0f, 0.0f, 1.0f};
   bool hasCamera_ = false;
   int activeCount_ = 0;
+  int overtakers_ = 0;
+  int tick_ = 0;
+  // The bus on the lanes of its road: per lane, the stretch it covers and its speed along it.
+  struct ObstacleOnLane {
+    int lane = kNoLane;
+    float rear = 0.0f;
+    float front = 0.0f;
+    float speed = 0.0f;
+    float width = 0.0f;  // across the lane
+  };
+  static constexpr int kMaxObstacleLanes = 2 * RoadNetwork::kMaxLanes;
+  ObstacleOnLane obstacle_[kMaxObstacleLanes];
+  int obstacleCount_ = 0;
+  bool obstacleOnRoad_ = false;
+  int obstacleHint_ = kNoLane;  // the lane the bus was found near last
+  int obstacleSearchWait_ = 0;  // steps before searching every lane for the bus again
   // One past the highest slot in use: the per-step loops stop there instead of at the capacity.
   size_t slotsInUse_ = 0;
 };

@@ -58,8 +58,9 @@ int TrafficSimulation::SpawnAt(int lane, float s, int kind, bool keepClear) {
   slotsInUse_ = std::max(slotsInUse_, static_cast<size_t>(index) + 1);
   // Start at a speed it can brake from for whatever is ahead: a queue or the stop line.
   float gap = 1e9f, leaderSpeed = 0.0f;
+  int who = kNoLeader;
   BucketByLane();
-  Leader(index, gap, leaderSpeed);
+  Leader(index, gap, leaderSpeed, who);
   gap = std::min(gap, l.Length() - s);
   float b = settings_.comfortableDeceleration;
   float room = std::max(0.0f, gap - settings_.standstillGap - 1.0f);
@@ -81,6 +82,7 @@ int TrafficSimulation::TrySpawnAround() {
 void TrafficSimulation::Remove(int index) {
   TrafficCar& car = cars_[static_cast<size_t>(index)];
   if (!car.active) return;
+  if (car.overtaking) --overtakers_;
   car = TrafficCar{};
   --activeCount_;
   while (slotsInUse_ > 0 && !cars_[slotsInUse_ - 1].active) --slotsInUse_;

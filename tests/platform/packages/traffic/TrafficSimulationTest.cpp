@@ -66,6 +66,7 @@ TEST(TrafficSimulationTest, FollowingKeepsAGapAndBrakesWithinReason) {
     RoadNetwork road = StraightRoad(14.0f);
     TrafficSettings settings;
     settings.hitWaitSeconds = 1e6f;
+    settings.overtakeAfterSeconds = 1e6f;  // following only: no way round the standing leader
     TrafficSimulation sim(road, settings, 1);
     int follower = sim.SpawnAt(0, 100.0f, 0, false);
     int leader = sim.SpawnAt(0, 100.0f + c.gap + sim.Car(follower).length, 0, false);
