@@ -73,8 +73,11 @@ std::vector<Vector3> RoadLane::Stretch(float a, float b, float rightOffset) cons
 
 void RoadLane::Measure(float lateralAcceleration) {
   distances.assign(points.size(), 0.0f);
+  directions.assign(points.size() > 1 ? points.size() - 1 : 0, Vector3::Forward());
   for (size_t i = 1; i < points.size(); ++i) {
     distances[i] = distances[i - 1] + Vector3::Distance(points[i - 1], points[i]);
+    Vector3 d = points[i] - points[i - 1];
+    if (d.SqrMagnitude() > 0.0f) directions[i - 1] = d.Normalized();
   }
   // The radius of a bend at an inner point is about the segment length over the turn angle.
   curveSpeed = 1e9f;

@@ -23,7 +23,8 @@ struct RoadLane {
   int id = kNoLane;
   std::string road;  // the road's name in the map (a connector names its junction)
   std::vector<Vector3> points;
-  std::vector<float> distances;  // distance along the lane at each point, from 0
+  std::vector<float> distances;     // distance along the lane at each point, from 0
+  std::vector<Vector3> directions;  // unit heading of each segment
   float width = 3.5f;
   float speedLimit = 13.9f;  // m/s
   // The speed a car can hold through the lane's tightest bend.
@@ -65,7 +66,7 @@ struct RoadLane {
   // The stretch between `a` and `b` metres, shifted `rightOffset` metres to the right (a bay's
   // pocket, a road's centre line).
   std::vector<Vector3> Stretch(float a, float b, float rightOffset = 0.0f) const;
-  // Recomputes `distances` and `curveSpeed` after the points changed.
+  // Recomputes `distances`, `directions` and `curveSpeed` after the points changed.
   void Measure(float lateralAcceleration);
 };
 

@@ -54,6 +54,7 @@ struct TrafficCar {
   float passRear = 0.0f;
   float passWidth = 0.0f;
   float standingTime = 0.0f;  // how long the car has stood behind something that stands
+  int lastStep = 0;           // the simulation's step it last moved in
   // World pose of the body's centre, refreshed every step.
   Vector3 position;
   Vector3 heading{0.0f, 0.0f, 1.0f};

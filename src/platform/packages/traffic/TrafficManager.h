@@ -51,7 +51,7 @@ class TrafficManager : public Behaviour {
   void ClearTraffic();
   int ActiveCount() const { return simulation_ ? simulation_->ActiveCount() : 0; }
   void ReportHit(int slot);
-  // Steps in which two traffic cars overlapped since the manager woke.
+  // Looks (every few steps) that found two traffic cars overlapping since the manager woke.
   int CrashSteps() const { return crashSteps_; }
   TrafficSimulation* Simulation() { return simulation_.get(); }
   const std::vector<GameObject*>& Pool() const { return pool_; }
@@ -84,8 +84,12 @@ class TrafficManager : public Behaviour {
   // objects on the sensed layers from a look round the scene every kGatherEvery steps.
   static constexpr int kGatherEvery = 25;
   std::vector<Vector3> sensedPlaces_;
+  bool lookForPlayer_ = false;  // the bus is somewhere the lanes do not know of
+  Vector3 playerPlace_;
   int stepCount_ = 0;
   std::vector<char> shown_;  // whole bytes: read for every slot each step
+  size_t syncedUpTo_ = 0;    // one past the last slot the objects were synced for
+  static constexpr int kOverlapCheckEvery = 5;
   // The pose last given to each car's body.
   std::vector<Vector3> lastPositions_;
   std::vector<Vector3> lastHeadings_;

@@ -13,6 +13,8 @@ struct TrafficSettings {
   float viewHalfAngleCos = 0.5f;   // cos of the half angle of the camera's cone (60 degrees)
   float viewDistance = 400.0f;
   int spawnAttemptsPerStep = 3;
+  // Beyond this from the player and out of view a car moves every other step.
+  float slowStepDistance = 1e9f;
   // Car following (intelligent driver model).
   float maxAcceleration = 1.8f;
   float comfortableDeceleration = 2.5f;

@@ -25,10 +25,14 @@ const char* TrafficCarStateName(TrafficCarState state) {
 
 TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings settings,
                                      uint64_t seed)
-    : network_(network), settings_(settings), rng_(seed) {
+    : network_(network),
+      settings_(settings),
+      rng_(seed),
+      brakingScale_(2.0f * std::sqrt(settings.maxAcceleration * settings.comfortableDeceleration)) {
   cars_.resize(static_cast<size_t>(settings_.capacity));
   accelerations_.resize(cars_.size());
   hardGaps_.resize(cars_.size());
+  carDts_.resize(cars_.size());
   laneHead_.assign(network.Lanes().size(), -1);
   leavingHead_.assign(network.Lanes().size(), -1);
   nextOnLane_.assign(cars_.size(), -1);
@@ -57,51 +61,50 @@ void TrafficSimulation::Step(float dt) {
 }
 
 float TrafficSimulation::DesiredSpeed(const TrafficCar& car) const {
+  float desired = 0.0f, brake = 0.0f;
+  BendLimits(car, desired, brake);
+  return desired;
+}
+
+void TrafficSimulation::BendLimits(const TrafficCar& car, float& desired, float& brake) const {
   const RoadLane& lane = network_.Lane(car.lane);
-  float v0 = std::min(lane.speedLimit * car.speedFactor, lane.curveSpeed);
-  // Slow down ahead of a bend so as to enter it at its speed with comfortable braking.
+  const float v0 = std::min(lane.speedLimit * car.speedFactor, lane.curveSpeed);
+  const float b = settings_.comfortableDeceleration;
+  const float v2 = car.speed * car.speed;
+  float v0Squared = v0 * v0;
+  brake = settings_.maxAcceleration;
   float ahead = lane.Length() - car.s;
   int nextLanes[2] = {car.next, car.afterNext};
   for (int l : nextLanes) {
     if (l == kNoLane) break;
     const RoadLane& n = network_.Lane(l);
-    float limit = std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
-    v0 = std::min(v0, std::sqrt(limit * limit + 2.0f * settings_.comfortableDeceleration * ahead));
+    const float limit = std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
+    // The wish: to enter the bend at its speed with comfortable braking.
+    v0Squared = std::min(v0Squared, limit * limit + 2.0f * b * ahead);
+    // The need: aimed a little under the bend's speed and short of its start, so that a
+    // step's lag stays inside.
+    const float vc2 = 0.9025f * limit * limit;
+    if (vc2 < v2) brake = std::min(brake, (vc2 - v2) / (2.0f * std::max(ahead - 1.0f, 0.5f)));
     ahead += n.Length();
   }
-  return std::max(v0, 1.0f);
-}
-
-float TrafficSimulation::BendBraking(const TrafficCar& car) const {
-  float ahead = network_.Lane(car.lane).Length() - car.s;
-  float v2 = car.speed * car.speed;
-  float brake = settings_.maxAcceleration;
-  int nextLanes[2] = {car.next, car.afterNext};
-  for (int l : nextLanes) {
-    if (l == kNoLane) break;
-    const RoadLane& n = network_.Lane(l);
-    // Aimed a little under the bend's speed and short of its start: a step's lag stays inside.
-    float vc = 0.95f * std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
-    float room = std::max(ahead - 1.0f, 0.5f);
-    if (vc * vc < v2) brake = std::min(brake, (vc * vc - v2) / (2.0f * room));
-    ahead += n.Length();
-  }
-  return std::max(brake, -settings_.maxDeceleration);
+  desired = std::max(v0Squared == v0 * v0 ? v0 : std::sqrt(v0Squared), 1.0f);
+  brake = std::max(brake, -settings_.maxDeceleration);
 }
 
 float TrafficSimulation::Follow(const TrafficCar& car, float gap, float leaderSpeed) const {
+  return FollowAt(car, gap, leaderSpeed, DesiredSpeed(car));
+}
+
+float TrafficSimulation::FollowAt(const TrafficCar& car, float gap, float leaderSpeed,
+                                  float desired) const {
   const TrafficSettings& p = settings_;
   float v = car.speed;
-  float r = v / DesiredSpeed(car);
+  float r = v / desired;
   float free = 1.0f - (r * r) * (r * r);
   float interaction = 0.0f;
   if (gap < p.lookAhead) {
     float dv = v - leaderSpeed;
-    float wanted =
-        p.standstillGap +
-        std::max(0.0f,
-                 v * p.timeHeadway +
-                     v * dv / (2.0f * std::sqrt(p.maxAcceleration * p.comfortableDeceleration)));
+    float wanted = p.standstillGap + std::max(0.0f, v * p.timeHeadway + v * dv / brakingScale_);
     float g = std::max(gap, 0.1f);
     interaction = (wanted / g) * (wanted / g);
   }
@@ -130,9 +133,13 @@ void TrafficSimulation::BucketByLane() {
     const TrafficCar& car = cars_[i];
     if (!car.active) continue;
     bucketed_.push_back(car.lane);
-    int& head = laneHead_[static_cast<size_t>(car.lane)];
-    nextOnLane_[i] = head;
-    head = static_cast<int>(i);
+    // Each lane's cars from the rearmost forward: a car's leader on its lane is the next one.
+    int* link = &laneHead_[static_cast<size_t>(car.lane)];
+    while (*link >= 0 && cars_[static_cast<size_t>(*link)].s < car.s) {
+      link = &nextOnLane_[static_cast<size_t>(*link)];
+    }
+    nextOnLane_[i] = *link;
+    *link = static_cast<int>(i);
     if (car.prevLane != kNoLane && car.s < car.length) {
       bucketed_.push_back(car.prevLane);
       int& leaving = leavingHead_[static_cast<size_t>(car.prevLane)];
@@ -169,37 +176,49 @@ bool TrafficSimulation::Leader(int index, float& gap, float& speed, int& who) co
     who = j;
   };
   auto considerCar = [&](int j, float rear) {
-    const TrafficCar& other = cars_[static_cast<size_t>(j)];
-    if (j == index) return;
-    // Two cars on one lane at the same place: the one further back follows.
-    if (rear < 0.0f && other.lane == me.lane && other.s < me.s) return;
-    // Out beside what it overtakes, a car leaves it be.
-    if (me.overtaking && other.lane == me.lane && other.s <= me.passFront + 0.5f &&
-        ClearBeside(me, other.width)) {
-      return;
-    }
-    consider(j, rear, other.speed);
+    if (j != index) consider(j, rear, cars_[static_cast<size_t>(j)].speed);
   };
-  int path[3] = {me.lane, me.next, me.next == kNoLane ? kNoLane : me.afterNext};
-  // A way on from another lane of the road is no part of this car's path yet.
-  if (path[2] != kNoLane && network_.Lane(path[2]).source != path[1] &&
-      network_.Lane(path[2]).IsConnector()) {
-    path[2] = kNoLane;
+  const RoadLane& here = network_.Lane(me.lane);
+  // The car just ahead on the lane; out overtaking, the first beyond what is passed.
+  bool aheadOnLane = false;
+  for (int j = nextOnLane_[static_cast<size_t>(index)]; j >= 0; j = nextOnLane_[j]) {
+    const TrafficCar& other = cars_[static_cast<size_t>(j)];
+    if (me.overtaking && other.s <= me.passFront + 0.5f && ClearBeside(me, other.width)) {
+      continue;
+    }
+    considerCar(j, other.s - other.length - me.s);
+    aheadOnLane = true;
+    break;
   }
-  for (int lane : path) {
-    if (lane == kNoLane) break;
-    for (int j = laneHead_[static_cast<size_t>(lane)]; j >= 0; j = nextOnLane_[j]) {
+  if (!aheadOnLane) {
+    // A car turning off into another connector still has its rear on our lane.
+    const float laneLength = here.Length();
+    for (int j = leavingHead_[static_cast<size_t>(me.lane)]; j >= 0; j = nextLeaving_[j]) {
       const TrafficCar& other = cars_[static_cast<size_t>(j)];
-      if (other.lane != lane) continue;  // a stale bucket entry of a car placed since
-      considerCar(j, DistanceAlongPath(me, other.lane, other.s) - other.length);
+      if (other.prevLane != me.lane || other.lane == me.next) continue;
+      considerCar(j, laneLength + other.s - other.length - me.s);
+    }
+    // Beyond the lane's end, the rearmost car of the next lane that has one.
+    int after = me.next == kNoLane ? kNoLane : me.afterNext;
+    // A way on from another lane of the road is no part of this car's path yet.
+    if (after != kNoLane && network_.Lane(after).IsConnector() &&
+        network_.Lane(after).source != me.next) {
+      after = kNoLane;
+    }
+    for (int lane : {me.next, after}) {
+      if (lane == kNoLane) break;
+      const int j = laneHead_[static_cast<size_t>(lane)];
+      if (j < 0) continue;
+      const TrafficCar& other = cars_[static_cast<size_t>(j)];
+      considerCar(j, DistanceAlongPath(me, lane, other.s) - other.length);
+      break;
     }
   }
-  const RoadLane& here = network_.Lane(me.lane);
   // Where two ways on leave one lane they share the first metres: a car that took the other
   // is still in ours until its rear is past them.
   const int way = here.IsConnector() ? me.lane : me.next;
-  if (way != kNoLane && network_.Lane(way).IsConnector() &&
-      (here.IsConnector() || here.Length() - me.s < 30.0f)) {
+  if (way != kNoLane && (here.IsConnector() || (!aheadOnLane && here.Length() - me.s < 30.0f)) &&
+      network_.Lane(way).IsConnector()) {
     const RoadLane& ours = network_.Lane(way);
     const float before = here.IsConnector() ? -me.s : here.Length() - me.s;
     for (int other : network_.Lane(ours.source).next) {
@@ -207,27 +226,14 @@ bool TrafficSimulation::Leader(int index, float& gap, float& speed, int& who) co
       const float shared = network_.Lane(other).sharedStart + 0.5f;
       for (int j = laneHead_[static_cast<size_t>(other)]; j >= 0; j = nextOnLane_[j]) {
         const TrafficCar& car = cars_[static_cast<size_t>(j)];
-        float rear = car.s - car.length;
-        if (car.lane == other && rear < shared) considerCar(j, before + rear);
+        const float rear = car.s - car.length;
+        if (rear >= shared) break;  // the lane's cars run rearmost first
+        considerCar(j, before + rear);
       }
     }
   }
-  // A car turning off into another connector still has its rear on our lane.
-  float laneLength = here.Length();
-  for (int j = leavingHead_[static_cast<size_t>(me.lane)]; j >= 0; j = nextLeaving_[j]) {
-    const TrafficCar& other = cars_[static_cast<size_t>(j)];
-    if (other.prevLane != me.lane || other.lane == me.next) continue;
-    considerCar(j, laneLength + other.s - other.length - me.s);
-  }
-  if (here.IsConnector()) {
-    for (int k = 0; k < obstacleCount_; ++k) {
-      const ObstacleOnLane& o = obstacle_[k];
-      if (o.lane == me.next || o.lane == path[2]) {
-        consider(kObstacleLeader, DistanceAlongPath(me, o.lane, o.rear), o.speed);
-      }
-    }
-    return gap < 1e8f;
-  }
+  if (obstacleCount_ > 0) ConsiderObstacle(me, here, consider);
+  if (here.IsConnector()) return gap < 1e8f;
   // A car changing lanes still reaches into the lane it leaves, both ways.
   for (int j = sideHead_[static_cast<size_t>(me.lane)]; j >= 0; j = nextSide_[j]) {
     const TrafficCar& other = cars_[static_cast<size_t>(j)];
@@ -238,19 +244,7 @@ bool TrafficSimulation::Leader(int index, float& gap, float& speed, int& who) co
   if (me.changeFrom != kNoLane) {
     for (int j = laneHead_[static_cast<size_t>(me.changeFrom)]; j >= 0; j = nextOnLane_[j]) {
       const TrafficCar& other = cars_[static_cast<size_t>(j)];
-      if (other.lane == me.changeFrom) {
-        considerCar(j, other.s - me.changeOffset - other.length - me.s);
-      }
-    }
-  }
-  for (int k = 0; k < obstacleCount_; ++k) {
-    const ObstacleOnLane& o = obstacle_[k];
-    if (o.lane == me.lane && me.overtaking && o.front <= me.passFront + 0.5f &&
-        ClearBeside(me, o.width)) {
-      continue;
-    }
-    if (o.lane == me.lane || o.lane == me.next || o.lane == path[2]) {
-      consider(kObstacleLeader, DistanceAlongPath(me, o.lane, o.rear), o.speed);
+      considerCar(j, other.s - me.changeOffset - other.length - me.s);
     }
   }
   // Head on: a car out overtaking meets what comes the other way, and the other way meets it.
@@ -258,7 +252,7 @@ bool TrafficSimulation::Leader(int index, float& gap, float& speed, int& who) co
     const float oncomingLength = network_.Lane(here.oncoming).Length();
     for (int j = laneHead_[static_cast<size_t>(here.oncoming)]; j >= 0; j = nextOnLane_[j]) {
       const TrafficCar& other = cars_[static_cast<size_t>(j)];
-      if (other.lane != here.oncoming || !(me.overtaking || other.overtaking)) continue;
+      if (!(me.overtaking || other.overtaking)) continue;
       float front = oncomingLength - other.s;  // its front, along our lane
       if (front > me.s) consider(j, front - me.s, -other.speed);
     }
@@ -266,17 +260,47 @@ bool TrafficSimulation::Leader(int index, float& gap, float& speed, int& who) co
   return gap < 1e8f;
 }
 
-void TrafficSimulation::Drive(float dt) {
+template <typename Consider>
+void TrafficSimulation::ConsiderObstacle(const TrafficCar& me, const RoadLane& here,
+                                         Consider& consider) const {
+  const int after = me.next == kNoLane ? kNoLane : me.afterNext;
+  for (int k = 0; k < obstacleCount_; ++k) {
+    const ObstacleOnLane& o = obstacle_[k];
+    if (o.lane == me.lane && !here.IsConnector() && me.overtaking &&
+        o.front <= me.passFront + 0.5f && ClearBeside(me, o.width)) {
+      continue;
+    }
+    if (o.lane == me.lane || o.lane == me.next || o.lane == after) {
+      consider(kObstacleLeader, DistanceAlongPath(me, o.lane, o.rear), o.speed);
+    }
+  }
+}
+
+bool TrafficSimulation::SlowStepping(const TrafficCar& car, float slowSqr) const {
+  return (car.position - player_).SqrMagnitude() > slowSqr && !car.overtaking &&
+         car.changeFrom == kNoLane && car.lateral == 0.0f && overtakers_ == 0 &&
+         !InView(car.position);
+}
+
+void TrafficSimulation::Drive(float baseDt) {
   BucketByLane();
   // Each car thinks about its lanes every few steps, by turns.
   constexpr int kThinkEvery = 10;
   for (size_t i = static_cast<size_t>(tick_ % kThinkEvery); i < slotsInUse_; i += kThinkEvery) {
     if (cars_[i].active) ThinkAboutLanes(static_cast<int>(i));
   }
-  ++tick_;
+  const int now = ++tick_;
+  const float slowSqr = settings_.slowStepDistance * settings_.slowStepDistance;
   for (size_t i = 0; i < slotsInUse_; ++i) {
     TrafficCar& car = cars_[i];
+    carDts_[i] = 0.0f;
     if (!car.active) continue;
+    // Far from the player and out of view, a car moves every other step, by turns, over the
+    // time since it last moved.
+    if (((now + static_cast<int>(i)) & 1) != 0 && SlowStepping(car, slowSqr)) continue;
+    const float dt = baseDt * static_cast<float>(std::clamp(now - car.lastStep, 1, 2));
+    carDts_[i] = dt;
+    car.lastStep = now;
     if (car.state == TrafficCarState::Hit) {
       car.hitTimer -= dt;
       accelerations_[i] = -settings_.maxDeceleration;
@@ -316,18 +340,21 @@ void TrafficSimulation::Drive(float dt) {
       state = TrafficCarState::Queuing;
     }
     car.state = state;
-    accelerations_[i] = std::min(Follow(car, gap, leaderSpeed), BendBraking(car));
+    float desired = 0.0f, bend = 0.0f;
+    BendLimits(car, desired, bend);
+    accelerations_[i] = std::min(FollowAt(car, gap, leaderSpeed, desired), bend);
     hardGaps_[i] = std::min(hard, lineGap);
   }
   for (size_t i = 0; i < slotsInUse_; ++i) {
-    if (!cars_[i].active) continue;
-    cars_[i].acceleration = accelerations_[i];
-    Advance(cars_[i], dt, hardGaps_[i]);
-    UpdatePose(cars_[i]);
+    if (carDts_[i] == 0.0f) continue;
+    TrafficCar& car = cars_[i];
+    car.acceleration = accelerations_[i];
+    // A standing car keeps its pose.
+    if (Advance(car, carDts_[i], hardGaps_[i])) UpdatePose(car);
   }
 }
 
-void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
+bool TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
   float v = std::max(0.0f, car.speed + car.acceleration * dt);
   float ds = 0.5f * (car.speed + v) * dt;
   // Never into the car ahead: what the model cannot brake for in one step is not driven.
@@ -338,7 +365,9 @@ void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
   }
   car.speed = v;
   car.s += ds;
+  const bool aside = car.lateral != car.lateralTarget;
   MoveSideways(car, dt);
+  if (ds <= 0.0f) return aside;
   while (car.lane != kNoLane && car.s > network_.Lane(car.lane).Length()) {
     if (car.next == kNoLane) {
       car.s = network_.Lane(car.lane).Length();
@@ -364,6 +393,7 @@ void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
       car.indicator = TurnSign(car.lane);
     }
   }
+  return true;
 }
 
 int TrafficSimulation::ChooseOwnNext(int lane) {
@@ -458,9 +488,22 @@ Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s, int& hint) 
 }
 
 void TrafficSimulation::UpdatePose(TrafficCar& car) const {
+  const RoadLane& lane = network_.Lane(car.lane);
+  const float rearS = car.s - car.length;
+  const bool centred = car.lateral == 0.0f && car.lateralTarget == 0.0f;
+  // Mostly the front and rear lie on the segment the front was on last: the body lies along it.
+  const size_t k = static_cast<size_t>(car.frontSegment);
+  if (centred && k < lane.directions.size() && rearS >= lane.distances[k] &&
+      car.s <= lane.distances[k + 1]) {
+    const Vector3& along = lane.directions[k];
+    car.rearSegment = car.frontSegment;
+    car.position = lane.points[k] + along * (car.s - 0.5f * car.length - lane.distances[k]);
+    car.heading = along;
+    return;
+  }
   Vector3 front = PathPoint(car, car.s, car.frontSegment);
-  Vector3 rear = PathPoint(car, car.s - car.length, car.rearSegment);
-  if (car.lateral != 0.0f || car.lateralTarget != 0.0f) {
+  Vector3 rear = PathPoint(car, rearS, car.rearSegment);
+  if (!centred) {
     Vector3 along = (front - rear).Normalized();
     Vector3 right{along.z, 0.0f, -along.x};
     // The front leads the way sideways, so the body turns into the move.

@@ -43,7 +43,8 @@ class TrafficSimulation {
   void SetObstacle(const Vector3& centre, const Vector3& heading, float length, float width,
                    float speed);
   void ClearObstacle() { obstacleCount_ = 0; }
-  // Whether the last SetObstacle found the bus in a road's lanes or its bays.
+  // Whether the last SetObstacle found the bus wholly in a road's lanes or its bays, so that
+  // the lanes' cars know of it without looking.
   bool ObstacleOnRoad() const { return obstacleOnRoad_; }
   void SetCamera(const Vector3& position, const Vector3& forward);
   void ClearCamera() { hasCamera_ = false; }
@@ -58,6 +59,8 @@ class TrafficSimulation {
   // Places a car with its front at `s` on road lane `lane`; -1 when the place is taken. A spawn
   // keeps a driver's clearance to every car; a placement (`keepClear` false) only never overlaps.
   int SpawnAt(int lane, float s, int kind, bool keepClear = true);
+  // One past the highest slot in use.
+  size_t SlotsInUse() const { return slotsInUse_; }
   // One random attempt at a place in the ring around the player, out of view; -1 on failure.
   int TrySpawnAround();
   void Remove(int index);
@@ -89,11 +92,17 @@ class TrafficSimulation {
   // Car following.
   float DesiredSpeed(const TrafficCar& car) const;
   float Follow(const TrafficCar& car, float gap, float leaderSpeed) const;
-  // The acceleration that brings the car down to the speed of the bends ahead by their start.
-  float BendBraking(const TrafficCar& car) const;
+  float FollowAt(const TrafficCar& car, float gap, float leaderSpeed, float desired) const;
+  // The speed the driver wants here, given the bends ahead, and the acceleration that brings
+  // the car down to their speed by their start.
+  void BendLimits(const TrafficCar& car, float& desired, float& brake) const;
   float DistanceAlongPath(const TrafficCar& from, int lane, float s) const;
-  void Advance(TrafficCar& car, float dt, float hardGap);
+  template <typename Consider>
+  void ConsiderObstacle(const TrafficCar& me, const RoadLane& here, Consider& consider) const;
+  // Moves the car on; false when it stood still.
+  bool Advance(TrafficCar& car, float dt, float hardGap);
   void UpdatePose(TrafficCar& car) const;
+  bool SlowStepping(const TrafficCar& car, float slowSqr) const;
   Vector3 PathPoint(const TrafficCar& car, float s, int& hint) const;
   // A way on from the end of a lane; from a road lane, from any lane of the road running its
   // way (the car changes lanes for it), or only from its own.
@@ -129,11 +138,13 @@ class TrafficSimulation {
   const RoadNetwork& network_;
   TrafficSettings settings_;
   Rng rng_;
+  float brakingScale_;  // 2 sqrt(a b) of the driver model
   std::vector<TrafficCar> cars_;
   std::vector<float> accelerations_;
   std::vector<float> hardGaps_;
-  std::vector<int> laneHead_;     // first car on each lane, -1 for none
-  std::vector<int> nextOnLane_;   // the next car on the same lane
+  std::vector<float> carDts_;     // the time each car moves on by this step; 0 when it waits
+  std::vector<int> laneHead_;     // the rearmost car on each lane, -1 for none
+  std::vector<int> nextOnLane_;   // the car ahead on the same lane
   std::vector<int> leavingHead_;  // first car whose rear is still on each lane
   std::vector<int> nextLeaving_;
   std::vector<int> sideHead_;  // first car changing out of each lane
@@ -164,7 +175,9 @@ class TrafficSimulation {
   int obstacleCount_ = 0;
   bool obstacleOnRoad_ = false;
   int obstacleHint_ = kNoLane;  // the lane the bus was found near last
-  int obstacleSearchWait_ = 0;  // steps before searching every lane for the bus again
+  // Where the last search of every lane found the bus clear of them, and by how much.
+  Vector3 obstacleSearchedAt_;
+  float obstacleClearance_ = 0.0f;
   // One past the highest slot in use: the per-step loops stop there instead of at the capacity.
   size_t slotsInUse_ = 0;
 };

@@ -219,6 +219,7 @@ void TrafficSimulation::SetObstacle(const Vector3& centre, const Vector3& headin
   obstacleCount_ = 0;
   obstacleOnRoad_ = false;
   if (network_.RoadLaneCount() == 0) return;
+  bool whole = true;  // no part of it out past a lane's end, in a junction
   auto place = [&](int near) {
     const RoadInfo& road = network_.RoadOf(network_.Lane(near));
     for (const std::vector<int>* way : {&road.forward, &road.backward}) {
@@ -243,6 +244,7 @@ void TrafficSimulation::SetObstacle(const Vector3& centre, const Vector3& headin
         // Over the lane's edge by less than a hand's breadth is not in it.
         if (std::fabs(across) >= 0.5f * lane.width + halfAcross - 0.3f) continue;
         if (mid + halfAlong < 0.0f || mid - halfAlong > lane.Length()) continue;
+        whole = whole && mid - halfAlong >= 0.0f && mid + halfAlong <= lane.Length();
         if (obstacleCount_ == kMaxObstacleLanes) return;
         ObstacleOnLane& o = obstacle_[obstacleCount_++];
         o.lane = id;
@@ -254,17 +256,27 @@ void TrafficSimulation::SetObstacle(const Vector3& centre, const Vector3& headin
       }
     }
   };
+  // Off the roads, it has some way to go before it can reach one again.
+  const float reach = 0.5f * std::max(length, width);
+  Vector3 moved = centre - obstacleSearchedAt_;
+  moved.y = 0.0f;
+  if (moved.SqrMagnitude() < obstacleClearance_ * obstacleClearance_) return;
   if (obstacleHint_ != kNoLane) place(obstacleHint_);
-  if (obstacleOnRoad_) return;
-  // Lost: look over every lane, now and then, for the road it is on now.
-  if (obstacleSearchWait_ > 0) {
-    --obstacleSearchWait_;
+  if (obstacleOnRoad_) {
+    obstacleOnRoad_ = whole;
     return;
   }
+  // Lost: look over every lane for the road it is on now.
   LanePoint p = network_.Nearest(centre);
   obstacleHint_ = p.lane;
   if (p.lane != kNoLane) place(p.lane);
-  if (!obstacleOnRoad_) obstacleSearchWait_ = 10;
+  obstacleOnRoad_ = obstacleOnRoad_ && whole;
+  if (obstacleCount_ == 0 && p.lane != kNoLane) {
+    // Clear of every lane by this much: no need to look again until it has moved as far.
+    const float halfRoad = 0.5f * network_.RoadOf(network_.Lane(p.lane)).Width() + 4.0f;
+    obstacleSearchedAt_ = centre;
+    obstacleClearance_ = std::max(0.0f, p.distance - halfRoad - reach - 2.0f * width);
+  }
 }
 
 }  // namespace wh
