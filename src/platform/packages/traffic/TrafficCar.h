@@ -55,6 +55,7 @@ struct TrafficCar {
   float passWidth = 0.0f;
   float standingTime = 0.0f;  // how long the car has stood behind something that stands
   int lastStep = 0;           // the simulation's step it last moved in
+  bool slow = false;          // far and out of view when it last thought: moves every few steps
   // World pose of the body's centre, refreshed every step.
   Vector3 position;
   Vector3 heading{0.0f, 0.0f, 1.0f};

@@ -30,7 +30,7 @@ constexpr float kSenseDistance = 35.0f;
 // How far past the cast's reach a sensed thing still counts as near: what a person, or a car
 // on the sensed layers, covers between two looks round the scene, with room to spare.
 constexpr float kNearMargin = 12.0f;
-// Past the middle of the ring of traffic and out of view, cars move every other step.
+// Past the middle of the ring of traffic and out of view, cars move only every fourth step.
 constexpr float kSlowStepDistance = 120.0f;
 
 }  // namespace
@@ -151,13 +151,11 @@ void TrafficManager::SenseAhead() {
   for (size_t i = 0; i < simulation_->SlotsInUse(); ++i) {
     const TrafficCar& car = cars[i];
     if (!car.active) continue;
-    if (!SensedThingNear(car)) {
-      senseGap_[i] = 1e9f;
-      continue;
-    }
     if ((stepCount_ + static_cast<int>(i)) % kSenseEvery != 0) {
-      // Between casts the obstacle is taken to keep its speed while the car closes in.
+      // Between looks the obstacle is taken to keep its speed while the car closes in.
       if (senseGap_[i] < 1e8f) senseGap_[i] -= (car.speed - senseSpeed_[i]) * dt;
+    } else if (!SensedThingNear(car)) {
+      senseGap_[i] = 1e9f;
     } else {
       Vector3 origin =
           car.position + car.heading * (0.5f * car.length + 0.3f) + Vector3{0, 0.9f, 0};
@@ -172,8 +170,9 @@ void TrafficManager::SenseAhead() {
         senseSpeed_[i] = std::max(0.0f, along);
       }
     }
-    if (senseGap_[i] < 1e8f)
+    if (senseGap_[i] < 1e8f) {
       simulation_->SetSensed(static_cast<int>(i), senseGap_[i], senseSpeed_[i]);
+    }
   }
 }
 
@@ -232,6 +231,10 @@ void TrafficManager::SyncObjects(float time) {
       lights_[i]->SetHeadlights(allLightsOn);
       shown_[i] = true;
       senseGap_[i] = 1e9f;  // nothing sensed yet in this slot's new life
+    } else if (!simulation_->Moved(static_cast<int>(i))) {
+      // A car that waits its turn to move is as it was.
+      lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
+      continue;
     } else {
       // A standing car's body stays where it is, and one on a straight keeps its rotation.
       if (car.position != lastPositions_[i]) bodies_[i]->MovePosition(car.position);
@@ -311,7 +314,7 @@ void TrafficManager::RegisterCommands() {
                      return {true, fmt::format("placed {} of {} cars", placed, *n)};
                    });
   console.Register("traffic.crashes",
-                   "traffic.crashes [MAX]: looks (one each 5 steps) that found traffic cars "
+                   "traffic.crashes [MAX]: looks (one each 10 steps) that found traffic cars "
                    "overlapping; fails above MAX",
                    [this](const std::vector<std::string>& args) -> ConsoleResult {
                      auto most = args.empty() ? std::nullopt : ParseWholeNumber(args[0]);

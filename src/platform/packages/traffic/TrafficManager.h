@@ -75,21 +75,21 @@ class TrafficManager : public Behaviour {
   std::vector<Rigidbody*> bodies_;
   Transform* playerBodyOf_ = nullptr;
   Rigidbody* playerBody_ = nullptr;
-  // The forward cast runs for a quarter of the cars each step; in between, the last finding is
-  // carried forward by the car's own travel.
+  // Each step a quarter of the cars look ahead (a cast, when something they sense is near); in
+  // between, the last finding is carried forward by the car's own travel.
   static constexpr int kSenseEvery = 4;
   std::vector<float> senseGap_;
   std::vector<float> senseSpeed_;
   // The cast only runs for a car with something it senses nearby: the player every step, other
   // objects on the sensed layers from a look round the scene every kGatherEvery steps.
-  static constexpr int kGatherEvery = 25;
+  static constexpr int kGatherEvery = 50;
   std::vector<Vector3> sensedPlaces_;
   bool lookForPlayer_ = false;  // the bus is somewhere the lanes do not know of
   Vector3 playerPlace_;
   int stepCount_ = 0;
   std::vector<char> shown_;  // whole bytes: read for every slot each step
   size_t syncedUpTo_ = 0;    // one past the last slot the objects were synced for
-  static constexpr int kOverlapCheckEvery = 5;
+  static constexpr int kOverlapCheckEvery = 10;
   // The pose last given to each car's body.
   std::vector<Vector3> lastPositions_;
   std::vector<Vector3> lastHeadings_;

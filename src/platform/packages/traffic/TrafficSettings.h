@@ -13,8 +13,9 @@ struct TrafficSettings {
   float viewHalfAngleCos = 0.5f;   // cos of the half angle of the camera's cone (60 degrees)
   float viewDistance = 400.0f;
   int spawnAttemptsPerStep = 3;
-  // Beyond this from the player and out of view a car moves every other step.
+  // Beyond this from the player and out of view a car moves only every few steps.
   float slowStepDistance = 1e9f;
+  int slowStepEvery = 4;
   // Car following (intelligent driver model).
   float maxAcceleration = 1.8f;
   float comfortableDeceleration = 2.5f;

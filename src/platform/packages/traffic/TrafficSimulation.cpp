@@ -277,8 +277,8 @@ void TrafficSimulation::ConsiderObstacle(const TrafficCar& me, const RoadLane& h
 }
 
 bool TrafficSimulation::SlowStepping(const TrafficCar& car, float slowSqr) const {
-  return (car.position - player_).SqrMagnitude() > slowSqr && !car.overtaking &&
-         car.changeFrom == kNoLane && car.lateral == 0.0f && overtakers_ == 0 &&
+  return car.changeFrom == kNoLane && car.lateralTarget == 0.0f && car.lateral == 0.0f &&
+         overtakers_ == 0 && (car.position - player_).SqrMagnitude() > slowSqr &&
          !InView(car.position);
 }
 
@@ -286,19 +286,22 @@ void TrafficSimulation::Drive(float baseDt) {
   BucketByLane();
   // Each car thinks about its lanes every few steps, by turns.
   constexpr int kThinkEvery = 10;
+  const float slowSqr = settings_.slowStepDistance * settings_.slowStepDistance;
   for (size_t i = static_cast<size_t>(tick_ % kThinkEvery); i < slotsInUse_; i += kThinkEvery) {
-    if (cars_[i].active) ThinkAboutLanes(static_cast<int>(i));
+    if (!cars_[i].active) continue;
+    ThinkAboutLanes(static_cast<int>(i));
+    cars_[i].slow = SlowStepping(cars_[i], slowSqr);
   }
   const int now = ++tick_;
-  const float slowSqr = settings_.slowStepDistance * settings_.slowStepDistance;
+  const int every = std::max(1, settings_.slowStepEvery);
   for (size_t i = 0; i < slotsInUse_; ++i) {
     TrafficCar& car = cars_[i];
     carDts_[i] = 0.0f;
     if (!car.active) continue;
-    // Far from the player and out of view, a car moves every other step, by turns, over the
+    // Far from the player and out of view, a car moves every few steps, by turns, over the
     // time since it last moved.
-    if (((now + static_cast<int>(i)) & 1) != 0 && SlowStepping(car, slowSqr)) continue;
-    const float dt = baseDt * static_cast<float>(std::clamp(now - car.lastStep, 1, 2));
+    if ((now + static_cast<int>(i)) % every != 0 && car.slow) continue;
+    const float dt = baseDt * static_cast<float>(std::clamp(now - car.lastStep, 1, every));
     carDts_[i] = dt;
     car.lastStep = now;
     if (car.state == TrafficCarState::Hit) {

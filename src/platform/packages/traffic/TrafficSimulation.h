@@ -59,6 +59,8 @@ class TrafficSimulation {
   // Places a car with its front at `s` on road lane `lane`; -1 when the place is taken. A spawn
   // keeps a driver's clearance to every car; a placement (`keepClear` false) only never overlaps.
   int SpawnAt(int lane, float s, int kind, bool keepClear = true);
+  // Whether the car in this slot moved in the last step.
+  bool Moved(int index) const { return carDts_[static_cast<size_t>(index)] > 0.0f; }
   // One past the highest slot in use.
   size_t SlotsInUse() const { return slotsInUse_; }
   // One random attempt at a place in the ring around the player, out of view; -1 on failure.

@@ -112,6 +112,7 @@ void TrafficSimulation::ChangeLane(int index, int target, bool passing) {
   float d2 = 0.0f;
   const float s = to.Project(from.PointAt(car.s), d2);
   car.changeFrom = car.lane;
+  car.slow = false;
   car.changeOffset = car.s - s;
   car.lateral += from.offset - to.offset;
   car.lateralTarget = 0.0f;
@@ -206,6 +207,7 @@ void TrafficSimulation::TryOvertake(int index, int who) {
   }
   if (!OncomingClear(car, end)) return;
   car.overtaking = true;
+  car.slow = false;
   ++overtakers_;
   car.passFront = front;
   car.passRear = rear;

@@ -101,10 +101,10 @@ void TrafficSimulation::Populate() {
   int surplus = activeCount_ - settings_.targetCount;
   for (size_t i = 0; i < slotsInUse_; ++i) {
     const TrafficCar& car = cars_[i];
-    if (!car.active || InView(car.position)) continue;
+    if (!car.active) continue;
     bool far = (car.position - player_).SqrMagnitude() >
                settings_.despawnDistance * settings_.despawnDistance;
-    if (far || surplus > 0) {
+    if ((far || surplus > 0) && !InView(car.position)) {
       Remove(static_cast<int>(i));
       --surplus;
     }
