@@ -322,6 +322,19 @@ void TrafficManager::RegisterCommands() {
                          fmt::format("{} looks found traffic cars overlapping", crashSteps_);
                      return {!most || crashSteps_ <= *most, text};
                    });
+  console.Register(
+      "traffic.lanes",
+      "traffic.lanes: cars changing lanes, overtaking, and the bus on a road's lanes",
+      [this](const std::vector<std::string>&) -> ConsoleResult {
+        int changing = 0, overtaking = 0;
+        for (const TrafficCar& car : simulation_->Cars()) {
+          changing += car.active && car.changeFrom != kNoLane;
+          overtaking += car.active && car.overtaking;
+        }
+        return {true,
+                fmt::format("{} changing lanes, {} overtaking, bus {}", changing, overtaking,
+                            simulation_->ObstacleOnRoad() ? "on a road's lanes" : "off the lanes")};
+      });
   console.Register("traffic.clear", "traffic.clear: removes every car and keeps none",
                    [this](const std::vector<std::string>&) -> ConsoleResult {
                      ClearTraffic();
