@@ -215,6 +215,109 @@ TEST(TrafficLanesTest, WaitsForAndPassesTheStandingBusUnlessItStandsInTheBay) {
   }
 }
 
+// A crossing of one-lane roads, the approach from the west.
+RoadNetwork Crossing() {
+  RoadNetwork n;
+  const int x = n.AddJunction("X", {0, 0, 0});
+  n.AddRoad("West", n.AddJunction("W", {-150, 0, 0}), x, {}, 3.5f, 12.0f);
+  n.AddRoad("East", x, n.AddJunction("E", {150, 0, 0}), {}, 3.5f, 12.0f);
+  n.AddRoad("South", x, n.AddJunction("S", {0, 0, -150}), {}, 3.5f, 12.0f);
+  n.Finish();
+  return n;
+}
+
+int WayTo(const RoadNetwork& n, int lane, const std::string& road) {
+  for (int c : n.Lane(lane).next) {
+    if (n.Lane(n.Lane(c).next[0]).road == road) return c;
+  }
+  return kNoLane;
+}
+
+// Two ways on from one lane start side by side: a car turning right waits behind one that
+// stopped just into the way straight on, rather than drive through it.
+TEST(TrafficLanesTest, WaitsBehindACarStoppedWhereTwoWaysOnStillShareTheRoad) {
+  const RoadNetwork n = Crossing();
+  const int west = n.Roads()[0].forward[0];
+  TrafficSimulation sim(n, Quiet(), 8);
+  const int first = sim.SpawnAt(west, n.Lane(west).Length() - 2.0f, 0, false);
+  const int second = sim.SpawnAt(west, n.Lane(west).Length() - 15.0f, 0, false);
+  ASSERT_TRUE(first >= 0 && second >= 0);
+  sim.SteerInto(first, WayTo(n, west, "East"));
+  sim.SteerInto(second, WayTo(n, west, "South"));
+  sim.SetSpeed(first, 3.0f);
+  int overlaps = 0;
+  for (int step = 0; step < 15 / kDt; ++step) {
+    if (n.Lane(sim.Car(first).lane).IsConnector() && sim.Car(first).s > 5.0f &&
+        sim.Car(first).state != TrafficCarState::Hit) {
+      sim.ReportHit(first);
+    }
+    sim.Drive(kDt);
+    overlaps += sim.CountOverlaps();
+  }
+  EXPECT_EQ(sim.Car(first).state, TrafficCarState::Hit);
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_LT(sim.Car(second).speed, 0.05f);
+}
+
+// The bus standing just past a junction: a car waits at the stop line, not in the junction.
+TEST(TrafficLanesTest, WaitsShortOfTheJunctionWhenTheBusStandsJustBeyondIt) {
+  const RoadNetwork n = Crossing();
+  const int west = n.Roads()[0].forward[0], east = n.Roads()[1].forward[0];
+  TrafficSimulation sim(n, Quiet(), 8);
+  const Vector3 bus = n.Lane(east).PointAt(6.5f);
+  const int car = sim.SpawnAt(west, 60.0f, 0, false);
+  sim.SteerInto(car, WayTo(n, west, "East"));
+  sim.SetSpeed(car, 10.0f);
+  for (int step = 0; step < 20 / kDt; ++step) {
+    sim.SetObstacle(bus, {1, 0, 0}, 12.0f, 2.55f, 0.0f);
+    sim.Drive(kDt);
+  }
+  EXPECT_EQ(sim.Car(car).lane, west);
+  EXPECT_LT(sim.Car(car).speed, 0.05f);
+  EXPECT_GT(sim.Car(car).s, n.Lane(west).Length() - 4.0f);
+}
+
+// Far from the player and out of view a car moves every fourth step, over the time since it
+// last moved, so it goes as far as one moving every step; near the player or in view it moves
+// every step.
+TEST(TrafficLanesTest, FarCarsOutOfViewMoveEveryFewStepsAndKeepTheirPace) {
+  struct Case {
+    const char* name;
+    Vector3 player;
+    bool cameraOnIt;
+    int moves;  // of 100 steps
+  };
+  const Case cases[] = {{"near the player", {0, 0, 300}, false, 100},
+                        {"far and out of view", {0, 0, 2900}, false, 25},
+                        {"far but in view", {0, 0, 2900}, true, 100}};
+  RoadNetwork n = Straight(1);
+  const int north = n.Roads()[0].forward[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float travelled[2] = {0.0f, 0.0f};
+    int moves = 0;
+    for (int slow = 0; slow < 2; ++slow) {
+      TrafficSettings settings = Quiet();
+      settings.slowStepDistance = slow ? 120.0f : 1e9f;
+      settings.slowStepEvery = 4;
+      TrafficSimulation sim(n, settings, 3);
+      sim.SetPlayer(c.player);
+      if (c.cameraOnIt) sim.SetCamera({0, 2, 200}, {0, 0, 1});
+      const int car = sim.SpawnAt(north, 300.0f, 0, false);
+      sim.SetSpeed(car, 10.0f);
+      for (int step = 0; step < 20; ++step) sim.Drive(kDt);  // past its first thought
+      const float from = sim.Car(car).s;
+      for (int step = 0; step < 100; ++step) {
+        sim.Drive(kDt);
+        if (slow) moves += sim.Moved(car);
+      }
+      travelled[slow] = sim.Car(car).s - from;
+    }
+    EXPECT_EQ(moves, c.moves);
+    EXPECT_NEAR(travelled[1], travelled[0], 0.05f * travelled[0]);
+  }
+}
+
 // Two-lane avenues crossing at a junction, and a roundabout of one-way roads to the east of it
 // with roads in that give way on entry.
 nlohmann::json WideMap() {
