@@ -30,6 +30,12 @@ class Reader {
     ReadRoads();
     ReadTurns();
     out_.network.Finish();
+    for (const RoadJunction& j : out_.network.Junctions()) {
+      if (j.droppedConnectors == 0) continue;
+      Problem(fmt::format("junction '{}'", j.name), "turns",
+              fmt::format("more than {} ways through: {} left out (allow fewer turns)",
+                          RoadNetwork::kMaxConnectorsPerJunction, j.droppedConnectors));
+    }
     ReadSignals();
   }
 

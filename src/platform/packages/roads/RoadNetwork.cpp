@@ -202,7 +202,10 @@ bool RoadNetwork::TurnAllowed(const RoadJunction& j, const RoadLane& in,
 
 int RoadNetwork::AddConnector(int junction, int inId, int outId) {
   RoadJunction& j = junctions_[static_cast<size_t>(junction)];
-  if (static_cast<int>(j.connectors.size()) >= kMaxConnectorsPerJunction) return kNoLane;
+  if (static_cast<int>(j.connectors.size()) >= kMaxConnectorsPerJunction) {
+    ++j.droppedConnectors;
+    return kNoLane;
+  }
   const RoadLane& in = lanes_[static_cast<size_t>(inId)];
   const RoadLane& out = lanes_[static_cast<size_t>(outId)];
   RoadLane c;

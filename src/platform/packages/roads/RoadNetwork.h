@@ -23,6 +23,7 @@ struct RoadJunction {
   std::vector<int> connectors;  // connector lanes, by connector index
   // Per connector: bit k set when connector k crosses or merges with it.
   std::vector<uint32_t> conflicts;
+  int droppedConnectors = 0;  // ways through left out for want of room in the conflict masks
   // Allowed turns as (from road, to road) names; empty allows every turn but the U-turn.
   std::vector<std::pair<std::string, std::string>> turns;
 };

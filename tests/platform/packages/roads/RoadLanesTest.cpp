@@ -2,6 +2,7 @@
 // exits, a roundabout of one-way roads, routes that change lanes, and bad lane fields named.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/packages/roads/RoadMapLoader.h"
@@ -197,12 +198,30 @@ TEST(RoadLanesTest, BadLaneFieldsAreNamedAndTheRestLoads) {
   for (const Case& c : cases) {
     json map = CrossMap();
     map["roads"].push_back(json::parse(c.road));
+    SCOPED_TRACE(c.road);
     RoadMapResult r = RoadMapLoader::Load(map, "cross");
     ASSERT_EQ(r.problems.size(), 1u) << c.road;
     EXPECT_NE(r.problems[0].find(c.expected), std::string::npos) << r.problems[0];
     EXPECT_EQ(r.network.Roads().size(), 4u) << c.road;
     EXPECT_EQ(r.network.RoadLaneCount(), 16) << c.road;
   }
+  // Three lanes each way on every arm of a five-way junction: more ways through than the
+  // junction can keep apart.
+  json star = json::parse(R"({"junctions": [{"name": "X", "x": 0, "z": 0, "radius": 25}]})");
+  for (int k = 0; k < 5; ++k) {
+    float angle = 6.2832f * static_cast<float>(k) / 5.0f;
+    std::string end = "E" + std::to_string(k);
+    star["junctions"].push_back(
+        {{"name", end}, {"x", 150.0f * std::cos(angle)}, {"z", 150.0f * std::sin(angle)}});
+    star["roads"].push_back(
+        {{"name", "R" + std::to_string(k)}, {"from", "X"}, {"to", end}, {"lanes", 3}});
+  }
+  RoadMapResult r = RoadMapLoader::Load(star, "star");
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0].rfind("map 'star': junction 'X': field 'turns': more than 32 ways", 0),
+            0u)
+      << r.problems[0];
+  EXPECT_EQ(r.network.Junctions()[0].connectors.size(), 32u);
 }
 
 }  // namespace
