@@ -19,8 +19,8 @@ int AddHeadlightBeams(GameObject* bus) {
   int made = 0;
   for (float side : {-1.0f, 1.0f}) {
     GameObject* beam = GameObject::Create(side < 0 ? "BeamLeft" : "BeamRight", lamps);
-    beam->transform->SetLocalPosition({b.center.x + side * (b.extents.x - inset), b.center.y,
-                                       b.center.z + b.extents.z + 0.05f});
+    beam->transform->SetLocalPosition(
+        {b.center.x + side * (b.extents.x - inset), b.center.y, b.center.z + b.extents.z + 0.05f});
     // Dipped a little, so the pool lies on the road a few bus lengths ahead.
     beam->transform->SetLocalEulerAngles({7.0f, 0.0f, 0.0f});
     auto* light = beam->AddComponent<Light>();

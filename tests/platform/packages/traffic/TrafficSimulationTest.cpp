@@ -332,7 +332,7 @@ TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
   auto second = run(21, again, drivenAgain);
   EXPECT_EQ(crashes, 0);
   EXPECT_EQ(misplaced, 0);
-  EXPECT_GT(changing, 0);  // the wide roads are used
+  EXPECT_GT(changing, 0);             // the wide roads are used
   EXPECT_LT(fastestInBend, 1.05f);    // slowed for the turns
   EXPECT_GT(fastestInBend, 0.5f);     // and took them at a fair pace
   EXPECT_GT(driven, 30 * 60 * 3.0f);  // moving, not a standstill: 3 m/s on average at least
