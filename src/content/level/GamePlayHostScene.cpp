@@ -4,6 +4,7 @@
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
+#include "content/level/LevelBusHeadlights.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -71,7 +72,11 @@ Prefab DrivenBus(const std::string& name) {
   Prefab bus = BusPrefab(name);
   return Prefab(name, [bus] {
     GameObject* root = bus.Build();
-    if (root) root->AddComponent<VehicleInput>();
+    if (!root) return root;
+    root->AddComponent<VehicleInput>();
+    if (MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night) {
+      AddHeadlightBeams(root);
+    }
     return root;
   });
 }

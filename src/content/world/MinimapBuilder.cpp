@@ -41,6 +41,8 @@ Minimap BuildMinimap(Transform* parent, const std::shared_ptr<RoadNetwork>& netw
   GameObject* roads = GameObject::Create("Map Roads", map->transform);
   RoadMeshBuilder::Build(*network, roads->transform, Flat({0.55f, 0.55f, 0.58f}, "Map road"), layer,
                          0.0f);
+  // Pressed flat: roads climbing hills would rise out of the map camera's short depth range.
+  roads->transform->SetLocalScale({1.0f, 0.001f, 1.0f});
   const auto blue = Flat({0.2f, 0.5f, 1.0f}, "Map bus");
   GameObject* arrow = Marker("Bus Arrow", map->transform, MeshBuilder::Box({4.0f, 0.2f, 9.0f}),
                              blue, {0, 3.0f, 0}, layer);
@@ -77,10 +79,12 @@ Minimap BuildMinimap(Transform* parent, const std::shared_ptr<RoadNetwork>& netw
 
   auto* view = map->AddComponent<MinimapView>();
   view->minimapCamera = camera;
-  // On the left, between the driving panel's top buttons and its steering.
-  view->screenPixels = 220;
+  // On the left, between the driving panel's top buttons and its steering wheel, scaled with
+  // the panel (whose canvas is laid out for 1920 x 1080).
+  view->screenPixels = 270;
   view->screenAnchor = {0.0f, 0.5f};
-  view->screenOffset = {20.0f, 40.0f};
+  view->screenOffset = {30.0f, 65.0f};
+  view->referenceScreen = {1920.0f, 1080.0f};
   view->player = player;
   view->findPlayer = std::move(findPlayer);
   view->arrow = arrow->transform;

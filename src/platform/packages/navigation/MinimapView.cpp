@@ -2,6 +2,7 @@
 #include "platform/packages/navigation/MinimapView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,10 +16,14 @@ void MinimapView::PlaceOnScreen() {
   const InputState& input = Engine::Current().GetInput();
   const float w = static_cast<float>(std::max(1, input.ScreenWidth()));
   const float h = static_cast<float>(std::max(1, input.ScreenHeight()));
+  float scale = 1.0f;
+  if (referenceScreen.x > 0.0f && referenceScreen.y > 0.0f) {
+    scale = std::sqrt((w / referenceScreen.x) * (h / referenceScreen.y));
+  }
   // Never more than a third of the shorter side.
-  const float side = std::min(static_cast<float>(screenPixels), std::min(w, h) / 3.0f);
-  const float x = screenAnchor.x * (w - side) + screenOffset.x;
-  const float y = screenAnchor.y * (h - side) + screenOffset.y;
+  const float side = std::min(screenPixels * scale, std::min(w, h) / 3.0f);
+  const float x = screenAnchor.x * (w - side) + screenOffset.x * scale;
+  const float y = screenAnchor.y * (h - side) + screenOffset.y * scale;
   minimapCamera->rect = {x / w, y / h, side / w, side / h};
 }
 

@@ -38,6 +38,10 @@ class MinimapView : public Behaviour {
   int screenPixels = 0;
   Vector2 screenAnchor{1.0f, 1.0f};
   Vector2 screenOffset{-20.0f, -20.0f};
+  // Above 0: `screenPixels` and `screenOffset` are pixels of a screen this high and wide, scaled
+  // with the window as a canvas matching width and height half and half scales its interface, so
+  // the square keeps its place between the interface's buttons at every window size.
+  Vector2 referenceScreen{0.0f, 0.0f};
 
   void LateUpdate() override;
 
