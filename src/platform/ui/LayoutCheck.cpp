@@ -215,7 +215,8 @@ std::vector<LayoutIssue> LayoutCheck::Run(int screenWidth, int screenHeight) {
 }
 
 std::string LayoutCheck::Report(const std::vector<LayoutIssue>& issues) {
-  if (issues.empty()) return "layout: no text overlaps another or leaves its parent or the screen";
+  if (issues.empty())
+    return "layout: no text overlaps another, leaves its parent or the screen, or is cut off";
   std::string report =
       fmt::format("layout: {} issue{}", issues.size(), issues.size() == 1 ? "" : "s");
   for (const LayoutIssue& issue : issues) report += "\n  " + issue.Describe();
@@ -228,7 +229,12 @@ void LayoutCheck::RegisterConsoleCommand(Console& console) {
       "ui.layout [WIDTH HEIGHT]  - texts of the open scene that overlap, leave their parent or "
       "the screen (at the current size, or at WIDTH x HEIGHT pixels)",
       [](const std::vector<std::string>& args) -> ConsoleResult {
-        if (args.empty()) return {true, Report(Run())};
+        // Fails when there is anything to mend, so that a scripted run can require a clean
+        // layout.
+        auto result = [](const std::vector<LayoutIssue>& issues) {
+          return ConsoleResult{issues.empty(), Report(issues)};
+        };
+        if (args.empty()) return result(Run());
         int size[2] = {0, 0};
         for (size_t i = 0; i < 2 && args.size() == 2; ++i) {
           const std::string& a = args[i];
@@ -238,7 +244,7 @@ void LayoutCheck::RegisterConsoleCommand(Console& console) {
           }
         }
         if (args.size() != 2) return {false, "ui.layout takes no size, or a WIDTH and a HEIGHT"};
-        return {true, Report(Run(size[0], size[1]))};
+        return result(Run(size[0], size[1]));
       });
 }
 

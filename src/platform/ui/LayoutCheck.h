@@ -38,7 +38,7 @@ class LayoutCheck {
   static std::vector<LayoutIssue> Run(int screenWidth, int screenHeight);
   // One line per issue, or a line saying the layout is clean.
   static std::string Report(const std::vector<LayoutIssue>& issues);
-  // "ui.layout [WIDTH HEIGHT]": prints the report for the open scene.
+  // "ui.layout [WIDTH HEIGHT]": prints the report for the open scene; fails when it lists issues.
   static void RegisterConsoleCommand(Console& console);
 };
 

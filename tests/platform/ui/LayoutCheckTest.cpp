@@ -205,12 +205,13 @@ TEST_F(LayoutCheckTest, TheConsoleCommandPrintsTheReportAndNamesABadSize) {
   UiSystem::Get();
   Console& console = engine.GetConsole();
   ConsoleResult result = console.Execute("ui.layout");
-  EXPECT_TRUE(result.ok);
+  EXPECT_FALSE(result.ok);
   EXPECT_NE(result.output.find("outside its parent: 'Canvas/Row/Label'"), std::string::npos)
       << result.output;
   label->text = "SHORT";
-  EXPECT_NE(console.Execute("ui.layout 800 600").output.find("no text overlaps"),
-            std::string::npos);
+  ConsoleResult clean = console.Execute("ui.layout 800 600");
+  EXPECT_TRUE(clean.ok);
+  EXPECT_NE(clean.output.find("no text overlaps"), std::string::npos);
   for (const char* bad : {"ui.layout 800", "ui.layout 800 tall", "ui.layout -5 600"}) {
     ConsoleResult r = console.Execute(bad);
     EXPECT_FALSE(r.ok) << bad;
