@@ -4,6 +4,9 @@
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
+#include "content/level/BusCollisionChecks.h"
+#include "content/level/CollisionConsoleCommands.h"
+#include "content/level/LevelCollisionLinks.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -64,7 +67,9 @@ Prefab DrivenBus(const std::string& name) {
   Prefab bus = BusPrefab(name);
   return Prefab(name, [bus] {
     GameObject* root = bus.Build();
-    if (root) root->AddComponent<VehicleInput>();
+    if (!root) return root;
+    root->AddComponent<VehicleInput>();
+    AddBusCollisionChecks(*root);
     return root;
   });
 }
@@ -170,6 +175,8 @@ void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
 void BuildGamePlayHostScene(Scene&) {
   GameObject* root = GameObject::Create("GamePlayManager");
   auto* manager = root->AddComponent<GamePlayManager>();
+  root->AddComponent<LevelCollisionLinks>();
+  RegisterCollisionConsoleCommands();
   for (const std::string& bus : BusPrefabNames()) manager->_busPlayers.push_back(DrivenBus(bus));
 
   GameObject* canvas = ui::MakeCanvas("LevelCanvas");
