@@ -42,13 +42,13 @@ TEST(TrafficRemoverTest, ACarTouchingItLeavesTheTrafficUnlessItIsTheCarsFrontTri
     }
     return static_cast<Collider*>(nullptr);
   };
-  GameObject* first = nullptr;
-  GameObject* second = nullptr;
+  std::vector<GameObject*> cars;
   for (GameObject* car : manager->Pool()) {
-    if (!car->ActiveSelf()) continue;
-    (first ? second : first) = first ? (second ? second : car) : car;
+    if (car->ActiveSelf()) cars.push_back(car);
   }
-  ASSERT_TRUE(first && second && first != second);
+  ASSERT_GE(cars.size(), 2u);
+  GameObject* first = cars[0];
+  GameObject* second = cars[1];
   Collider* front = collider(first, TrafficRemover::kFrontTriggerName);
   ASSERT_NE(front, nullptr);
   remover->OnTriggerEnter(front);
@@ -97,8 +97,7 @@ TEST(RedLineCheckColliderTest, AnObstacleInTheZoneBeepsOnceUntilItLeavesAndInter
     Engine::WakeDeferral building(engine);
     bus = GameObject::Create("Bus");
     links.bus = bus;
-    auto* sounds = bus->AddComponent<RecordingBusSounds>();
-    (void)sounds;
+    bus->AddComponent<RecordingBusSounds>();
     bus->AddComponent<BoxCollider>()->SetSize({2, 2, 10});
     bus->AddComponent<Rigidbody>()->SetUseGravity(false);
     zone = GameObject::Create("RedLineCheck", bus->transform);
