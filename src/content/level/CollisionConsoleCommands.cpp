@@ -99,11 +99,18 @@ ConsoleResult CountLoose(const std::vector<std::string>& args) {
   const std::optional<long long> high = args.size() == 2 ? ParseWholeNumber(args[1]) : std::nullopt;
   if (!low || !high) return {false, kUsage};
   long long loose = 0;
+  std::string where;
   ForEachObject([&](GameObject& o) {
-    if (o.ActiveInHierarchy() && o.GetComponent<DestroyObstacle>()) ++loose;
+    auto* restore = o.ActiveInHierarchy() ? o.GetComponent<DestroyObstacle>() : nullptr;
+    if (!restore) return;
+    ++loose;
+    if (GameObject* prop = restore->OrgObjectToEnable.Get()) {
+      where += fmt::format(", {} {:.1f} m from its place", o.name,
+                           Vector3::Distance(o.transform->Position(), prop->transform->Position()));
+    }
   });
   const bool ok = loose >= *low && loose <= *high;
-  return {ok, fmt::format("{} loose props (expected {} to {})", loose, *low, *high)};
+  return {ok, fmt::format("{} loose props (expected {} to {}){}", loose, *low, *high, where)};
 }
 
 }  // namespace

@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include "content/level/BusCollisionChecks.h"
+#include "content/level/LevelCollisionLinks.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/BusSettings.h"
+#include "game/GamePlayManager.h"
+#include "parking/CollisionCheckLinks.h"
 #include "parking/CollisionChecker.h"
 #include "parking/ObstacleDestroyer.h"
 #include "parking/RedLineCheckCollider.h"
 #include "parking/TrafficRemover.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/MainMenuManager.h"
+#include "vehicle/VehicleInput.h"
 
 namespace wh {
 namespace {
@@ -60,6 +65,50 @@ TEST(BusCollisionChecksTest, OnlyWhatTheBodyTouchesIsKnockedAndTheZonesReportToT
   prop->transform->SetPosition({0, 1.5f, 0});
   engine.RunFor(0.2);
   EXPECT_FALSE(prop->ActiveSelf());
+  MainMenuManager::SelectedMode = savedMode;
+}
+
+TEST(BusCollisionChecksTest, AParkingCrashHoldsTheLevelsBusAndShowsTheLevelsCrashPanel) {
+  const auto savedMode = MainMenuManager::SelectedMode;
+  MainMenuManager::SelectedMode = UiModeSelection::Modes::BusParking;
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  GamePlayManager* manager;
+  GameObject* host;
+  {
+    Engine::WakeDeferral building(engine);
+    host = GameObject::Create("GamePlayManager");
+    manager = host->AddComponent<GamePlayManager>();
+    host->AddComponent<LevelCollisionLinks>();
+    manager->CrashPanel = GameObject::Create("CrashPanel");
+    manager->CrashPanel->SetActive(false);
+    manager->_busPlayers.push_back(Prefab("CityBus", [] {
+      GameObject* bus = BuildBus(BusSettings::BuiltIn());
+      bus->AddComponent<VehicleInput>();
+      AddBusCollisionChecks(*bus);
+      return bus;
+    }));
+  }
+  manager->SpawnBusPlayer({0, 0.5f, 0}, Quaternion::Identity());
+  GameObject* bus = manager->GetActivePlayer();
+  ASSERT_NE(bus, nullptr);
+  bus->SetActive(true);  // no camera rig in this fixture to switch it on
+  ASSERT_EQ(CollisionCheckLinks::Instance()->LevelActiveBus(), bus);
+
+  GameObject* wall = GameObject::Create("Wall");
+  Collision hit;
+  hit.gameObject = wall;
+  hit.transform = wall->transform;
+  bus->GetComponent<CollisionChecker>()->OnCollisionEnter(hit);
+  EXPECT_TRUE(manager->CrashPanel->ActiveSelf());
+  EXPECT_TRUE(bus->GetComponent<VehicleInput>()->_getExternalInput);
+  EXPECT_EQ(bus->GetComponent<CollisionChecker>()->GetHitCountForParking(), 1);
+
+  // Without the level manager the links are gone with it.
+  wh::Destroy(host);
+  engine.RunFrame();
+  EXPECT_EQ(CollisionCheckLinks::Instance(), nullptr);
+  Log::SetConsoleEnabled(true);
   MainMenuManager::SelectedMode = savedMode;
 }
 
