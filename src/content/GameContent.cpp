@@ -49,6 +49,7 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kPeopleCheckSceneName, BuildPeopleCheckScene);
   scenes.Register(kPeopleCrowdSceneName, BuildPeopleCrowdScene);
   scenes.Register(kPeopleCrowdEmptySceneName, BuildPeopleCrowdEmptyScene);
+  scenes.Register(kPeopleCrowdPerFigureSceneName, BuildPeopleCrowdPerFigureScene);
   scenes.Register(kTrafficCheckSceneName, BuildTrafficCheckScene);
   scenes.Register(kTrafficCheckNightSceneName, BuildTrafficCheckNightScene);
   scenes.Register(kTrafficCheckNoMapSceneName, BuildTrafficCheckNoMapScene);
