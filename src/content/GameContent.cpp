@@ -50,6 +50,7 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kPeopleCrowdSceneName, BuildPeopleCrowdScene);
   scenes.Register(kPeopleCrowdEmptySceneName, BuildPeopleCrowdEmptyScene);
   scenes.Register(kPeopleCrowdPerFigureSceneName, BuildPeopleCrowdPerFigureScene);
+  scenes.Register(kPeopleCrowdFullDetailSceneName, BuildPeopleCrowdFullDetailScene);
   scenes.Register(kTrafficCheckSceneName, BuildTrafficCheckScene);
   scenes.Register(kTrafficCheckNightSceneName, BuildTrafficCheckNightScene);
   scenes.Register(kTrafficCheckNoMapSceneName, BuildTrafficCheckNoMapScene);

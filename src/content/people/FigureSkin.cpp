@@ -84,10 +84,10 @@ FigureSkin::Merged FigureSkin::Merge(int level, const Vector3& stretch) const {
   return s;
 }
 
-// The build's mesh as SkinnedRenderer reads it, made by the first figure of the build.
+// The build's mesh of one level as SkinnedRenderer reads it, made by the first figure of the
+// build; the parts' shapes of the level tell the levels apart.
 std::shared_ptr<Mesh> FigureSkin::SharedMesh(int level) const {
   std::string key;
-  Append(key, level);
   Append(key, bones_.size());
   for (const Part& p : parts_) {
     Append(key, p.bone);
@@ -119,16 +119,22 @@ std::shared_ptr<Mesh> FigureSkin::SharedMesh(int level) const {
 }
 
 void FigureSkin::Finish(Drawing drawing) {
-  if (drawing == Drawing::Instanced) {
-    FinishInstanced();
-  } else {
-    FinishPerFigure();
+  switch (drawing) {
+    case Drawing::Instanced:
+      FinishInstanced(kLevels);
+      break;
+    case Drawing::InstancedFullDetail:
+      FinishInstanced(1);
+      break;
+    case Drawing::PerFigure:
+      FinishPerFigure();
+      break;
   }
 }
 
-void FigureSkin::FinishInstanced() {
+void FigureSkin::FinishInstanced(int levels) {
   auto* renderer = gameObject->AddComponent<SkinnedRenderer>();
-  for (int level = 0; level < kLevels; ++level)
+  for (int level = 0; level < levels; ++level)
     renderer->lods.push_back({SharedMesh(level), kLevelFrom[level]});
   for (size_t i = 0; i < paints_.size(); ++i) renderer->paints[i] = paints_[i];
   renderer->stretch = stretch_;

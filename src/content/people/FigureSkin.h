@@ -21,7 +21,8 @@ class Transform;
 
 class FigureSkin : public Behaviour {
  public:
-  enum class Drawing { Instanced, PerFigure };
+  // Instanced figures of full detail never drop to a cheaper level (close-ups).
+  enum class Drawing { Instanced, InstancedFullDetail, PerFigure };
   // What the figure's paint slots hold; a part names the slot it is painted from.
   enum Paint { Skin, Hair, Top, Legs, Shoes, Bag, kPaintCount };
   // Instanced figures' levels of detail: from each distance on (metres from the eye to the
@@ -69,7 +70,7 @@ class FigureSkin : public Behaviour {
   Merged Merge(int level, const Vector3& stretch) const;
   std::shared_ptr<Mesh> SharedMesh(int level) const;
   void FinishPerFigure();
-  void FinishInstanced();
+  void FinishInstanced(int levels);
 
   std::vector<Transform*> bones_;
   std::vector<Part> parts_;

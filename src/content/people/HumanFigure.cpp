@@ -20,8 +20,9 @@
 namespace wh {
 namespace {
 
-// A four-sided tube of the limb cylinder's size without its ends, which the joints hide:
-// what a limb needs once the figure is a few dozen pixels tall.
+// A four-sided tube about as thick as the limb cylinder (corners out beyond its radius, faces
+// inside it), without the ends, which the joints hide: what a limb needs once the figure is a
+// few dozen pixels tall.
 std::shared_ptr<Mesh> Tube() {
   std::vector<Vector3> vertices, normals;
   std::vector<uint32_t> triangles;
@@ -29,13 +30,13 @@ std::shared_ptr<Mesh> Tube() {
     const float a = Mathf::kPi * 0.5f * static_cast<float>(i) + Mathf::kPi * 0.25f;
     const Vector3 out{std::cos(a), 0.0f, std::sin(a)};
     for (float y : {-1.0f, 1.0f}) {
-      vertices.push_back(out * 0.5f + Vector3{0.0f, y, 0.0f});
+      vertices.push_back(out * 0.6f + Vector3{0.0f, y, 0.0f});
       normals.push_back(out);
     }
   }
   for (uint32_t i = 0; i < 4; ++i) {
     const uint32_t a = i * 2, b = ((i + 1) % 4) * 2;
-    triangles.insert(triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
+    triangles.insert(triangles.end(), {a, b + 1, b, a, a + 1, b + 1});
   }
   auto mesh = std::make_shared<Mesh>();
   mesh->SetVertices(vertices);
@@ -46,8 +47,8 @@ std::shared_ptr<Mesh> Tube() {
 }
 
 // Unit shapes shared by every figure; each part scales its own. Coarse on purpose: a figure is
-// a few metres tall on screen. Further off, limbs turn into tubes, heads into coarser balls,
-// and the smallest parts go.
+// a few metres tall on screen. Further off, limbs turn into tubes, heads into coarser balls
+// (a little larger, to keep the size of the round one), and the smallest parts go.
 struct Shapes {
   std::shared_ptr<Mesh> cube = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
   std::shared_ptr<Mesh> tube = Tube();

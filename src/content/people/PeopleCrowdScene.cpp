@@ -57,6 +57,9 @@ void BuildPeopleCrowdScene(Scene&) {
 void BuildPeopleCrowdPerFigureScene(Scene&) {
   Build(20, FigureSkin::Drawing::PerFigure);
 }
+void BuildPeopleCrowdFullDetailScene(Scene&) {
+  Build(20, FigureSkin::Drawing::InstancedFullDetail);
+}
 void BuildPeopleCrowdEmptyScene(Scene&) {
   Build(0);
 }
