@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VParticleEffects.h"
 
 namespace wh {
 
@@ -24,6 +25,28 @@ void BusCabView::Awake() {
   if (Transform* brakes = transform->Find("Model/Lamps/BrakeLamps")) {
     if (auto* renderer = brakes->GetComponent<MeshRenderer>())
       brakeLamp_ = renderer->SharedMaterial();
+  }
+  const char* sides[] = {"Model/Lamps/IndicatorsLeft", "Model/Lamps/IndicatorsRight"};
+  for (int side = 0; side < 2; ++side) {
+    Transform* lamps = transform->Find(sides[side]);
+    auto* renderer = lamps ? lamps->GetComponent<MeshRenderer>() : nullptr;
+    if (renderer) indicatorLamp_[side] = renderer->GetMaterial(0);
+  }
+}
+
+// A side's lamps glow while its first glow is lit.
+void BusCabView::FollowIndicators() {
+  const auto* effects = GetComponent<VParticleEffects>();
+  if (!effects) return;
+  const std::vector<LensFlare*>* flares[] = {&effects->leftIndicators, &effects->rightIndicators};
+  for (int side = 0; side < 2; ++side) {
+    const bool lit = !flares[side]->empty() && flares[side]->front()->brightness > 0.5f;
+    if (lit == indicatorLit_[side]) continue;
+    indicatorLit_[side] = lit;
+    if (Material* m = indicatorLamp_[side]) {
+      const Color c = m->color;
+      m->emissionColor = lit ? Color(c.r * 1.5f, c.g * 1.5f, c.b * 1.5f, 1.0f) : Color::Black();
+    }
   }
 }
 
@@ -50,6 +73,7 @@ void BusCabView::LightBrakes(bool on) {
 void BusCabView::LateUpdate() {
   const bool inside = RigIsInside();
   if (inside != inside_) ShowInterior(inside);
+  FollowIndicators();
   if (!controller_) return;
   const bool braking = controller_->brakeInput > 0.05f;
   if (braking != braking_) LightBrakes(braking);

@@ -1,6 +1,7 @@
 // Keeps a bus's cab alive: the speedometer needle follows the speed, the steering wheel the
 // steering, and from the driver's seat (either interior view of the rig following this bus)
-// the outer body gives way to the walls seen from inside. The brake lamps glow while braking.
+// the outer body gives way to the walls seen from inside. The brake lamps glow while braking,
+// and each side's indicator lamps while their glows blink.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -20,6 +21,7 @@ class BusCabView : public Behaviour {
   static float NeedleAngle(float speed);
   bool ShowsInterior() const { return inside_; }
   bool BrakeLampsLit() const { return braking_; }
+  bool IndicatorLit(int side) const { return indicatorLit_[side]; }
   // Shows the parts for an exterior (false) or interior (true) view.
   void ShowInterior(bool inside);
 
@@ -30,6 +32,7 @@ class BusCabView : public Behaviour {
  private:
   bool RigIsInside() const;
   void LightBrakes(bool on);
+  void FollowIndicators();
 
   Torv_CarControllerV3* controller_ = nullptr;
   Transform* needle_ = nullptr;
@@ -37,6 +40,9 @@ class BusCabView : public Behaviour {
   Transform* model_ = nullptr;
   Transform* shell_ = nullptr;
   std::shared_ptr<Material> brakeLamp_;
+  // Left and right: each side's own copy of the indicator material.
+  Material* indicatorLamp_[2] = {nullptr, nullptr};
+  bool indicatorLit_[2] = {false, false};
   Quaternion wheelRest_;
   float steer_ = 0.0f;
   bool inside_ = false;

@@ -1,7 +1,7 @@
 // The drawn buses: every bus of the content carries the nodes the passengers, the door cycle
 // and the cameras look up; its interior views sit above the floor inside the body; the door
 // goes through its states; the cab swaps the outer body for the inner walls and the brake lamps
-// glow while braking; and the static
+// glow while braking; each side's indicators blink on command; and the static
 // parts stay merged into a handful of draws.
 #include <gtest/gtest.h>
 
@@ -16,10 +16,13 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VParticleEffects.h"
 
 namespace wh {
 namespace {
@@ -198,6 +201,49 @@ TEST_P(BusModelTest, TheBrakeLampsGlowOnlyWhileBraking) {
   controller->brakeInput = 0.0f;
   engine_.RunFrames(2);
   EXPECT_EQ(glow(), 0.0f);
+}
+
+// Each side blinks its own glows at the front, the rear and on the flank, on the registry's
+// command, and its lamps glow with them.
+TEST_P(BusModelTest, EachSidesIndicatorsBlinkOnTheRegistrysCommand) {
+  auto* registry = GameObject::Create("_TorvSceneManager")->AddComponent<Torv_SceneManager>();
+  registry->RegisterPlayer(bus_->transform);
+  registry->vParticle = bus_->GetComponent<VParticleEffects>();
+  ASSERT_NE(registry->vParticle.Get(), nullptr);
+  const VParticleEffects& effects = *registry->vParticle.Get();
+  const struct {
+    const std::vector<LensFlare*>& flares;
+    float sign;
+  } sides[] = {{effects.leftIndicators, -1.0f}, {effects.rightIndicators, 1.0f}};
+  for (const auto& side : sides) {
+    ASSERT_EQ(side.flares.size(), 3u);
+    float front = -1e9f, rear = 1e9f;
+    for (LensFlare* f : side.flares) {
+      const Vector3 p = bus_->transform->InverseTransformPoint(f->transform->Position());
+      EXPECT_GT(p.x * side.sign, settings_.width * 0.3f) << "a glow on the wrong side";
+      front = std::max(front, p.z);
+      rear = std::min(rear, p.z);
+    }
+    EXPECT_GT(front, settings_.length * 0.45f);
+    EXPECT_LT(rear, -settings_.length * 0.45f);
+  }
+  auto lit = [](const std::vector<LensFlare*>& flares) {
+    int n = 0;
+    for (LensFlare* f : flares) n += f->brightness == 1.0f;
+    return n;
+  };
+  auto* cab = bus_->GetComponent<BusCabView>();
+  engine_.RunFrames(2);
+  EXPECT_EQ(lit(effects.leftIndicators) + lit(effects.rightIndicators), 0);
+  registry->GetIndicatorInput(Torv_SceneManager::Indicator::right);
+  engine_.RunFrames(1);
+  EXPECT_EQ(lit(effects.rightIndicators), 3);
+  EXPECT_EQ(lit(effects.leftIndicators), 0);
+  EXPECT_TRUE(cab->IndicatorLit(1));
+  EXPECT_FALSE(cab->IndicatorLit(0));
+  engine_.RunFor(0.5);
+  EXPECT_EQ(lit(effects.rightIndicators), 0);
+  EXPECT_FALSE(cab->IndicatorLit(1));
 }
 
 TEST_P(BusModelTest, DrawsInAHandfulOfCallsWithoutTouchingItsColliders) {
