@@ -20,22 +20,24 @@
 namespace wh {
 namespace {
 
-// A four-sided tube about as thick as the limb cylinder (corners out beyond its radius, faces
-// inside it), without the ends, which the joints hide: what a limb needs once the figure is a
-// few dozen pixels tall.
-std::shared_ptr<Mesh> Tube() {
+// A tube of `sides` sides about as thick as the limb cylinder (corners out beyond its radius,
+// faces inside it), without the ends, which the joints hide: what a limb needs once the figure
+// is a few dozen pixels tall.
+std::shared_ptr<Mesh> Tube(int sides) {
+  const float corner = sides == 3 ? 0.7f : 0.6f;
   std::vector<Vector3> vertices, normals;
   std::vector<uint32_t> triangles;
-  for (int i = 0; i < 4; ++i) {
-    const float a = Mathf::kPi * 0.5f * static_cast<float>(i) + Mathf::kPi * 0.25f;
+  for (int i = 0; i < sides; ++i) {
+    const float a = 2.0f * Mathf::kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(sides);
     const Vector3 out{std::cos(a), 0.0f, std::sin(a)};
     for (float y : {-1.0f, 1.0f}) {
-      vertices.push_back(out * 0.6f + Vector3{0.0f, y, 0.0f});
+      vertices.push_back(out * corner + Vector3{0.0f, y, 0.0f});
       normals.push_back(out);
     }
   }
-  for (uint32_t i = 0; i < 4; ++i) {
-    const uint32_t a = i * 2, b = ((i + 1) % 4) * 2;
+  const uint32_t n = static_cast<uint32_t>(sides);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t a = i * 2, b = ((i + 1) % n) * 2;
     triangles.insert(triangles.end(), {a, b + 1, b, a, a + 1, b + 1});
   }
   auto mesh = std::make_shared<Mesh>();
@@ -51,13 +53,14 @@ std::shared_ptr<Mesh> Tube() {
 // (a little larger, to keep the size of the round one), and the smallest parts go.
 struct Shapes {
   std::shared_ptr<Mesh> cube = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
-  std::shared_ptr<Mesh> tube = Tube();
-  FigureSkin::Shape limb{{MeshBuilder::Cylinder(0.5f, 2.0f, 7), tube, tube}};
+  std::shared_ptr<Mesh> tube = Tube(4);
+  FigureSkin::Shape limb{{MeshBuilder::Cylinder(0.5f, 2.0f, 7), tube, Tube(3)}};
   FigureSkin::Shape neck{{limb.levels[0], tube, nullptr}};
   FigureSkin::Shape head{{MeshBuilder::Sphere(0.5f, 7, 5), MeshBuilder::Sphere(0.5f, 5, 3),
                           MeshBuilder::Sphere(0.5f, 4, 2)}};
   FigureSkin::Shape hand{{head.levels[0], head.levels[2], nullptr}};
   FigureSkin::Shape block{{cube, cube, cube}};
+  FigureSkin::Shape foot{{cube, cube, nullptr}};
 };
 const Shapes& SharedShapes() {
   static const Shapes shapes;
@@ -81,7 +84,7 @@ void Leg(FigureSkin& body, Transform* hips, const char* side, float x) {
   body.AddPart(lower, SharedShapes().limb, {0.0f, -0.22f, 0.0f}, {0.12f, 0.24f, 0.12f},
                Paint::Legs);
   Transform* foot = Bone((s + "Foot").c_str(), lower, {0.0f, -0.42f, 0.0f});
-  body.AddPart(foot, SharedShapes().block, {0.0f, -0.015f, 0.06f}, {0.1f, 0.07f, 0.25f},
+  body.AddPart(foot, SharedShapes().foot, {0.0f, -0.015f, 0.06f}, {0.1f, 0.07f, 0.25f},
                Paint::Shoes);
 }
 

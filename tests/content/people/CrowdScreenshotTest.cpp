@@ -1,8 +1,9 @@
 // The crowd of 200 figures drawn as GPU-skinned instances against the same crowd skinned on
 // the CPU and drawn figure by figure, in a real window under Xvfb: at full detail the pictures
 // match (bones, paints, girth, culling and the split into uniform blocks all show in them);
-// with the far levels of detail they differ only in a sprinkling of pixels; and the instanced
-// crowd takes a small fraction of the draws. Skipped only where xvfb-run is missing.
+// with the far levels of detail the figures still cover the same pixels but for their
+// outlines; and the instanced crowd takes a small fraction of the draws. Skipped only where
+// xvfb-run is missing.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -40,6 +41,29 @@ Difference Compare(const Image& a, const Image& b) {
   return {sum / (pixels * 3), off / pixels};
 }
 
+// Shares of the screen where figures stand (pixels that differ from the empty plaza) in a
+// reference and another picture, and where exactly one of the two has a figure.
+struct Coverage {
+  double reference, other, mismatch;
+};
+
+Coverage CompareCoverage(const Image& reference, const Image& other, const Image& empty) {
+  auto covered = [&](const Image& a, size_t i) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(a.rgba[i + c] - empty.rgba[i + c]) > 8) return true;
+    return false;
+  };
+  size_t r = 0, o = 0, x = 0;
+  for (size_t i = 0; i < empty.rgba.size(); i += 4) {
+    const bool inR = covered(reference, i), inO = covered(other, i);
+    r += inR;
+    o += inO;
+    x += inR != inO;
+  }
+  const double pixels = empty.rgba.size() / 4.0;
+  return {r / pixels, o / pixels, x / pixels};
+}
+
 std::vector<int> DrawCalls(const std::string& output) {
   std::vector<int> calls;
   const std::regex pattern("draw calls (\\d+)");
@@ -52,7 +76,8 @@ std::vector<int> DrawCalls(const std::string& output) {
 TEST(CrowdScreenshotTest, InstancedCrowdLooksLikeFigureByFigure) {
   if (!test::HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
   test::TempDir dir;
-  const char* scenes[] = {"PeopleCrowdPerFigure", "PeopleCrowdFullDetail", "PeopleCrowd"};
+  const char* scenes[] = {"PeopleCrowdPerFigure", "PeopleCrowdFullDetail", "PeopleCrowd",
+                          "PeopleCrowdEmpty"};
   std::string lines;
   for (const char* scene : scenes) {
     // Each scene's figures start their clips when it loads: the same wait, the same pose.
@@ -68,8 +93,8 @@ TEST(CrowdScreenshotTest, InstancedCrowdLooksLikeFigureByFigure) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
   std::string error;
-  std::optional<Image> shots[3];
-  for (int i = 0; i < 3; ++i) {
+  std::optional<Image> shots[4];
+  for (int i = 0; i < 4; ++i) {
     shots[i] = ImageFile::Read(dir / (std::string(scenes[i]) + ".png"), &error);
     ASSERT_TRUE(shots[i]) << error;
     ASSERT_EQ(shots[i]->rgba.size(), shots[0]->rgba.size());
@@ -77,13 +102,15 @@ TEST(CrowdScreenshotTest, InstancedCrowdLooksLikeFigureByFigure) {
   const Difference full = Compare(*shots[0], *shots[1]);
   EXPECT_LT(full.mean, 0.02);
   EXPECT_LT(full.offShare, 0.0002);
-  // Far off, limbs are tubes and heads coarser: edges move by a pixel here and there.
-  const Difference levels = Compare(*shots[0], *shots[2]);
-  EXPECT_LT(levels.mean, 2.0);
-  EXPECT_LT(levels.offShare, 0.025);
+  // Far off, limbs are tubes, heads coarser and hands gone: the shading of the edges moves,
+  // but the figures cover the same pixels of the plaza, give or take their outlines.
+  const Coverage levels = CompareCoverage(*shots[0], *shots[2], *shots[3]);
+  EXPECT_GT(levels.reference, 0.05);
+  EXPECT_NEAR(levels.other / levels.reference, 1.0, 0.1);
+  EXPECT_LT(levels.mismatch / levels.reference, 0.15);
 
   const std::vector<int> calls = DrawCalls(run.output);
-  ASSERT_EQ(calls.size(), 3u) << run.output;
+  ASSERT_EQ(calls.size(), 4u) << run.output;
   EXPECT_GT(calls[0], 200);
   EXPECT_LT(calls[1], 40);
   EXPECT_LT(calls[2], 40);
