@@ -174,8 +174,9 @@ void GlRenderer::Impl::RenderCamera(const RenderWorld& world, Camera& camera) {
   if (sky && skyFirst) DrawSky(view, world.Settings());
   SetSceneUniforms(view, world);
   CollectVisible(view, world);
-  DrawOpaque();
+  // Figures first: they mostly stand in front of the ground and walls they would overdraw.
   DrawSkinned(view, world);
+  DrawOpaque();
   // Only the pixels no opaque mesh covers still hold the cleared far depth.
   if (sky && !skyFirst) DrawSky(view, world.Settings());
   DrawMeshes(transparent, 0, transparent.size());
