@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "camera/Torv_Camera.h"
+#include "content/people/FigureIK.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/Torv_CarControllerV3.h"
@@ -21,6 +22,8 @@ void BusCabView::Awake() {
   wheel_ = transform->Find("Interior/Cab/SteeringWheel");
   model_ = transform->Find("Model");
   shell_ = transform->Find("Interior/Shell");
+  driver_ = transform->Find("Interior/Driver");
+  if (driver_) driverIK_ = driver_->GetComponent<FigureIK>();
   if (wheel_) wheelRest_ = wheel_->LocalRotation();
   if (Transform* brakes = transform->Find("Model/Lamps/BrakeLamps")) {
     if (auto* renderer = brakes->GetComponent<MeshRenderer>())
@@ -50,11 +53,18 @@ void BusCabView::FollowIndicators() {
   }
 }
 
-bool BusCabView::RigIsInside() const {
+// 0 outside, 1 at the driver's seat, 2 in the second interior view.
+int BusCabView::RigInteriorView() const {
   Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
   Torv_Camera* rig = registry ? registry->activeCamera.Get() : nullptr;
-  if (!rig || rig->orgTarget.Get() != transform) return false;
-  return rig->mode == Torv_Camera::Mode::AttachTo || rig->mode == Torv_Camera::Mode::AttachTo2nd;
+  if (!rig || rig->orgTarget.Get() != transform) return 0;
+  if (rig->mode == Torv_Camera::Mode::AttachTo) return 1;
+  return rig->mode == Torv_Camera::Mode::AttachTo2nd ? 2 : 0;
+}
+
+void BusCabView::ShowDriver(bool shown) {
+  driverShown_ = shown;
+  if (driver_) driver_->gameObject->SetActive(shown);
 }
 
 void BusCabView::ShowInterior(bool inside) {
@@ -71,8 +81,10 @@ void BusCabView::LightBrakes(bool on) {
 }
 
 void BusCabView::LateUpdate() {
-  const bool inside = RigIsInside();
-  if (inside != inside_) ShowInterior(inside);
+  const int view = RigInteriorView();
+  if ((view != 0) != inside_) ShowInterior(view != 0);
+  // The driver's own eye sits in the driver's head.
+  if ((view != 1) != driverShown_) ShowDriver(view != 1);
   FollowIndicators();
   if (!controller_) return;
   const bool braking = controller_->brakeInput > 0.05f;
@@ -87,6 +99,8 @@ void BusCabView::LateUpdate() {
         max > 0.0f ? degreesOfRotation * 0.5f * controller_->steerAngle() / max : 0.0f;
     steer_ = Mathf::Lerp(steer_, target, 2.0f * Time::DeltaTime());
     wheel_->SetLocalRotation(wheelRest_ * Quaternion::AngleAxis(steer_, Vector3::Up()));
+    // The driver's hands follow the wheel as it stands now, whichever of the two ran first.
+    if (driverIK_ && driverShown_) driverIK_->Solve();
   }
 }
 

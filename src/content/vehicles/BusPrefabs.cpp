@@ -8,6 +8,7 @@
 #include "content/vehicles/BusCabView.h"
 #include "content/vehicles/BusControllerSettings.h"
 #include "content/vehicles/BusDoor.h"
+#include "content/vehicles/BusDriver.h"
 #include "content/vehicles/BusExterior.h"
 #include "content/vehicles/BusInterior.h"
 #include "content/vehicles/BusLivery.h"
@@ -104,6 +105,7 @@ GameObject* BuildBus(const BusSettings& s) {
   BuildBusExterior(root->transform, s, shape, livery);
   Animator* door = BuildBusDoor(root->transform, shape, livery);
   BuildBusInterior(root->transform, s, shape, livery);
+  BuildBusDriver(root->transform->Find("Interior"), shape);
   auto* pickDrop = root->AddComponent<BusPickDropDataHolder>();
   pickDrop->_door = door;
   pickDrop->_enterance = root->transform->Find("Entrance");

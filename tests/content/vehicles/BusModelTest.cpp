@@ -14,6 +14,7 @@
 
 #include "content/vehicles/BusCabView.h"
 #include "content/vehicles/BusDoor.h"
+#include "content/vehicles/BusDriver.h"
 #include "content/vehicles/BusPickDropDataHolder.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/MeshMerger.h"
@@ -323,6 +324,52 @@ TEST_P(BusModelTest, PassengerVolumesSitAtTheDoorsAlongThePath) {
   for (VolumeWatch* w : watches)
     for (Collider* c : w->met)
       EXPECT_FALSE(c->transform->IsChildOf(bus_->transform)) << c->gameObject->name;
+}
+
+// The driver sits on the driver's seat with both hands on the rim, and keeps them there as
+// the wheel turns; the driver's own view hides the figure.
+TEST_P(BusModelTest, TheDriverSitsWithBothHandsOnTheWheel) {
+  Transform* driver = Node("Interior/Driver");
+  ASSERT_NE(driver, nullptr);
+  Transform* wheel = Node("Interior/Cab/SteeringWheel");
+  engine_.RunFrames(3);
+  const Vector3 hips = bus_->transform->InverseTransformPoint(driver->Find("Hips")->Position());
+  const Vector3 view = Node("Interior/DriverView")->LocalPosition();
+  EXPECT_NEAR(hips.x, view.x, 0.05f);
+  EXPECT_LT(hips.y, view.y - 0.5f);
+  EXPECT_GT(hips.y, Node("Interior/Floor")->LocalPosition().y + 0.4f);
+  const char* hands[] = {"Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand",
+                         "Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand"};
+  auto grips = [&] {
+    float worst = 0.0f;
+    for (int side = 0; side < 2; ++side) {
+      const Vector3 grip = wheel->TransformPoint(BusDriver::Grip(side == 0 ? -1 : 1));
+      worst = std::max(worst, Vector3::Distance(driver->Find(hands[side])->Position(), grip));
+    }
+    return worst;
+  };
+  // How far the hands are off the rim, whatever the wheel's turn.
+  auto offRim = [&] {
+    float worst = 0.0f;
+    for (const char* hand : hands) {
+      const Vector3 p = wheel->InverseTransformPoint(driver->Find(hand)->Position());
+      const float radial = std::sqrt(p.x * p.x + p.z * p.z) - BusDriver::kRimRadius;
+      worst = std::max(worst, std::sqrt(radial * radial + p.y * p.y));
+    }
+    return worst;
+  };
+  EXPECT_LT(grips(), 0.04f);
+  const Quaternion rest = wheel->LocalRotation();
+  auto* controller = bus_->GetComponent<Torv_CarControllerV3>();
+  for (float steer : {0.15f, 1.0f, -1.0f}) {
+    controller->steerInput = steer;
+    engine_.RunFrames(60);
+    EXPECT_GT(Quaternion::Angle(rest, wheel->LocalRotation()), 5.0f) << "the wheel turned";
+    EXPECT_LT(offRim(), 0.04f) << steer;
+  }
+  auto* cab = bus_->GetComponent<BusCabView>();
+  cab->ShowDriver(false);
+  EXPECT_FALSE(driver->gameObject->ActiveSelf());
 }
 
 TEST_P(BusModelTest, DrawsInAHandfulOfCallsWithoutTouchingItsColliders) {
