@@ -48,16 +48,43 @@ std::shared_ptr<Mesh> Tube(int sides) {
   return mesh;
 }
 
+// An eight-faced ball with round normals for far heads: a third of the coarsest sphere's
+// triangles, none of them the sphere's empty ones at the poles. Its corners stand out beyond
+// the round head's radius so that it keeps about the same size.
+std::shared_ptr<Mesh> Diamond() {
+  constexpr float kCorner = 0.62f;
+  std::vector<Vector3> vertices, normals;
+  for (int i = 0; i < 4; ++i) {
+    const float a = 0.5f * Mathf::kPi * static_cast<float>(i);
+    normals.push_back({std::cos(a), 0.0f, std::sin(a)});
+  }
+  normals.push_back(Vector3::Up());
+  normals.push_back(Vector3::Down());
+  for (const Vector3& n : normals) vertices.push_back(n * kCorner);
+  std::vector<uint32_t> triangles;
+  for (uint32_t i = 0; i < 4; ++i) {
+    const uint32_t next = (i + 1) % 4;
+    // Wound as the tubes' sides, with the top or bottom ring shrunk to a point.
+    triangles.insert(triangles.end(), {i, 4, next, 5, i, next});
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices(vertices);
+  mesh->SetNormals(normals);
+  mesh->SetTriangles(triangles);
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
 // Unit shapes shared by every figure; each part scales its own. Coarse on purpose: a figure is
-// a few metres tall on screen. Further off, limbs turn into tubes, heads into coarser balls
-// (a little larger, to keep the size of the round one), and the smallest parts go.
+// a few metres tall on screen. Further off, limbs turn into tubes, heads into coarser balls,
+// and the smallest parts go.
 struct Shapes {
   std::shared_ptr<Mesh> cube = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
   std::shared_ptr<Mesh> tube = Tube(4);
   FigureSkin::Shape limb{{MeshBuilder::Cylinder(0.5f, 2.0f, 7), tube, Tube(3)}};
   FigureSkin::Shape neck{{limb.levels[0], tube, nullptr}};
-  FigureSkin::Shape head{{MeshBuilder::Sphere(0.5f, 7, 5), MeshBuilder::Sphere(0.5f, 5, 3),
-                          MeshBuilder::Sphere(0.5f, 4, 2)}};
+  FigureSkin::Shape head{
+      {MeshBuilder::Sphere(0.5f, 7, 5), MeshBuilder::Sphere(0.5f, 5, 3), Diamond()}};
   FigureSkin::Shape hand{{head.levels[0], head.levels[2], nullptr}};
   FigureSkin::Shape block{{cube, cube, cube}};
   FigureSkin::Shape foot{{cube, cube, nullptr}};
