@@ -46,11 +46,11 @@ bool SkinnedRenderer::SetBones(const std::vector<Transform*>& bones) {
   return true;
 }
 
-const std::shared_ptr<Mesh>* SkinnedRenderer::Pick(float sqrDistance) const {
-  const std::shared_ptr<Mesh>* picked = nullptr;
+const SkinnedRenderer::Lod* SkinnedRenderer::Pick(float sqrDistance) const {
+  const Lod* picked = nullptr;
   for (const Lod& lod : lods) {
     if (picked && sqrDistance < lod.from * lod.from) break;
-    picked = &lod.mesh;
+    picked = &lod;
   }
   return picked;
 }

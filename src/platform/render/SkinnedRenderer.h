@@ -29,9 +29,13 @@ class SkinnedRenderer : public Renderer {
 
   // Levels of detail, nearest first: each a mesh over the same bones and slots, drawn from
   // `from` metres (the nearest point of the bounds to the eye) until the next level's.
+  // A vertex-lit level is lit by the ambient light and the sun at its vertices rather than
+  // at every pixel, when no point or spot light reaches it: far figures are small enough for
+  // that not to show, and their pixels cost a third.
   struct Lod {
     std::shared_ptr<Mesh> mesh;
     float from = 0.0f;
+    bool vertexLit = false;
   };
   std::vector<Lod> lods;
   std::array<Color, kPaintSlots> paints{};
@@ -44,8 +48,8 @@ class SkinnedRenderer : public Renderer {
   bool SetBones(const std::vector<Transform*>& bones);
   int BoneCount() const { return static_cast<int>(bones_.size()); }
 
-  // The mesh to draw at squared distance `sqrDistance` from the eye (null without levels).
-  const std::shared_ptr<Mesh>* Pick(float sqrDistance) const;
+  // The level to draw at squared distance `sqrDistance` from the eye (null without levels).
+  const Lod* Pick(float sqrDistance) const;
   Bounds WorldBounds() const override;
   // Writes TexelsFor(BoneCount()) RGBA texels: each bone's world matrix as three rows, then
   // the paints and the stretch. Walks the skeleton once from the root down.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -45,6 +46,8 @@ Difference Compare(const Image& a, const Image& b) {
 // reference and another picture, and where exactly one of the two has a figure.
 struct Coverage {
   double reference, other, mismatch;
+  // Mean channel difference (0..255) where both have a figure: how alike they are lit.
+  double shading;
 };
 
 Coverage CompareCoverage(const Image& reference, const Image& other, const Image& empty) {
@@ -53,15 +56,20 @@ Coverage CompareCoverage(const Image& reference, const Image& other, const Image
       if (std::abs(a.rgba[i + c] - empty.rgba[i + c]) > 8) return true;
     return false;
   };
-  size_t r = 0, o = 0, x = 0;
+  size_t r = 0, o = 0, x = 0, both = 0;
+  double shading = 0.0;
   for (size_t i = 0; i < empty.rgba.size(); i += 4) {
     const bool inR = covered(reference, i), inO = covered(other, i);
     r += inR;
     o += inO;
     x += inR != inO;
+    if (inR && inO) {
+      ++both;
+      for (int c = 0; c < 3; ++c) shading += std::abs(reference.rgba[i + c] - other.rgba[i + c]);
+    }
   }
   const double pixels = empty.rgba.size() / 4.0;
-  return {r / pixels, o / pixels, x / pixels};
+  return {r / pixels, o / pixels, x / pixels, both ? shading / (both * 3.0) : 255.0};
 }
 
 std::vector<int> DrawCalls(const std::string& output) {
@@ -108,6 +116,9 @@ TEST(CrowdScreenshotTest, InstancedCrowdLooksLikeFigureByFigure) {
   EXPECT_GT(levels.reference, 0.05);
   EXPECT_NEAR(levels.other / levels.reference, 1.0, 0.1);
   EXPECT_LT(levels.mismatch / levels.reference, 0.15);
+  EXPECT_LT(levels.shading, 10.0);
+  std::cout << "levels: shading " << levels.shading << ", mismatch "
+            << levels.mismatch / levels.reference << "\n";
 
   const std::vector<int> calls = DrawCalls(run.output);
   ASSERT_EQ(calls.size(), 4u) << run.output;

@@ -80,7 +80,7 @@ TEST(SkinnedRenderer, PicksTheLevelOfItsDistance) {
   } cases[] = {{0.0f, near.get()}, {9.9f, near.get()}, {10.0f, mid.get()},
                {19.9f, mid.get()}, {20.0f, far.get()}, {500.0f, far.get()}};
   for (const auto& c : cases)
-    EXPECT_EQ(skin->Pick(c.distance * c.distance)->get(), c.mesh) << c.distance;
+    EXPECT_EQ(skin->Pick(c.distance * c.distance)->mesh.get(), c.mesh) << c.distance;
 }
 
 }  // namespace

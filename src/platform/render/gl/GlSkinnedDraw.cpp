@@ -30,7 +30,12 @@ layout(std140) uniform Palettes {
 };
 uniform int uStride;
 uniform int uBoneCount;
+uniform int uVertexLit;
 uniform mat4 uViewProj;
+// The mesh shader's scene values, shared with its fragment stage.
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -48,6 +53,9 @@ void main() {
   vNormal = mat3(m) * (aNormal / stretch);
   vUV = vec2(0.0);
   vColor = uPalette[paints + int(aUV.y + 0.5)];
+  // Far copies drawn with an unlit build: the light is worked out here, once per vertex.
+  if (uVertexLit != 0)
+    vColor.rgb *= uAmbient + uSunColor * max(dot(normalize(vNormal), -uSunDir), 0.0);
   gl_Position = uViewProj * world;
 }
 )";
@@ -81,9 +89,10 @@ void GlSkinnedDraw::Collect(const RenderWorld& world, const Camera& camera, cons
     const Bounds bounds = figure->WorldBounds();
     if (!camera.IsVisible(bounds, figure->gameObject->layer)) continue;
     const Material* m = figure->SharedMaterial() ? figure->SharedMaterial().get() : &fallback;
-    const std::shared_ptr<Mesh>* mesh = figure->Pick(bounds.SqrDistance(eye));
-    if (!mesh || !*mesh || (*mesh)->Triangles().empty()) continue;
-    items_.push_back({figure, mesh, m, m->lit ? shading.ReachMask(bounds) : 0u, order++});
+    const SkinnedRenderer::Lod* lod = figure->Pick(bounds.SqrDistance(eye));
+    if (!lod || !lod->mesh || lod->mesh->Triangles().empty()) continue;
+    items_.push_back(
+        {figure, &lod->mesh, m, m->lit ? shading.ReachMask(bounds) : 0u, order++, lod->vertexLit});
   }
   // Copies of one mesh with one material next to each other, each run in list order.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -102,7 +111,8 @@ size_t GlSkinnedDraw::BatchEnd(size_t first, bool instancing) const {
   const size_t room = std::max(1, kBlockTexels / SkinnedRenderer::TexelsFor(bones));
   size_t end = first + 1;
   while (end < items_.size() && end - first < room && items_[end].mesh->get() == a.mesh->get() &&
-         items_[end].material == a.material && items_[end].renderer->BoneCount() == bones)
+         items_[end].material == a.material && items_[end].vertexLit == a.vertexLit &&
+         items_[end].renderer->BoneCount() == bones)
     ++end;
   return end;
 }
@@ -144,6 +154,17 @@ void GlSkinnedDraw::Upload() {
   glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), palette_.data());
 }
 
+const Material& GlSkinnedDraw::VertexLitTwin(const Item& item) {
+  const std::shared_ptr<Material>& lit = item.renderer->SharedMaterial();
+  std::erase_if(twins_, [](const auto& t) { return t.first.expired(); });
+  for (const auto& [source, twin] : twins_)
+    if (source.lock() == lit) return *twin;
+  auto twin = std::make_unique<Material>(*lit);
+  twin->lit = false;
+  twins_.emplace_back(lit, std::move(twin));
+  return *twins_.back().second;
+}
+
 GlSkinnedDraw::Counts GlSkinnedDraw::Draw(const RenderWorld& world, const Camera& camera,
                                           const Vector3& eye, GlMeshShading& shading,
                                           GlResourceCache& cache, const Material& fallback,
@@ -160,8 +181,13 @@ GlSkinnedDraw::Counts GlSkinnedDraw::Draw(const RenderWorld& world, const Camera
   glFrontFace(GL_CW);
   for (const struct Batch& batch : batches_) {
     const Item& a = items_[batch.first];
-    shading.Use(*a.material, batch.lights);
+    // Vertex lighting has no room for point and spot lights: a copy they reach is lit per
+    // pixel as near ones are.
+    const bool vertexLit =
+        a.vertexLit && a.material->lit && batch.lights == 0 && a.renderer->SharedMaterial();
+    shading.Use(vertexLit ? VertexLitTwin(a) : *a.material, batch.lights);
     const GLuint program = shading.BoundProgram();
+    glUniform1i(glGetUniformLocation(program, "uVertexLit"), vertexLit ? 1 : 0);
     const int bones = a.renderer->BoneCount();
     glBindBufferRange(GL_UNIFORM_BUFFER, kPaletteBinding, buffer_,
                       static_cast<GLintptr>(batch.texel) * 16, kBlockTexels * 16);

@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Vector3.h"
@@ -54,6 +55,7 @@ class GlSkinnedDraw {
     const Material* material;
     uint32_t lights;
     int order;
+    bool vertexLit;
   };
   // Copies drawn in one instanced draw, with their palettes from `texel` on.
   struct Batch {
@@ -66,12 +68,16 @@ class GlSkinnedDraw {
   void Batch(bool instancing);
   void Upload();
   size_t BatchEnd(size_t first, bool instancing) const;
+  // The unlit copy of a lit material that vertex-lit draws use (made on first use, made
+  // again if the material went and another took its place).
+  const Material& VertexLitTwin(const Item& item);
 
   GLuint buffer_ = 0;
   size_t capacity_ = 0;
   int alignTexels_ = 1;
   std::vector<Item> items_;
   std::vector<struct Batch> batches_;
+  std::vector<std::pair<std::weak_ptr<Material>, std::unique_ptr<Material>>> twins_;
   std::vector<float> palette_;
 };
 
