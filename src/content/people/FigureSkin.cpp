@@ -135,7 +135,7 @@ void FigureSkin::Finish(Drawing drawing) {
 void FigureSkin::FinishInstanced(int levels) {
   auto* renderer = gameObject->AddComponent<SkinnedRenderer>();
   for (int level = 0; level < levels; ++level)
-    renderer->lods.push_back({SharedMesh(level), kLevelFrom[level], level == kLevels - 1});
+    renderer->lods.push_back({SharedMesh(level), kLevelFrom[level], level > 0});
   for (size_t i = 0; i < paints_.size(); ++i) renderer->paints[i] = paints_[i];
   renderer->stretch = stretch_;
   renderer->localBounds = kPoseBounds;

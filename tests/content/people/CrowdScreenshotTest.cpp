@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -117,8 +116,6 @@ TEST(CrowdScreenshotTest, InstancedCrowdLooksLikeFigureByFigure) {
   EXPECT_NEAR(levels.other / levels.reference, 1.0, 0.1);
   EXPECT_LT(levels.mismatch / levels.reference, 0.15);
   EXPECT_LT(levels.shading, 10.0);
-  std::cout << "levels: shading " << levels.shading << ", mismatch "
-            << levels.mismatch / levels.reference << "\n";
 
   const std::vector<int> calls = DrawCalls(run.output);
   ASSERT_EQ(calls.size(), 4u) << run.output;
