@@ -28,7 +28,7 @@ class FigureSkin : public Behaviour {
   // Instanced figures' levels of detail: from each distance on (metres from the eye to the
   // figure's box) a figure draws its parts' shapes of that level.
   static constexpr int kLevels = 3;
-  static constexpr std::array<float, kLevels> kLevelFrom = {0.0f, 8.0f, 14.0f};
+  static constexpr std::array<float, kLevels> kLevelFrom = {0.0f, 8.0f, 12.0f};
   // A part's shape at each level, nearest first: the same form with fewer vertices, or null
   // where the part is too small to show.
   struct Shape {
