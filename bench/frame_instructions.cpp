@@ -31,6 +31,7 @@ struct Options {
   float renderScale = 1.0f;
   bool reference = false;
   std::string time = "Day", weather = "Dry";
+  std::string scene = wh::kProvingGroundSceneName;
 };
 
 void Select(const Options& o) {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
                "Draw as before shader variants: one program with every feature, sky first");
   app.add_option("--time", o.time)->check(CLI::IsMember({"Day", "Night"}));
   app.add_option("--weather", o.weather)->check(CLI::IsMember({"Dry", "Rainy"}));
+  app.add_option("--scene", o.scene, "Scene drawn instead of the proving ground");
   CLI11_PARSE(app, argc, argv);
 
   const char* display = std::getenv("DISPLAY");
@@ -81,7 +83,10 @@ int main(int argc, char** argv) {
   }
   window->Renderer().SetRenderScale(o.renderScale);
   window->Renderer().SetAllFeaturesShading(o.reference);
-  engine.Scenes().LoadSceneNow(wh::kProvingGroundSceneName);
+  if (!engine.Scenes().LoadSceneNow(o.scene)) {
+    std::cerr << "frame_instructions: no scene named '" << o.scene << "'\n";
+    return 2;
+  }
   auto frame = [&] {
     window->PumpEvents();
     window->BeginFrame();

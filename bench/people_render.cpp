@@ -11,10 +11,17 @@ namespace {
 void BM_PlazaEmpty1280x720(benchmark::State& state) {
   bench_support::MeasureWindowFrames(state, wh::kPeopleCrowdEmptySceneName, 30);
 }
+void BM_Plaza200FiguresPerFigure1280x720(benchmark::State& state) {
+  bench_support::MeasureWindowFrames(state, wh::kPeopleCrowdPerFigureSceneName, 30);
+}
 void BM_Plaza200Figures1280x720(benchmark::State& state) {
   bench_support::MeasureWindowFrames(state, wh::kPeopleCrowdSceneName, 30);
 }
 BENCHMARK(BM_PlazaEmpty1280x720)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plaza200FiguresPerFigure1280x720)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plaza200Figures1280x720)
     ->Iterations(200)
     ->UseManualTime()

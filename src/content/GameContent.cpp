@@ -54,6 +54,8 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kPeopleCheckSceneName, BuildPeopleCheckScene);
   scenes.Register(kPeopleCrowdSceneName, BuildPeopleCrowdScene);
   scenes.Register(kPeopleCrowdEmptySceneName, BuildPeopleCrowdEmptyScene);
+  scenes.Register(kPeopleCrowdPerFigureSceneName, BuildPeopleCrowdPerFigureScene);
+  scenes.Register(kPeopleCrowdFullDetailSceneName, BuildPeopleCrowdFullDetailScene);
   scenes.Register(kTrafficCheckSceneName, BuildTrafficCheckScene);
   scenes.Register(kTrafficCheckNightSceneName, BuildTrafficCheckNightScene);
   scenes.Register(kTrafficCheckNoMapSceneName, BuildTrafficCheckNoMapScene);

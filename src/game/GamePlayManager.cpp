@@ -20,6 +20,7 @@
 #include "state/MainMenuManager.h"
 #include "state/ProgressStore.h"
 #include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VParticleEffects.h"
 #include "vehicle/VehicleInput.h"
 
 namespace wh {
@@ -126,6 +127,7 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   _activePlayer = bus;
   bus->SetActive(false);
   Torv_SceneManager::Instance()->RegisterPlayer(bus->transform);
+  Torv_SceneManager::Instance()->vParticle = bus->GetComponent<VParticleEffects>();
   Torv_Camera* camera = PlayerCamera();
   if (!camera) return;  // without a player camera the bus stays inactive
   camera->orgTarget = bus->transform;

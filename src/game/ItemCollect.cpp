@@ -4,8 +4,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
-#include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
 
@@ -39,15 +37,6 @@ void ItemCollect::InteractWithMeOnExit(Transform*) {}
 void ItemCollect::ReActivate() {
   _collected = false;
   Show(true);
-}
-
-void ItemCollect::OnTriggerEnter(Collider* other) {
-  Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
-  Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
-  if (!bus || !other) return;
-  Rigidbody* body = other->attachedRigidbody();
-  Transform* entering = body ? body->transform : other->transform;
-  if (entering->Root() == bus->Root()) InteractWithMeOnEnter(bus);
 }
 
 }  // namespace wh

@@ -23,9 +23,6 @@ class ItemCollect : public Behaviour, public ITriggerInteractions {
   void ReActivate();
   bool IsCollected() const { return _collected; }
 
-  // Until the bus has its own collision checks, the pickup hears the bus enter it itself.
-  void OnTriggerEnter(Collider* other) override;
-
  private:
   Collider* MyCollider();
   void Show(bool shown);

@@ -26,6 +26,9 @@ Torv_SceneManager* Torv_SceneManager::Instance() {
 
 void Torv_SceneManager::Awake() {
   if (!instance_) instance_ = this;
+  if (Transform* bus = activePlayerVehicle.Get()) {
+    if (auto* lamps = bus->GetComponent<VParticleEffects>()) vParticle = lamps;
+  }
 }
 
 void Torv_SceneManager::OnDestroy() {
@@ -58,8 +61,24 @@ Torv_SceneManager::LampCommand Torv_SceneManager::ResolveIndicator(Indicator& st
 }
 
 void Torv_SceneManager::GetIndicatorInput(Indicator ind) {
-  const LampCommand command = ResolveIndicator(indicator, ind);
-  (void)command;
+  VParticleEffects* lamps = vParticle.Get();
+  switch (ResolveIndicator(indicator, ind)) {
+    case LampCommand::SwitchOff:
+    case LampCommand::OffAll:
+      if (lamps) lamps->OffAllIndicators();
+      break;
+    case LampCommand::PlayLeft:
+      if (lamps) lamps->PlayLeftIndicator();
+      break;
+    case LampCommand::PlayRight:
+      if (lamps) lamps->PlayRightIndicator();
+      break;
+    case LampCommand::PlayAll:
+      if (lamps) lamps->PlayAllIndicators();
+      break;
+    case LampCommand::None:
+      break;
+  }
 }
 
 void Torv_SceneManager::Update() {

@@ -5,12 +5,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "vehicle/ParameterlessEvent.h"
+#include "vehicle/VParticleEffects.h"
 
 namespace wh {
 
 class CameraRigControls;
 class Torv_Camera;
-class VParticleEffects;
 
 class Torv_SceneManager : public Behaviour {
  public:
@@ -28,7 +28,9 @@ class Torv_SceneManager : public Behaviour {
   // The player camera rig, assigned in the scene.
   Ref<Torv_Camera> activeCamera;
   Ref<Transform> lastActivePlayerVehicle;
-  VParticleEffects* vParticle = nullptr;
+  // The player bus's lamps: taken from the bus at the registry's creation when the bus is
+  // already set, otherwise set by the scene.
+  Ref<VParticleEffects> vParticle;
   Indicator indicator = Indicator::off;
 
   static inline ParameterlessEvent OnVehicleChanged;

@@ -6,6 +6,7 @@
 #include "game/GamePlayManager.h"
 #include "game/ItemCollect.h"
 #include "game/es.h"
+#include "parking/CollisionChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -126,6 +127,7 @@ TEST_F(ItemCollectTest, ThePlayersBusDrivingThroughCollectsItAndOtherBodiesDoNot
   };
   // The bus waits behind while another car drives through first.
   Rigidbody* bus = body("PlayerBus", -30.0f);
+  bus->gameObject->AddComponent<CollisionChecker>();
   Torv_SceneManager::Instance()->RegisterPlayer(bus->transform);
   Rigidbody* stranger = body("Car", 0.0f);
   stranger->SetVelocity({0, 0, 10});

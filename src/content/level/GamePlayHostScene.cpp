@@ -4,7 +4,10 @@
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
+#include "content/level/BusCollisionChecks.h"
+#include "content/level/CollisionConsoleCommands.h"
 #include "content/level/LevelBusHeadlights.h"
+#include "content/level/LevelCollisionLinks.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -74,6 +77,7 @@ Prefab DrivenBus(const std::string& name) {
     GameObject* root = bus.Build();
     if (!root) return root;
     root->AddComponent<VehicleInput>();
+    AddBusCollisionChecks(*root);
     if (MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night) {
       AddHeadlightBeams(root);
     }
@@ -194,6 +198,8 @@ void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
 void BuildGamePlayHostScene(Scene&) {
   GameObject* root = GameObject::Create("GamePlayManager");
   auto* manager = root->AddComponent<GamePlayManager>();
+  root->AddComponent<LevelCollisionLinks>();
+  RegisterCollisionConsoleCommands();
   for (const std::string& bus : BusPrefabNames()) manager->_busPlayers.push_back(DrivenBus(bus));
 
   GameObject* canvas = ui::MakeCanvas("LevelCanvas");

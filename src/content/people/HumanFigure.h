@@ -4,14 +4,17 @@
 #pragma once
 
 #include "content/people/FigureLook.h"
+#include "content/people/FigureSkin.h"
 
 namespace wh {
 
 class GameObject;
 class Transform;
 
-// Feet on the object's origin, facing +z, 1.75 m tall at look.height 1.
+// Feet on the object's origin, facing +z, 1.75 m tall at look.height 1. Instanced figures of
+// one build share their meshes; per-figure drawing is the slower reference.
 GameObject* BuildHumanFigure(const FigureLook& look, Transform* parent = nullptr,
-                             const char* name = "Char");
+                             const char* name = "Char",
+                             FigureSkin::Drawing drawing = FigureSkin::Drawing::Instanced);
 
 }  // namespace wh

@@ -17,7 +17,7 @@
 namespace wh {
 namespace {
 
-void Build(int rows) {
+void Build(int rows, FigureSkin::Drawing drawing = FigureSkin::Drawing::Instanced) {
   RenderSettings& settings = RenderWorld::Current().Settings();
   settings = RenderSettings::DayLook();
   GameObject* root = GameObject::Create("PeopleCrowd");
@@ -41,7 +41,7 @@ void Build(int rows) {
   Rng rng(11);
   for (int z = 0; z < rows; ++z) {
     for (int x = 0; x < 10; ++x) {
-      GameObject* f = BuildHumanFigure(FigureLook::Random(rng), r);
+      GameObject* f = BuildHumanFigure(FigureLook::Random(rng), r, "Char", drawing);
       f->transform->SetPosition({-9.0f + 2.0f * static_cast<float>(x) + rng.Range(-0.4f, 0.4f),
                                  0.0f, 1.4f * static_cast<float>(z)});
       f->transform->SetEulerAngles({0.0f, rng.Range(0.0f, 360.0f), 0.0f});
@@ -53,6 +53,12 @@ void Build(int rows) {
 
 void BuildPeopleCrowdScene(Scene&) {
   Build(20);
+}
+void BuildPeopleCrowdPerFigureScene(Scene&) {
+  Build(20, FigureSkin::Drawing::PerFigure);
+}
+void BuildPeopleCrowdFullDetailScene(Scene&) {
+  Build(20, FigureSkin::Drawing::InstancedFullDetail);
 }
 void BuildPeopleCrowdEmptyScene(Scene&) {
   Build(0);

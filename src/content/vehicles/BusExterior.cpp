@@ -5,6 +5,7 @@
 
 #include "content/vehicles/BusPart.h"
 #include "content/vehicles/MeshMerger.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace wh {
@@ -122,13 +123,25 @@ void AddBumpersAndMirrors(MeshMerger& trim, Transform* model, const BusShape& b,
   }
 }
 
+// An indicator's glow, dark until the bus's effects blink it.
+void IndicatorGlow(Transform* side, const Vector3& at) {
+  GameObject* glow = GameObject::Create("Glow", side);
+  glow->transform->SetLocalPosition(at);
+  auto* flare = glow->AddComponent<LensFlare>();
+  flare->color = Color{1.0f, 0.55f, 0.1f, 1.0f};
+  flare->size = 0.3f;
+  flare->brightness = 0.0f;
+}
+
 // Lamps: head and tail lamps are static glows; brake lamps and each side's indicators are
-// nodes of their own so they can light.
+// nodes of their own so they can light. Each indicator lamp (front, rear, and on the flank
+// ahead of the door) carries a glow.
 void AddLamps(Transform* root, const BusShape& b, const BusLivery& l) {
   Transform* lamps = BusNode("Lamps", root, Vector3::Zero());
   const float lampY = b.bottom + 0.55f;
   const float x = b.HalfWidth() - 0.32f;
   MeshMerger head, tail, brake, left, right;
+  std::vector<Vector3> leftGlows, rightGlows;
   for (float side : {-1.0f, 1.0f}) {
     head.Add(MeshBuilder::RoundedBox({0.42f, 0.2f, 0.06f}, 0.05f, 2),
              {side * x, lampY, b.front + 0.01f});
@@ -137,19 +150,27 @@ void AddLamps(Transform* root, const BusShape& b, const BusLivery& l) {
     brake.Add(MeshBuilder::Box({0.16f, 0.2f, 0.05f}),
               {side * (x + 0.05f), lampY + 0.12f, b.rear - 0.01f});
     MeshMerger& ind = side < 0.0f ? left : right;
-    ind.Add(MeshBuilder::Box({0.16f, 0.12f, 0.05f}),
-            {side * (x + 0.2f), lampY + 0.2f, b.front + 0.01f});
-    ind.Add(MeshBuilder::Box({0.16f, 0.16f, 0.05f}),
-            {side * (x + 0.05f), lampY + 0.85f, b.rear - 0.01f});
-    ind.Add(
-        MeshBuilder::Box({0.03f, 0.08f, 0.2f}),
-        {side * (b.HalfWidth() + 0.015f), b.archTop + 0.15f, b.doorZ - b.doorWidth * 0.5f - 0.3f});
+    const Vector3 front{side * (x + 0.2f), lampY + 0.2f, b.front + 0.01f};
+    const Vector3 rear{side * (x + 0.05f), lampY + 0.85f, b.rear - 0.01f};
+    const Vector3 flank{side * (b.HalfWidth() + 0.015f), b.archTop + 0.15f,
+                        b.doorZ - b.doorWidth * 0.5f - 0.3f};
+    ind.Add(MeshBuilder::Box({0.16f, 0.12f, 0.05f}), front);
+    ind.Add(MeshBuilder::Box({0.16f, 0.16f, 0.05f}), rear);
+    ind.Add(MeshBuilder::Box({0.03f, 0.08f, 0.2f}), flank);
+    // Glows stand just off the lamp's face.
+    auto& glows = side < 0.0f ? leftGlows : rightGlows;
+    glows = {front + Vector3{0.0f, 0.0f, 0.05f}, rear - Vector3{0.0f, 0.0f, 0.05f},
+             flank + Vector3{side * 0.05f, 0.0f, 0.0f}};
   }
   BusPart("HeadLamps", lamps, head.Build("Head Lamps"), l.headLamp);
   BusPart("TailLamps", lamps, tail.Build("Tail Lamps"), l.tailLamp);
   BusPart("BrakeLamps", lamps, brake.Build("Brake Lamps"), l.brakeLamp);
-  BusPart("IndicatorsLeft", lamps, left.Build("Left Indicators"), l.indicator);
-  BusPart("IndicatorsRight", lamps, right.Build("Right Indicators"), l.indicator);
+  GameObject* leftLamps =
+      BusPart("IndicatorsLeft", lamps, left.Build("Left Indicators"), l.indicator);
+  GameObject* rightLamps =
+      BusPart("IndicatorsRight", lamps, right.Build("Right Indicators"), l.indicator);
+  for (const Vector3& at : leftGlows) IndicatorGlow(leftLamps->transform, at);
+  for (const Vector3& at : rightGlows) IndicatorGlow(rightLamps->transform, at);
 }
 
 void AddSigns(MeshMerger& sign, MeshMerger& trim, const BusShape& b) {

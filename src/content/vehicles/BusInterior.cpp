@@ -7,7 +7,9 @@
 
 #include "content/vehicles/BusPart.h"
 #include "content/vehicles/MeshMerger.h"
+#include "platform/core/Layers.h"
 #include "platform/packages/waypoints/WaypointsGroup.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace wh {
@@ -156,6 +158,19 @@ void AddShell(Transform* interior, const BusShape& b, const BusLivery& l) {
   o->SetActive(false);
 }
 
+// A trigger box the passengers' walk reacts to. It rides on the bus's body but never touches
+// it (colliders of one body do not meet), and sits on the layer casts ignore, so the wheels'
+// rays and the cameras pass through it. It must still meet passengers on the bus's own layer:
+// a boarded passenger walks on that layer to the seat area.
+void PassengerVolume(const char* name, Transform* parent, const Vector3& centre,
+                     const Vector3& size) {
+  Transform* node = BusNode(name, parent, centre);
+  node->gameObject->layer = Layers::kIgnoreRaycast;
+  auto* box = node->gameObject->AddComponent<BoxCollider>();
+  box->SetSize(size);
+  box->SetIsTrigger(true);
+}
+
 // The entrance outside the door, and the path from the kerb up the stairs and down the aisle.
 void AddPassengerNodes(Transform* root, const BusShape& b) {
   BusNode("Entrance", root, {b.HalfWidth() + 0.7f, 0.0f, b.doorZ});
@@ -177,10 +192,19 @@ void AddPassengerNodes(Transform* root, const BusShape& b) {
   }
   // Passenger volumes: live only while the door stands open.
   Transform* stuff = BusNode("PassengersStuff", root, Vector3::Zero());
-  BusNode("StairsVolume", stuff, {b.HalfWidth() - 0.3f, (b.bottom + b.floorY) * 0.5f, b.doorZ});
-  BusNode("EntranceVolume", stuff,
-          {b.HalfWidth() - 0.3f * b.stairSteps - 0.3f, b.floorY + 0.9f, b.doorZ});
-  BusNode("SeatAreaVolume", stuff, {0.0f, b.floorY + 0.9f, aisleZ - 0.5f});
+  const float stairsIn = b.HalfWidth() - 0.3f * b.stairSteps - 0.2f;  // the top step's edge
+  const float across = b.doorWidth - 0.1f;
+  // From just outside the door line up to the top step, from below the first step to above
+  // the floor: whoever climbs or steps down is inside.
+  PassengerVolume("StairsVolume", stuff,
+                  {(stairsIn + b.HalfWidth() + 0.1f) * 0.5f, (b.bottom + b.floorY) * 0.5f, b.doorZ},
+                  {b.HalfWidth() + 0.1f - stairsIn, b.floorY - b.bottom + 1.0f, across});
+  // A slab on the floor just past the top step.
+  PassengerVolume("EntranceVolume", stuff, {stairsIn - 0.2f, b.floorY + 0.9f, b.doorZ},
+                  {0.4f, 1.8f, across});
+  // The aisle where the path from the door turns down the bus.
+  PassengerVolume("SeatAreaVolume", stuff, {0.0f, b.floorY + 0.9f, aisleZ - 0.5f},
+                  {b.width - 0.6f, 1.8f, 1.0f});
   stuff->gameObject->SetActive(false);
 }
 

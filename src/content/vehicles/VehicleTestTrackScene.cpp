@@ -8,6 +8,7 @@
 #include "platform/core/ScriptRunner.h"
 #include "platform/physics/BoxCollider.h"
 #include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VParticleEffects.h"
 
 namespace wh {
 
@@ -36,7 +37,9 @@ void BuildVehicleTestTrackScene(Scene&) {
   auto* manager = registry->AddComponent<Torv_SceneManager>();
   GameObject* bus =
       Engine::Current().Instantiate(BusPrefab("CityBus"), Vector3::Zero(), Quaternion::Identity());
-  if (bus) manager->RegisterPlayer(bus->transform);
+  if (!bus) return;
+  manager->RegisterPlayer(bus->transform);
+  manager->vParticle = bus->GetComponent<VParticleEffects>();
 }
 
 void RegisterVehicleScriptCommands(ScriptRunner& runner) {

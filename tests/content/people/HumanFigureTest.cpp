@@ -8,6 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedRenderer.h"
 
 namespace wh {
 namespace {
@@ -92,6 +95,39 @@ TEST(HumanFigure, LooksVaryAndIKPutsTheHandOnItsGoal) {
   const Vector3 hand =
       figure->transform->Find("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand")->Position();
   EXPECT_LT(Vector3::Distance(hand, wheel), 0.02f);
+}
+
+// Figures built alike draw one shared mesh per level whatever their colours and girth; a
+// different build (a bag, long hair, a child's head) has its own.
+TEST(HumanFigure, FiguresOfOneBuildShareTheirMeshes) {
+  Engine engine;
+  FigureLook plain;
+  FigureLook stout = plain;
+  stout.girth = 1.25f;
+  stout.top = Color{0.9f, 0.1f, 0.1f};
+  FigureLook carrying = plain;
+  carrying.bag = true;
+  auto skinOf = [](const FigureLook& look) {
+    return BuildHumanFigure(look)->GetComponent<SkinnedRenderer>();
+  };
+  SkinnedRenderer* a = skinOf(plain);
+  SkinnedRenderer* b = skinOf(stout);
+  SkinnedRenderer* c = skinOf(carrying);
+  ASSERT_TRUE(a && b && c);
+  ASSERT_EQ(a->lods.size(), static_cast<size_t>(FigureSkin::kLevels));
+  for (size_t level = 0; level < a->lods.size(); ++level) {
+    EXPECT_EQ(a->lods[level].mesh, b->lods[level].mesh) << level;
+    EXPECT_NE(a->lods[level].mesh, c->lods[level].mesh) << level;
+  }
+  // Each level is cheaper than the one before.
+  for (size_t level = 1; level < a->lods.size(); ++level)
+    EXPECT_LT(a->lods[level].mesh->Triangles().size(), a->lods[level - 1].mesh->Triangles().size());
+  EXPECT_FLOAT_EQ(b->stretch.x, 1.25f);
+  EXPECT_FLOAT_EQ(b->paints[FigureSkin::Top].r, 0.9f);
+  // The per-figure reference keeps its own mesh.
+  GameObject* reference = BuildHumanFigure(plain, nullptr, "Char", FigureSkin::Drawing::PerFigure);
+  EXPECT_EQ(reference->GetComponent<SkinnedRenderer>(), nullptr);
+  EXPECT_NE(reference->GetComponent<MeshRenderer>(), nullptr);
 }
 
 }  // namespace

@@ -1,25 +1,35 @@
 // The drawn buses: every bus of the content carries the nodes the passengers, the door cycle
 // and the cameras look up; its interior views sit above the floor inside the body; the door
 // goes through its states; the cab swaps the outer body for the inner walls and the brake lamps
-// glow while braking; and the static
+// glow while braking; each side's indicators blink on command; the passengers' volumes sit at
+// the door along their walk; and the static
 // parts stay merged into a handful of draws.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/vehicles/BusCabView.h"
 #include "content/vehicles/BusDoor.h"
+#include "content/vehicles/BusDriver.h"
 #include "content/vehicles/BusPickDropDataHolder.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/MeshMerger.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VParticleEffects.h"
 
 namespace wh {
 namespace {
@@ -200,15 +210,181 @@ TEST_P(BusModelTest, TheBrakeLampsGlowOnlyWhileBraking) {
   EXPECT_EQ(glow(), 0.0f);
 }
 
+// Each side blinks its own glows at the front, the rear and on the flank, on the registry's
+// command, and its lamps glow with them.
+TEST_P(BusModelTest, EachSidesIndicatorsBlinkOnTheRegistrysCommand) {
+  auto* registry = GameObject::Create("_TorvSceneManager")->AddComponent<Torv_SceneManager>();
+  registry->RegisterPlayer(bus_->transform);
+  registry->vParticle = bus_->GetComponent<VParticleEffects>();
+  ASSERT_NE(registry->vParticle.Get(), nullptr);
+  const VParticleEffects& effects = *registry->vParticle.Get();
+  const struct {
+    const std::vector<LensFlare*>& flares;
+    float sign;
+  } sides[] = {{effects.leftIndicators, -1.0f}, {effects.rightIndicators, 1.0f}};
+  for (const auto& side : sides) {
+    ASSERT_EQ(side.flares.size(), 3u);
+    float front = -1e9f, rear = 1e9f;
+    for (LensFlare* f : side.flares) {
+      const Vector3 p = bus_->transform->InverseTransformPoint(f->transform->Position());
+      EXPECT_GT(p.x * side.sign, settings_.width * 0.3f) << "a glow on the wrong side";
+      front = std::max(front, p.z);
+      rear = std::min(rear, p.z);
+    }
+    EXPECT_GT(front, settings_.length * 0.45f);
+    EXPECT_LT(rear, -settings_.length * 0.45f);
+  }
+  auto lit = [](const std::vector<LensFlare*>& flares) {
+    int n = 0;
+    for (LensFlare* f : flares) n += f->brightness == 1.0f;
+    return n;
+  };
+  auto* cab = bus_->GetComponent<BusCabView>();
+  engine_.RunFrames(2);
+  EXPECT_EQ(lit(effects.leftIndicators) + lit(effects.rightIndicators), 0);
+  registry->GetIndicatorInput(Torv_SceneManager::Indicator::right);
+  engine_.RunFrames(1);
+  EXPECT_EQ(lit(effects.rightIndicators), 3);
+  EXPECT_EQ(lit(effects.leftIndicators), 0);
+  EXPECT_TRUE(cab->IndicatorLit(1));
+  EXPECT_FALSE(cab->IndicatorLit(0));
+  engine_.RunFor(0.5);
+  EXPECT_EQ(lit(effects.rightIndicators), 0);
+  EXPECT_FALSE(cab->IndicatorLit(1));
+}
+
+// Whoever the volumes met during a run.
+struct VolumeWatch : Behaviour {
+  std::vector<Collider*> met;
+  void OnTriggerEnter(Collider* other) override { met.push_back(other); }
+  void OnTriggerStay(Collider* other) override { met.push_back(other); }
+};
+
+bool Contains(const BoxCollider& box, const Vector3& p) {
+  const Vector3 d = p - box.transform->Position();
+  const Vector3 half = box.size() * 0.5f;
+  return std::abs(d.x) <= half.x && std::abs(d.y) <= half.y && std::abs(d.z) <= half.z;
+}
+
+// The passengers' volumes sit where their walk passes: the stairs inside the door, the floor
+// just past the top step, and the turn into the aisle, in that order along the path.
+TEST_P(BusModelTest, PassengerVolumesSitAtTheDoorsAlongThePath) {
+  auto* holder = bus_->GetComponent<BusPickDropDataHolder>();
+  holder->GetPassengersStuff()->SetActive(true);
+  auto volume = [&](const char* name) {
+    auto* box = Node((std::string("PassengersStuff/") + name).c_str())->GetComponent<BoxCollider>();
+    EXPECT_NE(box, nullptr) << name;
+    if (box) {
+      EXPECT_TRUE(box->isTrigger()) << name;
+      EXPECT_EQ(box->gameObject->layer, Layers::kIgnoreRaycast) << name;
+      const float outer = std::abs(box->transform->Position().x) + box->size().x * 0.5f;
+      EXPECT_LE(outer, settings_.width * 0.5f + 0.15f) << name << " sticks out of the body";
+    }
+    return box;
+  };
+  BoxCollider* stairs = volume("StairsVolume");
+  BoxCollider* entrance = volume("EntranceVolume");
+  BoxCollider* seatArea = volume("SeatAreaVolume");
+  ASSERT_TRUE(stairs && entrance && seatArea);
+  auto waypoint = [&](int i) {
+    return Node(fmt::format("PassengersPathInsideBus/Waypoint{}", i).c_str())->Position();
+  };
+  const Vector3 chest{0.0f, 0.9f, 0.0f};
+  // Across the whole opening: both door leaves' middles lie within the stairs and the slab.
+  for (const char* leaf : {"Door/LeafFront", "Door/LeafRear"}) {
+    const float z = Node(leaf)->Position().z;
+    for (BoxCollider* box : {stairs, entrance}) {
+      const Vector3 c = box->transform->Position();
+      EXPECT_TRUE(Contains(*box, {c.x, c.y, z})) << leaf << " " << box->gameObject->name;
+    }
+  }
+  EXPECT_FALSE(Contains(*stairs, waypoint(0) + chest)) << "the kerb is outside";
+  EXPECT_TRUE(Contains(*stairs, waypoint(1) + chest * 0.5f)) << "the first step";
+  EXPECT_TRUE(Contains(*stairs, Vector3::Lerp(waypoint(1), waypoint(2), 0.5f) + chest * 0.5f));
+  EXPECT_FALSE(Contains(*entrance, waypoint(1) + chest));
+  EXPECT_TRUE(Contains(*entrance, waypoint(2) + chest + Vector3{-0.15f, 0.0f, 0.0f}));
+  EXPECT_FALSE(Contains(*seatArea, waypoint(2) + chest));
+  EXPECT_TRUE(Contains(*seatArea, waypoint(3) + chest + Vector3{0.0f, 0.0f, -0.3f}));
+  EXPECT_FALSE(Contains(*seatArea, waypoint(4) + chest)) << "the walk leaves it down the aisle";
+
+  // A passenger on the stairs is met; the bus's own body never is.
+  std::vector<VolumeWatch*> watches;
+  for (BoxCollider* box : {stairs, entrance, seatArea})
+    watches.push_back(box->gameObject->AddComponent<VolumeWatch>());
+  GameObject* passenger = GameObject::Create("Passenger");
+  passenger->layer = Engine::Current().GetLayers().NameToLayer("Human");
+  passenger->transform->SetPosition(stairs->transform->Position());
+  passenger->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  passenger->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  bus_->GetComponent<Rigidbody>()->SetIsKinematic(true);
+  engine_.RunFor(0.1);
+  EXPECT_NE(std::find(watches[0]->met.begin(), watches[0]->met.end(),
+                      passenger->GetComponent<Collider>()),
+            watches[0]->met.end());
+  for (VolumeWatch* w : watches)
+    for (Collider* c : w->met)
+      EXPECT_FALSE(c->transform->IsChildOf(bus_->transform)) << c->gameObject->name;
+}
+
+// The driver sits on the driver's seat with both hands on the rim, and keeps them there as
+// the wheel turns; the driver's own view hides the figure.
+TEST_P(BusModelTest, TheDriverSitsWithBothHandsOnTheWheel) {
+  Transform* driver = Node("Interior/Driver");
+  ASSERT_NE(driver, nullptr);
+  Transform* wheel = Node("Interior/Cab/SteeringWheel");
+  engine_.RunFrames(3);
+  const Vector3 hips = bus_->transform->InverseTransformPoint(driver->Find("Hips")->Position());
+  const Vector3 view = Node("Interior/DriverView")->LocalPosition();
+  EXPECT_NEAR(hips.x, view.x, 0.05f);
+  EXPECT_LT(hips.y, view.y - 0.5f);
+  EXPECT_GT(hips.y, Node("Interior/Floor")->LocalPosition().y + 0.4f);
+  const char* hands[] = {"Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand",
+                         "Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand"};
+  auto grips = [&] {
+    float worst = 0.0f;
+    for (int side = 0; side < 2; ++side) {
+      const Vector3 grip = wheel->TransformPoint(BusDriver::Grip(side == 0 ? -1 : 1));
+      worst = std::max(worst, Vector3::Distance(driver->Find(hands[side])->Position(), grip));
+    }
+    return worst;
+  };
+  // How far the hands are off the rim, whatever the wheel's turn.
+  auto offRim = [&] {
+    float worst = 0.0f;
+    for (const char* hand : hands) {
+      const Vector3 p = wheel->InverseTransformPoint(driver->Find(hand)->Position());
+      const float radial = std::sqrt(p.x * p.x + p.z * p.z) - BusDriver::kRimRadius;
+      worst = std::max(worst, std::sqrt(radial * radial + p.y * p.y));
+    }
+    return worst;
+  };
+  EXPECT_LT(grips(), 0.04f);
+  const Quaternion rest = wheel->LocalRotation();
+  auto* controller = bus_->GetComponent<Torv_CarControllerV3>();
+  for (float steer : {0.15f, 1.0f, -1.0f}) {
+    controller->steerInput = steer;
+    engine_.RunFrames(60);
+    EXPECT_GT(Quaternion::Angle(rest, wheel->LocalRotation()), 5.0f) << "the wheel turned";
+    EXPECT_LT(offRim(), 0.04f) << steer;
+  }
+  auto* cab = bus_->GetComponent<BusCabView>();
+  cab->ShowDriver(false);
+  EXPECT_FALSE(driver->gameObject->ActiveSelf());
+}
+
 TEST_P(BusModelTest, DrawsInAHandfulOfCallsWithoutTouchingItsColliders) {
   std::vector<MeshRenderer*> renderers;
   bus_->GetComponentsInChildren<MeshRenderer>(renderers, true);
   // Two per wheel, and the merged parts of the body, door, lamps and cabin.
   EXPECT_LE(renderers.size(), 2 * 2 * settings_.axles.size() + 30);
-  // The drawn model adds no collider: the body is still its upper box and the skirts.
+  // The drawn model adds no collider: the body is still its upper box and the skirts, and
+  // the only other boxes are the passengers' trigger volumes.
   std::vector<BoxCollider*> boxes;
   bus_->GetComponentsInChildren<BoxCollider>(boxes, true);
-  for (BoxCollider* box : boxes) EXPECT_TRUE(box->transform->IsChildOf(Node("Body")));
+  for (BoxCollider* box : boxes) {
+    EXPECT_TRUE(box->transform->IsChildOf(Node(box->isTrigger() ? "PassengersStuff" : "Body")))
+        << box->gameObject->name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBus, BusModelTest, ::testing::ValuesIn(ContentBuses()),

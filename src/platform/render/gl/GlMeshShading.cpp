@@ -35,7 +35,7 @@ int GlMeshShading::VariantKey(const Material& m, uint32_t lightMask, bool fogged
 
 void GlMeshShading::Use(const Material& m, uint32_t lightMask, bool fogged) {
   const int key = VariantKey(m, lightMask, fogged);
-  GlPrograms::MeshProgram& p = programs_.Mesh(key);
+  GlPrograms::MeshProgram& p = skinned_ ? programs_.SkinnedMesh(key) : programs_.Mesh(key);
   const bool newProgram = bound_ != &p;
   if (newProgram) {
     glUseProgram(p.id);

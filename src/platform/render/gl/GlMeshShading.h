@@ -53,6 +53,9 @@ class GlMeshShading {
   void SetModel(const Matrix4x4& model);
   // The next draws take their model matrices from the instance attributes instead.
   void SetInstanced(bool on);
+  // The next Use()s bind the skinned figures' builds (GlSkinnedDraw).
+  void SetSkinned(bool on) { skinned_ = on; }
+  GLuint BoundProgram() const { return bound_ ? bound_->id : 0; }
   // Forgets what is bound, for passes that use other programs in between.
   void Unbind() { bound_ = nullptr; }
 
@@ -72,6 +75,7 @@ class GlMeshShading {
   const Material* material_ = nullptr;
   uint32_t lightMask_ = 0;
   bool fogged_ = true;
+  bool skinned_ = false;
 };
 
 }  // namespace wh

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/LightChoice.h"
+#include "platform/render/gl/GlSkinnedDraw.h"
 
 namespace wh {
 namespace {
@@ -210,28 +211,41 @@ void GlPrograms::Init() {
 }
 
 GlPrograms::MeshProgram& GlPrograms::Mesh(int key) {
-  MeshProgram& p = mesh_[key];
+  return Build(mesh_[key], key, kMeshVertex);
+}
+
+GlPrograms::MeshProgram& GlPrograms::SkinnedMesh(int key) {
+  return Build(skinned_[key], key, GlSkinnedDraw::VertexShader());
+}
+
+GlPrograms::MeshProgram& GlPrograms::Build(MeshProgram& p, int key, const char* vertex) {
   if (p.id) return p;
   const std::string defines = ShaderVariant::FromKey(key).Defines();
-  p.id = Link(std::string(kVersion) + kMeshVertex, std::string(kVersion) + defines + kMeshFragment);
+  p.id = Link(std::string(kVersion) + vertex, std::string(kVersion) + defines + kMeshFragment);
   p.u = Locations(p.id);
   p.sceneStamp = 0;
   p.instanced = 0;
   glUseProgram(p.id);
   glUniform1i(p.u.tex, 0);
+  const GLuint palettes = glGetUniformBlockIndex(p.id, "Palettes");
+  if (palettes != GL_INVALID_INDEX)
+    glUniformBlockBinding(p.id, palettes, GlSkinnedDraw::kPaletteBinding);
   return p;
 }
 
 int GlPrograms::CompiledCount() const {
   int n = 0;
   for (const MeshProgram& p : mesh_) n += p.id ? 1 : 0;
+  for (const MeshProgram& p : skinned_) n += p.id ? 1 : 0;
   return n;
 }
 
 void GlPrograms::Release() {
-  for (MeshProgram& p : mesh_) {
-    if (p.id) glDeleteProgram(p.id);
-    p = MeshProgram();
+  for (auto* set : {&mesh_, &skinned_}) {
+    for (MeshProgram& p : *set) {
+      if (p.id) glDeleteProgram(p.id);
+      p = MeshProgram();
+    }
   }
   glDeleteProgram(sky_);
   glDeleteVertexArrays(1, &emptyVao_);

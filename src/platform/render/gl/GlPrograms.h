@@ -34,6 +34,8 @@ class GlPrograms {
 
   // The program of a ShaderVariant key, compiled on first use.
   MeshProgram& Mesh(int key);
+  // The same build with the skinned figures' vertex shader (GlSkinnedDraw).
+  MeshProgram& SkinnedMesh(int key);
   GLuint Sky() const { return sky_; }
   const SkyUniforms& SkyU() const { return skyU_; }
   // Draws the sky's full-screen triangle, which needs no vertex data.
@@ -41,7 +43,8 @@ class GlPrograms {
   int CompiledCount() const;
 
  private:
-  std::array<MeshProgram, ShaderVariant::kCount> mesh_{};
+  MeshProgram& Build(MeshProgram& p, int key, const char* vertex);
+  std::array<MeshProgram, ShaderVariant::kCount> mesh_{}, skinned_{};
   GLuint sky_ = 0;
   GLuint emptyVao_ = 0;
   SkyUniforms skyU_{};

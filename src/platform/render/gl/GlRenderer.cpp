@@ -32,6 +32,7 @@
 #include "platform/render/gl/GlPrograms.h"
 #include "platform/render/gl/GlResourceCache.h"
 #include "platform/render/gl/GlSceneTarget.h"
+#include "platform/render/gl/GlSkinnedDraw.h"
 #include "platform/render/gl/GlStreamBatch.h"
 
 namespace wh {
@@ -85,6 +86,7 @@ struct GlRenderer::Impl {
   GlResourceCache cache;
   GlStreamBatch stream;
   GlInstanceBuffer instances;
+  GlSkinnedDraw skinned;
   bool instancing = true;
   GlMeshShading shading{programs, cache};
   GlSceneTarget sceneTarget;
@@ -120,6 +122,7 @@ struct GlRenderer::Impl {
   void CollectVisible(const View& view, const RenderWorld& world);
   void OrderOpaqueRuns();
   void DrawOpaque();
+  void DrawSkinned(const View& view, const RenderWorld& world);
   void DrawMeshes(const std::vector<DrawItem>& items, size_t first, size_t end);
   size_t SameDrawRun(const std::vector<DrawItem>& items, size_t first) const;
   void DrawInstanced(const std::vector<DrawItem>& items, size_t first, size_t end);
@@ -134,6 +137,7 @@ void GlRenderer::Impl::Init() {
   programs.Init();
   stream.Init();
   instances.Init();
+  skinned.Init();
   cache.Init();
 }
 
@@ -170,6 +174,8 @@ void GlRenderer::Impl::RenderCamera(const RenderWorld& world, Camera& camera) {
   if (sky && skyFirst) DrawSky(view, world.Settings());
   SetSceneUniforms(view, world);
   CollectVisible(view, world);
+  // Figures first: they mostly stand in front of the ground and walls they would overdraw.
+  DrawSkinned(view, world);
   DrawOpaque();
   // Only the pixels no opaque mesh covers still hold the cleared far depth.
   if (sky && !skyFirst) DrawSky(view, world.Settings());
@@ -362,6 +368,17 @@ void GlRenderer::Impl::DrawOpaque() {
   }
 }
 
+void GlRenderer::Impl::DrawSkinned(const View& view, const RenderWorld& world) {
+  const GlSkinnedDraw::Counts c =
+      skinned.Draw(world, *view.camera, view.eye, shading, cache, *defaultMaterial, instancing);
+  stats.drawCalls += c.drawCalls;
+  stats.instancedDraws += c.instancedDraws;
+  stats.instances += c.instances;
+  stats.meshesDrawn += c.visible;
+  stats.visibleObjects += c.visible;
+  stats.triangles += c.triangles;
+}
+
 // One draw per item.
 void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, size_t first, size_t end) {
   for (size_t i = first; i < end; ++i) {
@@ -503,6 +520,7 @@ void GlRenderer::Shutdown() {
   impl_->cache.Release();
   impl_->stream.Release();
   impl_->instances.Release();
+  impl_->skinned.Release();
   impl_->programs.Release();
   impl_->sceneTarget.Release();
 }

@@ -1,0 +1,20 @@
+// Answers the bus's collision checks for the level manager: its active bus and its crash panel.
+// The commercial break's countdown, the sounds, the passengers' mood and the skill bar are not
+// in the game yet, so those calls keep the defaults that skip them.
+#pragma once
+
+#include "parking/CollisionCheckLinks.h"
+#include "platform/core/Behaviour.h"
+
+namespace wh {
+
+class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
+ public:
+  GameObject* LevelActiveBus() override;
+  void ShowCrashPanel() override;
+
+  void OnEnable() override { CollisionCheckLinks::Install(this); }
+  void OnDisable() override { CollisionCheckLinks::Uninstall(this); }
+};
+
+}  // namespace wh

@@ -1,0 +1,52 @@
+// The bus's visual companions of driving: the cab's steering wheel follows the steering, the
+// brake-lamp glows brighten while braking, and the turn-indicator glows blink on command from
+// the scene's vehicle registry.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Quaternion.h"
+#include "platform/render/LensFlare.h"
+
+namespace wh {
+
+class Torv_CarControllerV3;
+
+class VParticleEffects : public Behaviour {
+ public:
+  Transform* steeringWheel = nullptr;
+  // Wheel turn from lock to lock.
+  float degreesOfRotation = 420.0f;
+  std::vector<LensFlare*> brakeLights;
+  std::vector<LensFlare*> leftIndicators;
+  std::vector<LensFlare*> rightIndicators;
+  // Seconds between two toggles of a blinking side.
+  float indicatorBlinkDelay = 0.5f;
+
+  // Each first switches every indicator off, then blinks its side (or both).
+  void PlayLeftIndicator() { PlayIndicator(kLeft); }
+  void PlayRightIndicator() { PlayIndicator(kRight); }
+  void PlayAllIndicators() { PlayIndicator(kBoth); }
+  void OffAllIndicators();
+  bool IndicatorsBlinking() const { return IsRoutineRunning(indicatorsCo_); }
+
+ protected:
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  enum Side { kLeft = 0, kRight = 1, kBoth = 2 };
+  void PlayIndicator(Side side);
+  Routine Blink(Side side);
+  static void Toggle(std::vector<LensFlare*>& flares);
+
+  Torv_CarControllerV3* m_vehicle = nullptr;
+  bool m_prevBrakes = false;
+  float steerAngleCurrent = 0.0f;
+  Quaternion rot = Quaternion::Identity();
+  bool rotTaken_ = false;
+  RoutineHandle indicatorsCo_;
+};
+
+}  // namespace wh
