@@ -30,6 +30,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
@@ -41,13 +42,19 @@ namespace {
 
 using ui::Box;
 
-const Color kPanel{0.05f, 0.08f, 0.14f, 0.92f};
+// Opaque, so that a panel hides the driving view's texts under it.
+const Color kPanel{0.05f, 0.08f, 0.14f, 1.0f};
 const Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
 const Color kRed{0.95f, 0.3f, 0.25f, 1.0f};
 
 Box At(float ax, float ay, float x, float y, float w, float h) {
   return {{ax, ay}, {x, y}, {w, h}};
 }
+
+// The fail, crash and pause panels over the driving view. Tall enough to hide the door button
+// and the hints in the middle of the screen on a 4:3 window too, narrow enough to leave the view
+// and reset buttons at the top whole.
+const Box kModal = At(0.5f, 0.5f, 0, 0, 900, 640);
 
 GameObject* Hidden(GameObject* o) {
   o->SetActive(false);
@@ -78,14 +85,30 @@ Prefab DrivenBus(const std::string& name) {
   });
 }
 
+// Label left and amount right in one row, each in its own half so that neither can run into the
+// other: the widest amount a 32-bit count can print ("-2,147,483,648$") fits its part.
+void RowTexts(GameObject* row, float fontSize, const Color& color, Ref<Text>& label,
+              Ref<Text>& count) {
+  const float h = row->GetComponent<RectTransform>()->Size().y - 4.0f;
+  Text* l = ui::MakeText("Label", row, "", At(0.0f, 0.5f, 40, 0, 460, h), fontSize, color);
+  l->alignment = TextAnchor::MiddleLeft;
+  Text* c = ui::MakeText("Count", row, "", At(1.0f, 0.5f, -40, 0, 380, h), fontSize, color);
+  c->alignment = TextAnchor::MiddleRight;
+  label = l;
+  count = c;
+}
+
+// Top to bottom: title, stars, the four rows, the total, the doubling offer, the buttons. `At`
+// places an element by the point of it that matches its anchor (the top edge of a top-anchored
+// one), so the offsets below are the distances from the panel's edges.
 void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
   GameObject* panel =
       Hidden(ui::MakeBoxPanel("CompletePanel", canvas, At(0.5f, 0.5f, 0, 0, 1100, 820), kPanel));
   manager._completePanel = panel;
   auto* script = panel->AddComponent<CompleteLevelPanelScript>();
-  ui::MakeText("Title", panel, "LEVEL COMPLETE", At(0.5f, 1.0f, 0, -70, 900, 90), 64, kGold);
+  ui::MakeText("Title", panel, "LEVEL COMPLETE", At(0.5f, 1.0f, 0, -36, 900, 90), 64, kGold);
   GameObject* stars =
-      ui::MakeBoxPanel("Stars", panel, At(0.5f, 1.0f, 0, -160, 600, 70), Color::Clear());
+      ui::MakeBoxPanel("Stars", panel, At(0.5f, 1.0f, 0, -136, 600, 70), Color::Clear());
   for (int i = 0; i < 5; ++i) {
     GameObject* star = ui::MakeImage(fmt::format("Star{}", i + 1), stars,
                                      At(0.5f, 0.5f, (i - 2) * 110.0f, 0, 80, 60), kGold)
@@ -95,59 +118,55 @@ void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
   for (int i = 0; i < 4; ++i) {
     GameObject* row =
         ui::MakeBoxPanel(fmt::format("Row{}", i), panel,
-                         At(0.5f, 1.0f, 0, -250.0f - 75.0f * i, 900, 64), Color(1, 1, 1, 0.06f));
+                         At(0.5f, 1.0f, 0, -220.0f - 72.0f * i, 900, 64), Color(1, 1, 1, 0.06f));
     script->_containers.push_back(row);
-    script->_containersLabelTexts.push_back(
-        ui::MakeText("Label", row, "", At(0.0f, 0.5f, 230, 0, 440, 60), 40));
-    script->_containersCountTexts.push_back(
-        ui::MakeText("Count", row, "", At(1.0f, 0.5f, -180, 0, 340, 60), 40));
+    script->_containersLabelTexts.emplace_back();
+    script->_containersCountTexts.emplace_back();
+    RowTexts(row, 40, Color::White(), script->_containersLabelTexts.back(),
+             script->_containersCountTexts.back());
   }
   GameObject* total =
-      ui::MakeBoxPanel("Total", panel, At(0.5f, 1.0f, 0, -560, 900, 70), Color(1, 1, 1, 0.12f));
-  script->_totalRewardLabelText =
-      ui::MakeText("Label", total, "", At(0.0f, 0.5f, 230, 0, 440, 64), 46, kGold);
-  script->_totalRewardCountText =
-      ui::MakeText("Count", total, "", At(1.0f, 0.5f, -180, 0, 340, 64), 46, kGold);
+      ui::MakeBoxPanel("Total", panel, At(0.5f, 1.0f, 0, -516, 900, 70), Color(1, 1, 1, 0.12f));
+  RowTexts(total, 46, kGold, script->_totalRewardLabelText, script->_totalRewardCountText);
   GameObject* offer =
-      ui::MakeBoxPanel("DoubleOffer", panel, At(0.5f, 0.0f, 0, 190, 600, 60), Color::Clear());
+      ui::MakeBoxPanel("DoubleOffer", panel, At(0.5f, 0.0f, 0, 160, 600, 60), Color::Clear());
   script->_doubleRewardCountText =
       ui::MakeText("Count", offer, "", At(0.5f, 0.5f, 0, 0, 600, 60), 40, kGold);
   GamePlayManager* m = &manager;
-  ui::MakeButton("Home", panel, "HOME", At(0.5f, 0.0f, -330, 80, 280, 100),
+  ui::MakeButton("Home", panel, "HOME", At(0.5f, 0.0f, -330, 40, 280, 100),
                  [m] { m->UIClick("Home"); });
-  ui::MakeButton("Retry", panel, "RETRY", At(0.5f, 0.0f, 0, 80, 280, 100),
+  ui::MakeButton("Retry", panel, "RETRY", At(0.5f, 0.0f, 0, 40, 280, 100),
                  [m] { m->UIClick("Retry"); });
-  ui::MakeButton("Next", panel, "NEXT", At(0.5f, 0.0f, 330, 80, 280, 100),
+  ui::MakeButton("Next", panel, "NEXT", At(0.5f, 0.0f, 330, 40, 280, 100),
                  [m] { m->UIClick("Next"); });
 }
 
 void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
+  // The title at the top, the reason under it (the longest reason is 36 letters).
   GameObject* pre =
-      Hidden(ui::MakeBoxPanel("PreLevelFail", canvas, At(0.5f, 0.5f, 0, 120, 1200, 260), kPanel));
+      Hidden(ui::MakeBoxPanel("PreLevelFail", canvas, At(0.5f, 0.5f, 0, 80, 1200, 260), kPanel));
   manager._preLevelFail = pre;
   manager._preLevelFailLabel =
-      ui::MakeText("Label", pre, "", At(0.5f, 1.0f, 0, -70, 1100, 100), 72, kRed);
+      ui::MakeText("Label", pre, "", At(0.5f, 1.0f, 0, -30, 1100, 100), 72, kRed);
   manager._preLevelFailedDescription =
-      ui::MakeText("Description", pre, "", At(0.5f, 0.0f, 0, 70, 1100, 80), 40);
+      ui::MakeText("Description", pre, "", At(0.5f, 0.0f, 0, 40, 1100, 70), 40);
 
-  GameObject* fail =
-      Hidden(ui::MakeBoxPanel("FailPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 640), kPanel));
+  GameObject* fail = Hidden(ui::MakeBoxPanel("FailPanel", canvas, kModal, kPanel));
   manager._failPanel = fail;
   manager._levelFailLabel =
-      ui::MakeText("Label", fail, "", At(0.5f, 1.0f, 0, -90, 900, 100), 72, kRed);
-  ui::MakeText("CashCaption", fail, "CASH COLLECTED", At(0.5f, 0.5f, 0, 60, 900, 60), 40);
+      ui::MakeText("Label", fail, "", At(0.5f, 1.0f, 0, -60, 820, 100), 72, kRed);
+  ui::MakeText("CashCaption", fail, "CASH COLLECTED", At(0.5f, 0.5f, 0, 70, 820, 60), 40);
   manager._levelFailCashTxt =
-      ui::MakeText("Cash", fail, "", At(0.5f, 0.5f, 0, -10, 900, 70), 56, kGold);
+      ui::MakeText("Cash", fail, "", At(0.5f, 0.5f, 0, -20, 820, 80), 56, kGold);
   GamePlayManager* m = &manager;
   ui::MakeButton("Home", fail, "HOME", At(0.5f, 0.0f, -170, 90, 300, 100),
                  [m] { m->UIClick("Home"); });
   ui::MakeButton("Retry", fail, "RETRY", At(0.5f, 0.0f, 170, 90, 300, 100),
                  [m] { m->UIClick("Retry"); });
 
-  GameObject* crash =
-      Hidden(ui::MakeBoxPanel("CrashPanel", canvas, At(0.5f, 0.5f, 0, 0, 1000, 480), kPanel));
+  GameObject* crash = Hidden(ui::MakeBoxPanel("CrashPanel", canvas, kModal, kPanel));
   manager.CrashPanel = crash;
-  ui::MakeText("Label", crash, "YOUR BUS CRASHED", At(0.5f, 1.0f, 0, -90, 900, 100), 64, kRed);
+  ui::MakeText("Label", crash, "YOUR BUS CRASHED", At(0.5f, 1.0f, 0, -60, 820, 100), 64, kRed);
   ui::MakeButton("NoContinueOnCrash", crash, "NO, THANKS", At(0.5f, 0.0f, 0, 90, 360, 100),
                  [m] { m->UIClick("NoContinueOnCrash"); });
 }
@@ -205,8 +224,7 @@ void BuildGamePlayHostScene(Scene&) {
                  ->gameObject);
   BuildCompletePanel(*manager, canvas);
   BuildFailPanels(*manager, canvas);
-  manager->_pausePanel =
-      Hidden(ui::MakeBoxPanel("PausePanel", canvas, At(0.5f, 0.5f, 0, 0, 900, 600), kPanel));
+  manager->_pausePanel = Hidden(ui::MakeBoxPanel("PausePanel", canvas, kModal, kPanel));
   ui::MakeText("Label", manager->_pausePanel.Get(), "PAUSED", At(0.5f, 1.0f, 0, -90, 800, 100), 72);
   // The tutorial lies over the driving view without taking its touches.
   manager->_tutorial = Hidden(ui::MakePanel("Tutorial", hud, Color::Clear()));

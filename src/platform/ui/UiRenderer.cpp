@@ -5,9 +5,7 @@
 #include <imgui.h>
 
 #include <cmath>
-#include <filesystem>
-#include <string_view>
-#include <vector>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/render/RenderTexture.h"
@@ -18,27 +16,14 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/UiFont.h"
 #include "platform/ui/UiSystem.h"
 
 namespace wh {
 namespace {
 
-constexpr const char* kFontFile = "DejaVuSans.ttf";
-constexpr const char* kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                                     "/usr/share/fonts/TTF"};
-constexpr float kFontPixels = 48.0f;
 constexpr int kCircleSegments = 64;
-
-ImFont* FindFont() {
-  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-  for (ImFont* font : atlas->Fonts) {
-    if (font->ConfigData &&
-        std::string_view(font->ConfigData->Name).find("DejaVuSans") != std::string_view::npos) {
-      return font;
-    }
-  }
-  return ImGui::GetFont();
-}
 
 struct Painter {
   ImDrawList* list;
@@ -195,69 +180,21 @@ void DrawImage(const Painter& p, const UiSystem& system, const Image& image,
   DrawShape(p, r, image.sprite.get(), col, rotation, texture);
 }
 
-struct Piece {
-  std::string_view text;
-  ImU32 col;
-  float width;
-};
-
 void DrawText(const Painter& p, ImFont* font, const Text& text, const UiSystem::Node& node) {
   if (text.text.empty() || node.alpha <= 0.0f) return;
-  float size = text.fontSize * text.GetRectTransform()->ScaleFactor();
-  if (size <= 0.5f) return;
-  const std::vector<TextRun>& runs = text.Runs();
-  // Words (with their trailing space) laid into lines.
-  // Kept between calls so drawing a frame does not allocate once they have grown.
-  static std::vector<std::vector<Piece>> lines;
-  static std::vector<float> widths;
-  size_t count = 0;
-  auto newLine = [&] {
-    if (lines.size() <= count) {
-      lines.emplace_back();
-      widths.push_back(0.0f);
-    }
-    lines[count].clear();
-    widths[count] = 0.0f;
-    ++count;
-  };
-  newLine();
-  float maxWidth = text.wrap ? node.screenRect.width : 1e30f;
-  for (const TextRun& run : runs) {
-    Color c = run.color;
-    c.a *= node.alpha;
-    ImU32 col = ToImColor(c);
-    std::string_view rest = run.text;
-    while (!rest.empty()) {
-      if (rest.front() == '\n') {
-        newLine();
-        rest.remove_prefix(1);
-        continue;
-      }
-      size_t end = rest.find_first_of(" \n");
-      size_t take =
-          end == std::string_view::npos ? rest.size() : (rest[end] == ' ' ? end + 1 : end);
-      std::string_view word = rest.substr(0, take);
-      rest.remove_prefix(take);
-      float w = font->CalcTextSizeA(size, 1e30f, 0.0f, word.data(), word.data() + word.size()).x;
-      if (widths[count - 1] > 0.0f && widths[count - 1] + w > maxWidth + 0.5f) newLine();
-      lines[count - 1].push_back({word, col, w});
-      widths[count - 1] += w;
-    }
-  }
-  const Rect& r = node.screenRect;
-  int anchor = static_cast<int>(text.alignment);
-  int column = anchor % 3, row = anchor / 3;  // row 0 upper, 2 lower
-  float lineHeight = size;
-  float total = lineHeight * static_cast<float>(count);
-  float top = row == 0 ? r.YMax() : row == 1 ? r.Center().y + total * 0.5f : r.YMin() + total;
-  for (size_t i = 0; i < count; ++i) {
-    float x = column == 0   ? r.XMin()
-              : column == 1 ? r.Center().x - widths[i] * 0.5f
-                            : r.XMax() - widths[i];
-    float y = top - lineHeight * static_cast<float>(i);
-    for (const Piece& piece : lines[i]) {
-      p.list->AddText(font, size, p.P({x, y}), piece.col, piece.text.data(),
-                      piece.text.data() + piece.text.size());
+  // Kept between calls so drawing a frame does not allocate once it has grown.
+  static TextLayout layout;
+  layout.Build(text, node.screenRect);
+  const auto& pieces = layout.Pieces();
+  for (size_t i = 0; i < layout.LineCount(); ++i) {
+    const TextLayout::Line& line = layout.LineAt(i);
+    float x = line.origin.x;
+    for (size_t k = line.begin; k < line.end; ++k) {
+      const TextLayout::Piece& piece = pieces[k];
+      Color c = piece.color;
+      c.a *= node.alpha;
+      p.list->AddText(font, layout.PixelSize(), p.P({x, line.origin.y}), ToImColor(c),
+                      piece.text.data(), piece.text.data() + piece.text.size());
       x += piece.width;
     }
   }
@@ -281,15 +218,13 @@ bool UiRenderer::LoadFonts() {
     Log::Warning("Interface fonts: no ImGui context yet");
     return false;
   }
-  for (const char* dir : kFontDirs) {
-    std::filesystem::path path = std::filesystem::path(dir) / kFontFile;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-      return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels) != nullptr;
-    }
+  std::string path = UiFont::FilePath();
+  if (!path.empty()) {
+    return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), UiFont::kLoadPixels) != nullptr;
   }
-  Log::Warning("Interface fonts: {} not found (install fonts-dejavu-core); using ImGui's own font",
-               kFontFile);
+  Log::Warning(
+      "Interface fonts: DejaVuSans.ttf not found (install fonts-dejavu-core); using ImGui's own "
+      "font");
   return false;
 }
 
@@ -297,7 +232,7 @@ void UiRenderer::Draw(const UiSystem& system) {
   if (!ImGui::GetCurrentContext()) return;
   Painter p{ImGui::GetBackgroundDrawList(),
             static_cast<float>(Engine::Current().GetInput().ScreenHeight())};
-  ImFont* font = FindFont();
+  ImFont* font = UiFont::Font();
   system.ForEachNode([&](const UiSystem::Node& node) {
     if (!node.rect || node.alpha <= 0.0f) return;
     if (node.clipped) p.list->PushClipRect(p.Min(node.clip), p.Max(node.clip), true);

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutCheck.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -103,6 +104,7 @@ void VisitTree(GameObject* object, UiSystem::Node parent,
 UiSystem& UiSystem::Get() {
   Engine& engine = Engine::Current();
   if (auto* system = engine.GetSystem<UiSystem>()) return *system;
+  LayoutCheck::RegisterConsoleCommand(engine.GetConsole());
   return engine.AddSystem(std::make_unique<UiSystem>());
 }
 

@@ -1,0 +1,181 @@
+// Every panel of the level's host scene, shown in turn with the longest texts a level can put in
+// it, at three window sizes: no text may run over another, out of its panel or off the screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "content/level/GamePlayHostScene.h"
+#include "game/CompleteLevelPanelScript.h"
+#include "game/GamePlayManager.h"
+#include "game/LoadingScreen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/ui/LayoutCheck.h"
+#include "platform/ui/Text.h"
+#include "state/MainMenuManager.h"
+#include "vehicle/Torv_MobileButtons.h"
+
+namespace wh {
+namespace {
+
+using Modes = UiModeSelection::Modes;
+using Weather = UiWeatherSelection::Weather;
+
+constexpr int kLastLevel = 9;
+constexpr std::pair<int, int> kScreens[] = {{1280, 720}, {1920, 1080}, {800, 600}};
+
+class LevelPanelsLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetConsoleEnabled(false);
+    MainMenuManager::ResetSelection();
+    // The longest mode name and the last level give the longest level caption.
+    MainMenuManager::SelectedMode = Modes::SteeringOnlyParking;
+    MainMenuManager::LevelNo = kLastLevel;
+    RegisterGamePlayScenes(engine);
+    engine.Scenes().LoadSceneNow("GamePlayScenesManager");
+    engine.RunFor(2.0);
+    manager = GamePlayManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    canvas = GameObject::Find("LevelCanvas");
+    ASSERT_NE(canvas, nullptr);
+  }
+  void TearDown() override {
+    MainMenuManager::ResetSelection();
+    Log::SetConsoleEnabled(true);
+  }
+
+  // Only `panel` of the canvas's panels is shown.
+  void ShowAlone(GameObject* panel) {
+    for (size_t i = 0; i < canvas->ChildObjectCount(); ++i) {
+      GameObject* child = canvas->ChildObject(i);
+      child->SetActive(child == panel);
+    }
+  }
+  // The driving view with every hint it can show at once; `panel` (if any) over it.
+  void ShowOverHud(GameObject* panel) {
+    GameObject* hud = manager->_uiCanvas.Get();
+    ShowAlone(hud);
+    auto* controls = hud->GetComponentInChildren<Torv_MobileButtons>(true);
+    ASSERT_NE(controls, nullptr);
+    controls->speedText->text = "188 km/h | D";
+    controls->_activeCamCoutnTxt->text = "4";
+    controls->_360Label->SetActive(true);
+    controls->_setParkingGearUI->SetActive(true);
+    GameObject* door = controls->BusDoorBtn.Get();
+    door->SetActive(true);
+    door->transform->Find("OpenDoors")->gameObject->SetActive(false);
+    door->transform->Find("CloseDoors")->gameObject->SetActive(true);
+    if (panel) panel->SetActive(true);
+  }
+
+  void ExpectClean(const std::string& what) {
+    for (auto [w, h] : kScreens) {
+      auto issues = LayoutCheck::Run(w, h);
+      EXPECT_TRUE(issues.empty()) << what << " at " << w << "x" << h << "\n"
+                                  << LayoutCheck::Report(issues);
+    }
+  }
+
+  Engine engine;
+  GamePlayManager* manager = nullptr;
+  GameObject* canvas = nullptr;
+};
+
+TEST_F(LevelPanelsLayoutTest, EveryPanelAsBuiltIsCleanOverTheDrivingHud) {
+  ShowOverHud(nullptr);
+  ExpectClean("HUD with every hint");
+  // Whatever panels the level has, each over the driving view as the scene builds it; the
+  // completion sequence hides the driving view before its banner and panel show.
+  for (size_t i = 0; i < canvas->ChildObjectCount(); ++i) {
+    GameObject* panel = canvas->ChildObject(i);
+    if (panel == manager->_uiCanvas.Get()) continue;
+    if (panel == manager->_completePanel.Get() || panel == manager->_preCompleteStuff.Get()) {
+      ShowAlone(panel);
+      ExpectClean(panel->name);
+    } else {
+      ShowOverHud(panel);
+      ExpectClean(panel->name + " over the HUD");
+    }
+  }
+  // The tutorial lies over the driving view at the start of the first route.
+  ShowOverHud(manager->_tutorial.Get());
+  ExpectClean("HUD with the tutorial");
+}
+
+TEST_F(LevelPanelsLayoutTest, TheLevelCompletePanelHoldsTheLongestTables) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* what;
+    GamePlayManager::CompletionTable table;
+    bool route;  // which pre-completion banner stays under the panel
+  };
+  auto extremes = GamePlayManager::ComputeCompletionTable(Modes::BusParking, 0, Weather::Dry, 0, 0);
+  extremes.counts = {kMax, kMin, kMax, kMin, kMin};
+  const Case cases[] = {
+      {"the last route, rainy, full skill",
+       GamePlayManager::ComputeCompletionTable(Modes::CityPickDrop, kLastLevel, Weather::Rainy,
+                                               1.0f, 0),
+       true},
+      {"the last parking level with 99 hits",
+       GamePlayManager::ComputeCompletionTable(Modes::BusParking, kLastLevel, Weather::Rainy, 1.0f,
+                                               99),
+       false},
+      {"32-bit amounts", extremes, false},
+  };
+  GameObject* panel = manager->_completePanel.Get();
+  auto* script = panel->GetComponent<CompleteLevelPanelScript>();
+  ASSERT_NE(script, nullptr);
+  // The completion sequence hides the driving view and leaves its banner under the panel.
+  for (const Case& c : cases) {
+    ShowAlone(manager->_preCompleteStuff.Get());
+    manager->_routeCompletedLabel->SetActive(c.route);
+    manager->_parkingCompletedLabel->SetActive(!c.route);
+    panel->SetActive(true);
+    script->LevelCompleted(c.table.counts, c.table.labels, 3);
+    ExpectClean(std::string("level complete: ") + c.what);
+  }
+  // The pre-completion banner that leads to it, in both wordings.
+  for (GameObject* label :
+       {manager->_routeCompletedLabel.Get(), manager->_parkingCompletedLabel.Get()}) {
+    ShowAlone(manager->_preCompleteStuff.Get());
+    manager->_routeCompletedLabel->SetActive(label == manager->_routeCompletedLabel.Get());
+    manager->_parkingCompletedLabel->SetActive(label == manager->_parkingCompletedLabel.Get());
+    ExpectClean("pre-completion: " + label->name);
+  }
+}
+
+TEST_F(LevelPanelsLayoutTest, TheFailPanelsHoldEveryFailureText) {
+  for (const char* title : {"LEVEL FAILED", "GAME OVER"}) {
+    for (const char* reason :
+         {"VEHICLE GOT CRASHED WHILE PARKING!!!", "YOUR VEHICLE RAN OUT OF FUEL!!!"}) {
+      ShowOverHud(manager->_preLevelFail.Get());
+      manager->_preLevelFailLabel->text = title;
+      manager->_preLevelFailedDescription->text = reason;
+      ExpectClean(std::string("pre-level fail: ") + title + " / " + reason);
+    }
+    ShowOverHud(manager->_failPanel.Get());
+    manager->_levelFailLabel->text = title;
+    manager->_levelFailCashTxt->text = FormatCashLevel(std::numeric_limits<int>::max());
+    ExpectClean(std::string("fail panel: ") + title);
+  }
+}
+
+TEST_F(LevelPanelsLayoutTest, TheLoadingScreenHoldsEachLabelAndAFullBar) {
+  GameObject* screen = manager->_loadingScreen.Get();
+  auto* loading = screen->GetComponent<LoadingScreen>();
+  ASSERT_NE(loading, nullptr);
+  loading->_percentageText->text = "100%";
+  for (size_t shown = 0; shown < loading->_loadingLabels.size(); ++shown) {
+    ShowAlone(screen);
+    for (size_t i = 0; i < loading->_loadingLabels.size(); ++i) {
+      loading->_loadingLabels[i]->SetActive(i == shown);
+    }
+    ExpectClean("loading screen: " + loading->_loadingLabels[shown]->name);
+  }
+}
+
+}  // namespace
+}  // namespace wh
