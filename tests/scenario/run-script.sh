@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Runs one scripted play-through headless. The script's first line may read
-# "# expect-exit N": the run must then end with exit code N (default 0). Its second line may
-# read "# args: ...": those words are added to the game's command line (e.g. --time Night).
+# "# expect-exit N": the run must then end with exit code N (default 0). A line of its leading
+# comment may read "# args: ...": those words are added to the game's command line (e.g.
+# --time Night).
 set -u
 game="$1"; script="$2"
 expected=0
 first=$(head -n 1 "$script")
 if [[ "$first" =~ ^#[[:space:]]*expect-exit[[:space:]]+([0-9]+) ]]; then expected="${BASH_REMATCH[1]}"; fi
 extra=()
-second=$(sed -n 2p "$script")
-if [[ "$second" =~ ^#[[:space:]]*args:(.*)$ ]]; then read -r -a extra <<< "${BASH_REMATCH[1]}"; fi
+while IFS= read -r line; do
+  [[ "$line" == \#* ]] || break
+  if [[ "$line" =~ ^#[[:space:]]*args:(.*)$ ]]; then
+    read -r -a extra <<< "${BASH_REMATCH[1]}"
+    break
+  fi
+done < "$script"
 data_dir=$(mktemp -d)
 trap 'rm -rf "$data_dir"' EXIT
 "$game" --headless --data-dir "$data_dir" "${extra[@]}" --script "$script"
