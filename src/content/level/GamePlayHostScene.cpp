@@ -4,6 +4,7 @@
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
+#include "content/level/LevelHudPanels.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -181,6 +182,9 @@ void BuildGamePlayHostScene(Scene&) {
                fmt::format("{} LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
                            MainMenuManager::LevelNo + 1),
                At(0.5f, 1.0f, 0, -50, 900, 60), 40);
+  level_hud::BuildCashCounter(*manager, hud);
+  level_hud::BuildHornAndMusicBars(*manager, hud);
+  level_hud::BuildPauseButton(*manager, hud);
 
   manager->_fadePanel = Hidden(ui::MakePanel("FadePanel", canvas, Color(0, 0, 0, 0.85f)));
   GameObject* pre = Hidden(ui::MakePanel("PreCompleteStuff", canvas, Color::Clear()));
@@ -194,9 +198,9 @@ void BuildGamePlayHostScene(Scene&) {
                  ->gameObject);
   BuildCompletePanel(*manager, canvas);
   BuildFailPanels(*manager, canvas);
-  manager->_pausePanel =
-      Hidden(ui::MakeBoxPanel("PausePanel", canvas, At(0.5f, 0.5f, 0, 0, 900, 600), kPanel));
-  ui::MakeText("Label", manager->_pausePanel.Get(), "PAUSED", At(0.5f, 1.0f, 0, -90, 800, 100), 72);
+  level_hud::BuildPausePanel(*manager, canvas);
+  level_hud::BuildCommercialBreak(*manager, canvas);
+  level_hud::BuildSafetyBanners(*manager, canvas);
   // The tutorial lies over the driving view without taking its touches.
   manager->_tutorial = Hidden(ui::MakePanel("Tutorial", hud, Color::Clear()));
   ui::MakeText("Step1", manager->_tutorial.Get(), "DRIVE TO THE GLOWING STOP",
