@@ -93,14 +93,15 @@ Button* BarButton(const char* name, GameObject* bar, const char* label, int inde
       std::move(onClick));
 }
 
-// A button with two icons, the first shown: its clicks flip them.
+// A button with two icons for the two states of a switch, the second (the music's starting
+// state) shown: its clicks flip them.
 GameObject* TwoIconButton(const char* name, GameObject* bar, int index, const char* first,
                           const char* second, std::function<void()> onClick) {
   GameObject* button = BarButton(name, bar, "", index, std::move(onClick))->gameObject;
   const Box box = At(0.5f, 0.5f, 0, 0, kBarButton, 60);
   Text* firstIcon = ui::MakeText(first, button, first, box, 30);
   Text* secondIcon = ui::MakeText(second, button, second, box, 30);
-  secondIcon->gameObject->SetActive(false);
+  firstIcon->gameObject->SetActive(false);
   // The music bar's handlers flip the button's first two children.
   firstIcon->transform->SetSiblingIndex(0);
   secondIcon->transform->SetSiblingIndex(1);
@@ -165,8 +166,8 @@ void BuildHornAndMusicBars(GamePlayManager& manager, GameObject* hud) {
   Animator* music = MakeBar("MusicBar", hud, 0.0f, width, "GPMusicBtn", "GPMusicBtnReverse");
   h._musicBtn = music;
   GameObject* bar = music->gameObject;
-  // The first icon shows while the music plays, so a press pauses it.
-  h._musicPlayPauseBtn = TwoIconButton("PausePlay", bar, 0, "PAUSE", "PLAY",
+  // While the music plays its button offers to pause it; the first icon offers to play.
+  h._musicPlayPauseBtn = TwoIconButton("PausePlay", bar, 0, "PLAY", "PAUSE",
                                        [m] { m->MusicControllerClick("PausePlay"); });
   BarButton("Reverse", bar, "<<", 1, [m] { m->MusicControllerClick("Reverse"); });
   BarButton("Forward", bar, ">>", 2, [m] { m->MusicControllerClick("Forward"); });
