@@ -200,13 +200,14 @@ void BuildPausePanel(GamePlayManager& manager, GameObject* canvas) {
 
 void BuildCommercialBreak(GamePlayManager& manager, GameObject* canvas) {
   CommercialBrake& b = manager.commercialBrake;
+  // Under the level's title and clear of the horn and music bars, so the driving view stays.
   GameObject* popUp = Hidden(
-      ui::MakeBoxPanel("CommercialBrakePopUp", canvas, At(0.5f, 0.5f, 0, 0, 520, 380), kPanel));
+      ui::MakeBoxPanel("CommercialBrakePopUp", canvas, At(0.5f, 1.0f, 0, -120, 460, 320), kPanel));
   b._commercialBrakePopUp = popUp;
-  ui::MakeText("Label", popUp, "ADVERTISEMENT IN", At(0.5f, 1.0f, 0, -30, 480, 60), 40);
-  ui::MakeImage("Track", popUp, At(0.5f, 0.0f, 0, 40, 220, 220), Color(1, 1, 1, 0.15f))->sprite =
-      Sprite::Ring(0.12f);
-  Image* outline = ui::MakeImage("TimerOutline", popUp, At(0.5f, 0.0f, 0, 40, 220, 220), kGold);
+  ui::MakeText("Label", popUp, "ADVERTISEMENT IN", At(0.5f, 1.0f, 0, -20, 430, 60), 38);
+  const Box ring = At(0.5f, 0.0f, 0, 25, 190, 190);
+  ui::MakeImage("Track", popUp, ring, Color(1, 1, 1, 0.15f))->sprite = Sprite::Ring(0.12f);
+  Image* outline = ui::MakeImage("TimerOutline", popUp, ring, kGold);
   outline->sprite = Sprite::Ring(0.12f);
   outline->type = Image::Type::Filled;
   outline->fillMethod = Image::FillMethod::Radial360;
@@ -214,7 +215,7 @@ void BuildCommercialBreak(GamePlayManager& manager, GameObject* canvas) {
   outline->SetFillAmount(1.0f);
   b._commercialBrakeTimerOutline = outline;
   b._commercialBrakeCountTxt =
-      ui::MakeText("Count", popUp, "5", At(0.5f, 0.0f, 0, 100, 160, 100), 90, kGold);
+      ui::MakeText("Count", popUp, "5", At(0.5f, 0.0f, 0, 70, 120, 100), 80, kGold);
   b._circleScreenCover =
       Hidden(ui::MakePanel("CircleScreenCover", canvas, Color(0.0f, 0.0f, 0.0f, 0.92f)));
 }
