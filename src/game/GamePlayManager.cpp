@@ -12,6 +12,7 @@
 #include "game/DrivingModeGpManager.h"
 #include "game/LoadingScreen.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/NumberParsing.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "services/AnalyticsInitializer.h"
@@ -54,11 +55,27 @@ void GamePlayManager::Awake() {
                        LoadSceneMode::Additive, false);
   }
   RegisterConsoleCommands();
+  hud.ShowMusicVolume();
 }
 
 void GamePlayManager::Start() {
   _activeVehicleNum = Store().GetInt(ProgressStore::kSelectedVehicle);
   SetActive(_loadingScreen, true);
+  hud.ActiveGPPanelsSafetyBanners();
+  hud.ShowCashBar();
+  ResetComercialBrakePopup(false, CommercialBrakeTime);
+  hud.SetVehicleSounds(true);
+}
+
+// Escape (the gamepad's B and Back arrive as Escape too) pauses a level in play and resumes it.
+void GamePlayManager::Update() {
+  if (!Input::GetKeyDown(Key::Escape)) return;
+  if (IsPaused()) {
+    UIClick("Resume");
+  } else if (!_isLevelFinish && !(_loadingScreen && _loadingScreen->ActiveSelf()) &&
+             !commercialBrake.IsFreezing()) {
+    UIClick("Pause");
+  }
 }
 
 void GamePlayManager::OnDestroy() {
@@ -68,6 +85,8 @@ void GamePlayManager::OnDestroy() {
     console.Unregister("level.complete");
     console.Unregister("level.fail");
     console.Unregister("level.click");
+    console.Unregister("level.break-in");
+    console.Unregister("level.ads");
   }
 }
 
@@ -99,14 +118,29 @@ void GamePlayManager::RegisterConsoleCommands() {
                      instance_->UIClick(args[0]);
                      return ConsoleResult{true, ""};
                    });
-}
-
-// ------------------------------------------------------------------ road cash
-
-void GamePlayManager::UpdateFreeRoamCashText(int amount) {
-  _lastCashCollectedOnRoad = amount;
-  ProgressStore::AddCash(Store(), amount);
-  _inGPCollectedCash = ProgressStore::SaturatingAdd(_inGPCollectedCash, amount);
+  console.Register("level.break-in", "restarts the wait for the next commercial break: SECONDS",
+                   [](const std::vector<std::string>& args) {
+                     if (!instance_) return ConsoleResult{false, "no level is running"};
+                     const auto seconds =
+                         args.size() == 1 ? ParseFiniteNumber(args[0]) : std::nullopt;
+                     if (!seconds || *seconds < 0) {
+                       return ConsoleResult{false, "usage: level.break-in SECONDS (0 or more)"};
+                     }
+                     instance_->ResetComercialBrakePopup(false, *seconds);
+                     return ConsoleResult{true, fmt::format("next break in {} s", *seconds)};
+                   });
+  console.Register("level.ads", "level.ads stand-in|none: a stand-in advertising manager or none",
+                   [](const std::vector<std::string>& args) {
+                     if (!instance_) return ConsoleResult{false, "no level is running"};
+                     if (args.size() != 1 || (args[0] != "stand-in" && args[0] != "none")) {
+                       return ConsoleResult{false, "usage: level.ads stand-in|none"};
+                     }
+                     instance_->adsStandIn_.reset();
+                     if (args[0] == "stand-in") {
+                       instance_->adsStandIn_ = std::make_unique<LevelAdsStandIn>();
+                     }
+                     return ConsoleResult{true, "advertising: " + args[0]};
+                   });
 }
 
 // ------------------------------------------------------------------ the bus
@@ -179,6 +213,7 @@ void GamePlayManager::GamplayIsReady() {
       Store().GetInt(ProgressStore::kGPTutorialCompleted) != 1) {
     SetActive(_tutorial, true);
   }
+  ShowGamePlayAds();
 }
 
 void GamePlayManager::UpdateUIOnTerminal(bool show) {
@@ -200,6 +235,7 @@ void GamePlayManager::LevelFailed(LevelFailedReason reason) {
   if (_isLevelFinish) return;
   _isLevelFinish = true;
   _levelFailedReason = reason;
+  ResetComercialBrakePopup(true, 0.0);
   // The failed bus is held where it stands while the panels show.
   if (GameObject* bus = _activePlayer.Get()) {
     if (auto* input = bus->GetComponent<VehicleInput>()) input->ApplyExternalBrakes(1.0f);
@@ -215,10 +251,12 @@ void GamePlayManager::LevelFailed(LevelFailedReason reason) {
 Routine GamePlayManager::ShowFailPanelLater() {
   co_await WaitForSeconds(kFailPanelDelay);
   SetText(_levelFailLabel, FailTitle());
-  SetText(_levelFailCashTxt, FormatCashLevel(_inGPCollectedCash));
+  SetText(_levelFailCashTxt, FormatCashLevel(InGameCollectedCash()));
   SetActive(_preLevelFail, false);
   SetActive(_failPanel, true);
   SetPlayerCameraActive(false);
+  hud.SetVehicleSounds(false);
+  ShowGamePlayPannelAds();
 }
 
 // ------------------------------------------------------------------ completing
@@ -314,7 +352,7 @@ Routine GamePlayManager::CompleteLevelSequence() {
   co_await WaitForSeconds(5.0);
 
   try {
-    SelectPanelAdLayout();
+    ShowGamePlayPannelAds();
   } catch (const std::exception& e) {
     Log::Error("Caught an exception: {}", e.what());
   }
@@ -323,8 +361,6 @@ Routine GamePlayManager::CompleteLevelSequence() {
   Time::SetTimeScale(0.0f);
   SetActive(_completePanel, true);
 }
-
-void GamePlayManager::SelectPanelAdLayout() {}
 
 // ------------------------------------------------------------------ buttons
 
@@ -363,6 +399,14 @@ void GamePlayManager::UIClick(std::string_view name) {
   } else if (name == "NoContinueOnCrash") {
     SetActive(CrashPanel, false);
     LevelFailed(LevelFailedReason::GotCrashed);
+  } else if (name == "Pause") {
+    hud.Pause();
+  } else if (name == "Resume") {
+    hud.Resume();
+  } else if (name == "Horn") {
+    hud.ToggleHornBar();
+  } else if (name == "Music") {
+    hud.ToggleMusicBar();
   }
 }
 

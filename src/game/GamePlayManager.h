@@ -1,13 +1,18 @@
 // Runs one level from start to end: adds the mode's scenes, creates the selected bus, ends the
 // level exactly once (completed: cash and progress saved, completion sequence, complete panel;
-// failed: failure texts, fail panel) and handles the level's navigation buttons.
+// failed: failure texts, fail panel) and handles the level's navigation buttons. The in-level
+// display, pause and commercial break live in `hud` and `commercialBrake`.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/CommercialBrake.h"
+#include "game/LevelAdsStandIn.h"
+#include "game/LevelHud.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "state/UiModeSelection.h"
@@ -50,15 +55,33 @@ class GamePlayManager : public Behaviour {
   Ref<Text> _preLevelFailedDescription;
   // Per-layer draw distances copied onto the player camera when the bus spawns.
   Ref<LayValDriving> drivingObjCamLay;
+  // Seconds of play between commercial breaks.
+  float CommercialBrakeTime = 180.0f;
+  LevelHud hud{*this};
+  CommercialBrake commercialBrake{*this};
 
   void SpawnBusPlayer(const Vector3& position, const Quaternion& rotation);
   void GamplayIsReady();
   void LevelCompleted();
   void LevelFailed(LevelFailedReason reason);
   void UpdateUIOnTerminal(bool show);
-  // Pays one road-cash pickup: saved at once and counted for the level's panels. Its display
-  // (the count-up, the pop-up, the double-reward offer) comes with the in-level HUD.
-  void UpdateFreeRoamCashText(int amount);
+  // Pays one road-cash pickup: saved at once, counted up on the display, offered to multiply.
+  void UpdateFreeRoamCashText(int amount) { hud.UpdateFreeRoamCashText(amount); }
+  // Multiplies the last road pickup by `X`, or doubles the level reward on the complete panel.
+  void UpdateCashXAsReward(int X) { hud.UpdateCashXAsReward(X); }
+  void ResetComercialBrakePopup(bool stop, double waitTime) {
+    commercialBrake.Reset(stop, waitTime);
+  }
+  void PlayHorn(int num) { hud.PlayHorn(num); }
+  void MusicControllerClick(std::string_view name) { hud.MusicControllerClick(name); }
+  void MusicVolumeGP(float value) { hud.MusicVolumeGP(value); }
+  void HideHornsBar() { hud.HideHornsBar(); }
+  void HideMusicBar() { hud.HideMusicBar(); }
+  void ShowGamePlayAds() { hud.ShowGamePlayAds(); }
+  void ShowGamePlayPannelAds() { hud.ShowGamePlayPannelAds(); }
+  void ActiveGPSafetyBanners() { hud.ActiveGPSafetyBanners(); }
+  void ActiveGPPanelsSafetyBanners() { hud.ActiveGPPanelsSafetyBanners(); }
+  bool IsPaused() const { return hud.IsPaused(); }
   GameObject* GetActivePlayer() const { return _activePlayer.Get(); }
   bool GetCompletePanelActiveState() const;
   void UIClick(std::string_view name);
@@ -80,17 +103,17 @@ class GamePlayManager : public Behaviour {
   const std::array<int, kStatCount>& StatCounts() const { return _statCounts; }
   bool IsLevelFinished() const { return _isLevelFinish; }
   LevelFailedReason FailedReason() const { return _levelFailedReason; }
-  int InGameCollectedCash() const { return _inGPCollectedCash; }
+  int InGameCollectedCash() const { return hud.InGameCollectedCash(); }
 
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   void LevelCompleteSats();
   Routine CompleteLevelSequence();
-  void SelectPanelAdLayout();
   Routine ShowFailPanelLater();
   LoadingScreen* GetLoadingScreen() const;
   void LoadMainMenu();
@@ -105,12 +128,12 @@ class GamePlayManager : public Behaviour {
 
   int _activeVehicleNum = 0;
   Ref<GameObject> _activePlayer;
-  int _inGPCollectedCash = 0;
-  int _lastCashCollectedOnRoad = 0;
   LevelFailedReason _levelFailedReason = LevelFailedReason::OutOfFuel;
   bool _isLevelFinish = false;
   RoutineHandle _completeLevelCo;
   RoutineHandle _failPanelCo;
+  // Set by the console for desktop play and scripted runs (see LevelAdsStandIn).
+  std::unique_ptr<LevelAdsStandIn> adsStandIn_;
   std::array<std::string, kStatCount> _statLabels{};
   std::array<int, kStatCount> _statCounts{};
 };

@@ -8,6 +8,8 @@
 #include "content/level/CollisionConsoleCommands.h"
 #include "content/level/LevelBusHeadlights.h"
 #include "content/level/LevelCollisionLinks.h"
+#include "content/level/LevelHudPanels.h"
+#include "content/level/LevelPanelStyle.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -41,25 +43,7 @@ namespace wh {
 namespace {
 
 using ui::Box;
-
-// Opaque, so that a panel hides the driving view's texts under it.
-const Color kPanel{0.05f, 0.08f, 0.14f, 1.0f};
-const Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
-const Color kRed{0.95f, 0.3f, 0.25f, 1.0f};
-
-Box At(float ax, float ay, float x, float y, float w, float h) {
-  return {{ax, ay}, {x, y}, {w, h}};
-}
-
-// The fail, crash and pause panels over the driving view. Tall enough to hide the door button
-// and the hints in the middle of the screen on a 4:3 window too, narrow enough to leave the view
-// and reset buttons at the top whole.
-const Box kModal = At(0.5f, 0.5f, 0, 0, 900, 640);
-
-GameObject* Hidden(GameObject* o) {
-  o->SetActive(false);
-  return o;
-}
+using namespace level_style;
 
 GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, Color color,
                   const Vector3& localPosition) {
@@ -211,6 +195,9 @@ void BuildGamePlayHostScene(Scene&) {
                fmt::format("{} LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
                            MainMenuManager::LevelNo + 1),
                At(0.5f, 1.0f, 0, -50, 900, 60), 40);
+  level_hud::BuildCashCounter(*manager, hud);
+  level_hud::BuildHornAndMusicBars(*manager, hud);
+  level_hud::BuildPauseButton(*manager, hud);
 
   manager->_fadePanel = Hidden(ui::MakePanel("FadePanel", canvas, Color(0, 0, 0, 0.85f)));
   GameObject* pre = Hidden(ui::MakePanel("PreCompleteStuff", canvas, Color::Clear()));
@@ -224,8 +211,9 @@ void BuildGamePlayHostScene(Scene&) {
                  ->gameObject);
   BuildCompletePanel(*manager, canvas);
   BuildFailPanels(*manager, canvas);
-  manager->_pausePanel = Hidden(ui::MakeBoxPanel("PausePanel", canvas, kModal, kPanel));
-  ui::MakeText("Label", manager->_pausePanel.Get(), "PAUSED", At(0.5f, 1.0f, 0, -90, 800, 100), 72);
+  level_hud::BuildPausePanel(*manager, canvas);
+  level_hud::BuildCommercialBreak(*manager, canvas);
+  level_hud::BuildSafetyBanners(*manager, canvas);
   // The tutorial lies over the driving view without taking its touches.
   manager->_tutorial = Hidden(ui::MakePanel("Tutorial", hud, Color::Clear()));
   ui::MakeText("Step1", manager->_tutorial.Get(), "DRIVE TO THE GLOWING STOP",
