@@ -79,11 +79,12 @@ Minimap BuildMinimap(Transform* parent, const std::shared_ptr<RoadNetwork>& netw
 
   auto* view = map->AddComponent<MinimapView>();
   view->minimapCamera = camera;
-  // On the left, between the driving panel's top buttons and its steering wheel, scaled with
-  // the panel (whose canvas is laid out for 1920 x 1080).
+  // On the right, left of the gear selector, between the view buttons and the pedals (the left
+  // side holds the horn and music bars), scaled with the driving panel (whose canvas is laid out
+  // for 1920 x 1080).
   view->screenPixels = 270;
-  view->screenAnchor = {0.0f, 0.5f};
-  view->screenOffset = {30.0f, 65.0f};
+  view->screenAnchor = {1.0f, 0.5f};
+  view->screenOffset = {-210.0f, 82.0f};
   view->referenceScreen = {1920.0f, 1080.0f};
   view->player = player;
   view->findPlayer = std::move(findPlayer);
