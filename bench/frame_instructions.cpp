@@ -1,7 +1,7 @@
-// Instructions per frame of the proving ground in a window, counted by callgrind: warms up,
-// zeroes the counters, runs --frames frames (engine frame, drawing, interface, GPU finish) and
-// dumps the counts, which bench/frame_instructions.sh divides by the frame count. Meant for
-// Mesa's llvmpipe with one thread under Xvfb, where drawing runs on the CPU and callgrind sees
+// Instructions per frame of the proving ground (or --scene) in a window, counted by callgrind:
+// warms up, zeroes the counters, runs --frames frames (engine frame, drawing, interface, GPU
+// finish) and dumps the counts, which bench/frame_instructions.sh divides by the frame count. Meant
+// for Mesa's llvmpipe with one thread under Xvfb, where drawing runs on the CPU and callgrind sees
 // it all. Outside valgrind it prints the median frame time instead.
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -15,12 +15,14 @@
 #include <valgrind/callgrind.h>
 
 #include "content/GameContent.h"
+#include "content/lookbook/LookBookScene.h"
 #include "content/proving/ProvingGroundScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/GameWindow.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "state/MainMenuManager.h"
+#include "support/CityBenchScene.h"
 
 namespace {
 
@@ -30,7 +32,9 @@ struct Options {
   int width = 1280, height = 720;
   float renderScale = 1.0f;
   bool reference = false;
+  bool noShadows = false;
   std::string time = "Day", weather = "Dry";
+  std::string scene = "ProvingGround";
 };
 
 void Select(const Options& o) {
@@ -56,6 +60,9 @@ int main(int argc, char** argv) {
                "Draw as before shader variants: one program with every feature, sky first");
   app.add_option("--time", o.time)->check(CLI::IsMember({"Day", "Night"}));
   app.add_option("--weather", o.weather)->check(CLI::IsMember({"Dry", "Rainy"}));
+  app.add_flag("--no-shadows", o.noShadows, "Draw without the sun's shadows");
+  app.add_option("--scene", o.scene, "ProvingGround, LookBook or CityBench (batched city)")
+      ->check(CLI::IsMember({"ProvingGround", "LookBook", "CityBench"}));
   CLI11_PARSE(app, argc, argv);
 
   const char* display = std::getenv("DISPLAY");
@@ -81,7 +88,13 @@ int main(int argc, char** argv) {
   }
   window->Renderer().SetRenderScale(o.renderScale);
   window->Renderer().SetAllFeaturesShading(o.reference);
-  engine.Scenes().LoadSceneNow(wh::kProvingGroundSceneName);
+  window->Renderer().SetShadows(!o.noShadows);
+  engine.Scenes().Register("CityBench",
+                           [](wh::Scene&) { bench_support::CityBenchScene::Build(true); });
+  const std::string scene = o.scene == "ProvingGround" ? wh::kProvingGroundSceneName
+                            : o.scene == "LookBook"    ? wh::kLookBookSceneName
+                                                       : "CityBench";
+  engine.Scenes().LoadSceneNow(scene);
   auto frame = [&] {
     window->PumpEvents();
     window->BeginFrame();

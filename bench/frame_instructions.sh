@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The proving ground's instructions per frame at 1280x720 under callgrind, with Mesa's llvmpipe
 # on one thread under Xvfb: the reference drawing (one all-features shader, sky first) and
-# today's at render scale 1, 0.75 and 0.5, by day, at night and in rain, all from this one run.
+# today's at render scale 1, 0.75 and 0.5, by day, at night and in rain, all from this one run;
+# and the city bench scene against the look book (CASES="lookbook city city-noshadows").
 # Usage: bench/frame_instructions.sh [BUILD_DIR] (default build/); FRAMES and WARMUP override
 # the counted and warm-up frames, CASES a space-separated subset of the case names below.
 set -euo pipefail
@@ -26,7 +27,12 @@ declare -A args=(
   [rain-reference]="--weather Rainy --reference"
   [rain]="--weather Rainy"
   [rain-half]="--weather Rainy --render-scale 0.5"
+  [lookbook]="--scene LookBook"
+  [city]="--scene CityBench"
+  [city-noshadows]="--scene CityBench --no-shadows"
 )
+# What each case is compared with; cases not named here compare with their look's reference.
+declare -A against=([lookbook]="" [city]="lookbook" [city-noshadows]="lookbook")
 cases="${CASES:-day-reference day day-3q day-half night-reference night night-half rain-reference rain rain-half}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -59,8 +65,9 @@ printf "%-16s %12s %10s  %s\n" case "M instr/frame" "x ref" "drawn"
 for name in $cases; do
   m="$(per_frame "$name")"
   ref="${name%%-*}-reference"
+  if [ -n "${against[$name]+set}" ]; then ref="${against[$name]}"; fi
   ratio="-"
-  if [[ " $cases " == *" $ref "* ]]; then ratio="$(awk -v a="$m" -v b="$(per_frame "$ref")" 'BEGIN { printf "%.2f", a / b }')"; fi
+  if [ -n "$ref" ] && [[ " $cases " == *" $ref "* ]]; then ratio="$(awk -v a="$m" -v b="$(per_frame "$ref")" 'BEGIN { printf "%.2f", a / b }')"; fi
   drawn="$(grep -o "drawn_at [0-9x]*" "$out/$name.log" | cut -d' ' -f2 || true)"
   printf "%-16s %12s %10s  %s\n" "$name" "$m" "$ratio" "$drawn"
 done

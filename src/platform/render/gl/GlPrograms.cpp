@@ -12,7 +12,12 @@ static_assert(LightChoice::kMaxLights == 8, "the all-features build's light arra
 
 const char* kVersion = "#version 330 core\n";
 
+// The all-features build switches instancing by a uniform; the others are built for one way.
 const char* kMeshVertex = R"(
+#ifdef ALL_FEATURES
+#define SHADOWED 0
+uniform int uInstanced;
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -20,22 +25,36 @@ layout(location = 3) in vec4 aColor;
 // Instanced draws bring each instance's model and normal matrices as attributes.
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
-uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
+#if SHADOWED
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
+#ifdef ALL_FEATURES
   mat4 model = uInstanced != 0 ? aModel : uModel;
   mat3 normalMatrix = uInstanced != 0 ? aNormalMatrix : mat3(uNormalMatrix);
+#elif INSTANCED
+  mat4 model = aModel;
+  mat3 normalMatrix = aNormalMatrix;
+#else
+  mat4 model = uModel;
+  mat3 normalMatrix = mat3(uNormalMatrix);
+#endif
   vec4 world = model * vec4(aPos, 1.0);
   vWorld = world.xyz;
   vNormal = normalMatrix * aNormal;
   vUV = aUV;
   vColor = aColor;
+#if SHADOWED
+  vShadow = (uShadowMatrix * world).xyz;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -52,6 +71,9 @@ uniform int uFogMode;
 #define LIT_ON (uLit != 0)
 #define LIGHT_COUNT uLightCount
 #define FOG uFogMode
+#define SHADOWED 0
+#define GLOW 0
+#define REFLECTIVE 0
 #else
 #define TEXTURED_ON (TEXTURED != 0)
 #define LIT_ON (LIT != 0)
@@ -80,19 +102,56 @@ uniform float uLightCos[MAX_LIGHTS];
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
+#if SHADOWED
+// Texture space of the sun's depth map; each compare filters 2 x 2 texels, and four of them
+// half a texel apart soften the edge over 3 x 3.
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+in vec3 vShadow;
+float SunLight() {
+  vec3 p = vShadow;
+  vec2 edge = abs(p.xy * 2.0 - 1.0);
+  float outside = smoothstep(0.85, 1.0, max(edge.x, edge.y));
+  if (outside >= 1.0 || p.z >= 1.0) return 1.0;
+  float d = 0.5 * uShadowTexel;
+  float lit = texture(uShadowMap, vec3(p.x - d, p.y - d, p.z)) +
+              texture(uShadowMap, vec3(p.x + d, p.y - d, p.z)) +
+              texture(uShadowMap, vec3(p.x - d, p.y + d, p.z)) +
+              texture(uShadowMap, vec3(p.x + d, p.y + d, p.z));
+  return mix(lit * 0.25, 1.0, outside);
+}
+#endif
+#if REFLECTIVE
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform float uReflectivity;
+#endif
+#if GLOW
+uniform float uGlow;
+#endif
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
+#if GLOW
+  vec4 texel = texture(uTex, vUV * uTexST.xy + uTexST.zw);
+  base *= texel;
+#else
   if (TEXTURED_ON) base *= texture(uTex, vUV * uTexST.xy + uTexST.zw);
+#endif
   vec3 rgb = base.rgb;
   if (LIT_ON) {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCamPos - vWorld);
     vec3 light = uAmbient;
     vec3 spec = vec3(0.0);
+#if SHADOWED
+    vec3 sun = uSunColor * SunLight();
+#else
+    vec3 sun = uSunColor;
+#endif
     float ndl = max(dot(n, -uSunDir), 0.0);
-    light += uSunColor * ndl;
-    if (ndl > 0.0) spec += uSpecColor * uSunColor * pow(max(dot(n, normalize(toEye - uSunDir)), 0.0), 32.0);
+    light += sun * ndl;
+    if (ndl > 0.0) spec += uSpecColor * sun * pow(max(dot(n, normalize(toEye - uSunDir)), 0.0), 32.0);
 #if MAX_LIGHTS > 0
     for (int i = 0; i < LIGHT_COUNT; ++i) {
       vec3 d = uLightPos[i] - vWorld;
@@ -114,8 +173,21 @@ void main() {
     }
 #endif
     rgb = rgb * light + spec;
+#if REFLECTIVE
+    // The sky's gradient in the mirrored direction, more of it at grazing angles (Schlick),
+    // and the sun's sharp highlight.
+    vec3 r = reflect(-toEye, n);
+    vec3 sky = mix(uSkyHorizon, uSkyZenith, sqrt(max(r.y, 0.0)));
+    float f = uReflectivity + (1.0 - uReflectivity) * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
+    f *= min(1.0, uReflectivity * 4.0);
+    rgb = mix(rgb, sky, f) + sun * (f * pow(max(dot(r, -uSunDir), 0.0), 400.0));
+#endif
   }
   rgb += uEmission;
+#if GLOW
+  rgb += texel.rgb * ((1.0 - texel.a) * uGlow);
+  base.a = 1.0;
+#endif
   if (FOG != 0) {
     float z = length(vWorld - uCamPos);
     float f = 1.0;
@@ -126,6 +198,25 @@ void main() {
   }
   fragColor = vec4(rgb, base.a);
 }
+)";
+
+// The sun's depth map: depth only, both faces (thin and open casters still cast).
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() {
+#if INSTANCED
+  gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
+#else
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+#endif
+}
+)";
+
+const char* kDepthFragment = R"(
+void main() {}
 )";
 
 // Drawn after the opaque meshes at the far plane, so the depth test keeps it to the pixels
@@ -139,6 +230,9 @@ void main() {
 }
 )";
 
+// Zenith to horizon above, horizon to ground below; the horizon band fades into the fog's
+// colour (so fogged far meshes meet the sky without a seam) and the sun shows as a disc with a
+// glow around it.
 const char* kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -146,11 +240,17 @@ uniform vec3 uCamPos;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec4 uHaze;
 out vec4 fragColor;
 void main() {
   vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCamPos);
   vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(dir.y)) : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
+  c = mix(c, uHaze.rgb, uHaze.a * (1.0 - smoothstep(0.0, 0.25, abs(dir.y))));
+  float toSun = max(dot(dir, -uSunDir), 0.0);
+  c += uSunColor * (smoothstep(0.9994, 0.9997, toSun) * 4.0 + pow(toSun, 64.0) * 0.35);
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -191,12 +291,14 @@ GLuint Link(const std::string& vs, const std::string& fs) {
 GlPrograms::MeshUniforms Locations(GLuint program) {
   // Uniforms a build leaves out read -1, which GL ignores when set.
   auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
-  return {loc("uModel"),      loc("uNormalMatrix"), loc("uViewProj"),  loc("uColor"),
-          loc("uEmission"),   loc("uSpecColor"),    loc("uTex"),       loc("uUseTex"),
-          loc("uTexST"),      loc("uLit"),          loc("uAmbient"),   loc("uSunDir"),
-          loc("uSunColor"),   loc("uLightCount"),   loc("uLightPos"),  loc("uLightColor"),
-          loc("uLightRange"), loc("uLightDir"),     loc("uLightCos"),  loc("uCamPos"),
-          loc("uFogMode"),    loc("uFogColor"),     loc("uFogParams"), loc("uInstanced")};
+  return {loc("uModel"),        loc("uNormalMatrix"), loc("uViewProj"),    loc("uColor"),
+          loc("uEmission"),     loc("uSpecColor"),    loc("uTex"),         loc("uUseTex"),
+          loc("uTexST"),        loc("uLit"),          loc("uAmbient"),     loc("uSunDir"),
+          loc("uSunColor"),     loc("uLightCount"),   loc("uLightPos"),    loc("uLightColor"),
+          loc("uLightRange"),   loc("uLightDir"),     loc("uLightCos"),    loc("uCamPos"),
+          loc("uFogMode"),      loc("uFogColor"),     loc("uFogParams"),   loc("uInstanced"),
+          loc("uShadowMatrix"), loc("uShadowMap"),    loc("uShadowTexel"), loc("uSkyZenith"),
+          loc("uSkyHorizon"),   loc("uReflectivity"), loc("uGlow")};
 }
 
 }  // namespace
@@ -204,8 +306,15 @@ GlPrograms::MeshUniforms Locations(GLuint program) {
 void GlPrograms::Init() {
   sky_ = Link(kSkyVertex, kSkyFragment);
   auto skyLoc = [&](const char* name) { return glGetUniformLocation(sky_, name); };
-  skyU_ = {skyLoc("uInvViewProj"), skyLoc("uCamPos"), skyLoc("uZenith"), skyLoc("uHorizon"),
-           skyLoc("uGround")};
+  skyU_ = {skyLoc("uInvViewProj"), skyLoc("uCamPos"), skyLoc("uZenith"),   skyLoc("uHorizon"),
+           skyLoc("uGround"),      skyLoc("uSunDir"), skyLoc("uSunColor"), skyLoc("uHaze")};
+  for (int instanced = 0; instanced < 2; ++instanced) {
+    const std::string defines = instanced ? "#define INSTANCED 1\n" : "#define INSTANCED 0\n";
+    DepthProgram& d = depth_[instanced];
+    d.id = Link(kVersion + defines + kDepthVertex, kVersion + defines + kDepthFragment);
+    d.model = glGetUniformLocation(d.id, "uModel");
+    d.viewProj = glGetUniformLocation(d.id, "uViewProj");
+  }
   glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -213,12 +322,14 @@ GlPrograms::MeshProgram& GlPrograms::Mesh(int key) {
   MeshProgram& p = mesh_[key];
   if (p.id) return p;
   const std::string defines = ShaderVariant::FromKey(key).Defines();
-  p.id = Link(std::string(kVersion) + kMeshVertex, std::string(kVersion) + defines + kMeshFragment);
+  p.id = Link(std::string(kVersion) + defines + kMeshVertex,
+              std::string(kVersion) + defines + kMeshFragment);
   p.u = Locations(p.id);
   p.sceneStamp = 0;
   p.instanced = 0;
   glUseProgram(p.id);
   glUniform1i(p.u.tex, 0);
+  glUniform1i(p.u.shadowMap, kShadowUnit);
   return p;
 }
 
@@ -234,6 +345,10 @@ void GlPrograms::Release() {
     p = MeshProgram();
   }
   glDeleteProgram(sky_);
+  for (DepthProgram& d : depth_) {
+    glDeleteProgram(d.id);
+    d = DepthProgram();
+  }
   glDeleteVertexArrays(1, &emptyVao_);
 }
 
