@@ -117,7 +117,9 @@ int main(int argc, char** argv) {
   const auto& stats = window->Renderer().LastFrame();
   std::cout << "frames " << o.frames << " size " << window->DrawableWidth() << "x"
             << window->DrawableHeight() << " drawn_at " << stats.renderWidth << "x"
-            << stats.renderHeight << " draw_calls " << stats.drawCalls << " programs "
-            << stats.programs << " median_ms " << seconds[seconds.size() / 2] * 1000.0 << "\n";
+            << stats.renderHeight << " draw_calls " << stats.drawCalls << " triangles "
+            << stats.triangles << " shadow_draws " << stats.shadowDraws << " shadow_triangles "
+            << stats.shadowTriangles << " programs " << stats.programs << " median_ms "
+            << seconds[seconds.size() / 2] * 1000.0 << "\n";
   return 0;
 }

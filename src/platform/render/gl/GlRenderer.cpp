@@ -271,8 +271,10 @@ void GlRenderer::Impl::DrawShadowMap(View& v, const RenderWorld& world) {
     const Bounds bounds = meshRenderer->WorldBounds();
     if (!box.Intersects(bounds)) continue;
     const auto* lod = meshRenderer->gameObject->GetComponent<LodMesh>();
-    const std::shared_ptr<Mesh>& mesh =
-        lod ? lod->Pick(filter->mesh, bounds.SqrDistance(view.eye)) : filter->mesh;
+    const std::shared_ptr<Mesh>& mesh = !lod ? filter->mesh
+                                        : lod->far && lod->farCastsShadows
+                                            ? lod->far
+                                            : lod->Pick(filter->mesh, bounds.SqrDistance(view.eye));
     casters.push_back({meshRenderer, &mesh, m, 0.0f, 0.0f, 0, 0u, 0, false});
   }
   std::sort(casters.begin(), casters.end(),
