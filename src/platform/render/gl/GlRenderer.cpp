@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -430,6 +431,9 @@ void GlRenderer::Impl::SetSceneUniforms(const View& view, const RenderWorld& wor
 // see-through ones by queue and back to front, and the lines.
 void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world) {
   const Camera& camera = *view.camera;
+  const float hidden = ShaderFog::From(world.Settings()).HiddenBeyond();
+  const float fogHiddenSqr =
+      shading.AllFeatures() ? std::numeric_limits<float>::infinity() : hidden * hidden;
   opaque.clear();
   transparent.clear();
   lines.clear();
@@ -451,6 +455,9 @@ void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world
     if (!m) m = defaultMaterial.get();
     const float distance = (bounds.center - view.eye).SqrMagnitude();
     const float nearest = bounds.SqrDistance(view.eye);
+    // Wholly inside the fog: the fog's colour alone would show, and the sky's horizon band
+    // is that colour too.
+    if (nearest > fogHiddenSqr) continue;
     const auto* lod = meshRenderer->gameObject->GetComponent<LodMesh>();
     const std::shared_ptr<Mesh>& mesh = lod ? lod->Pick(filter->mesh, nearest) : filter->mesh;
     const uint32_t reaching = m->lit ? shading.ReachMask(bounds) : 0u;
