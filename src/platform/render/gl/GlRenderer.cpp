@@ -270,7 +270,9 @@ void GlRenderer::Impl::DrawShadowMap(View& v, const RenderWorld& world) {
     auto* filter = meshRenderer->gameObject->GetComponent<MeshFilter>();
     if (!filter || !filter->mesh || filter->mesh->Triangles().empty()) continue;
     const Bounds bounds = meshRenderer->WorldBounds();
-    if (!box.Intersects(bounds)) continue;
+    if (!meshRenderer->castShadows || !box.Intersects(bounds)) continue;
+    const float groundWidth = 2.0f * std::min(bounds.extents.x, bounds.extents.z);
+    if (bounds.extents.y < 0.025f && groundWidth > world.Settings().shadowDistance) continue;
     const auto* lod = meshRenderer->gameObject->GetComponent<LodMesh>();
     const std::shared_ptr<Mesh>& mesh = !lod ? filter->mesh
                                         : lod->far && lod->farCastsShadows
