@@ -85,7 +85,6 @@ void GlMeshShading::SendScene(GlPrograms::MeshProgram& p) {
   glUniform3f(u.fogColor, s.fog.color.r, s.fog.color.g, s.fog.color.b);
   glUniform3f(u.fogParams, s.fog.density, s.fog.start, s.fog.end);
   glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, s.shadowToTexture.data());
-  glUniform1f(u.shadowTexel, s.shadowTexel);
   glUniform3f(u.skyZenith, s.skyZenith.r, s.skyZenith.g, s.skyZenith.b);
   glUniform3f(u.skyHorizon, s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b);
 }

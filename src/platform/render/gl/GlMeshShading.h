@@ -31,7 +31,6 @@ class GlMeshShading {
     // Lit draws look the sun up in its depth map (bound by the renderer).
     bool shadowed = false;
     Matrix4x4 shadowToTexture;
-    float shadowTexel = 0.0f;
     // What reflective surfaces mirror.
     Color skyZenith, skyHorizon;
   };

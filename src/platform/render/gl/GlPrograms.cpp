@@ -103,22 +103,16 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 #if SHADOWED
-// Texture space of the sun's depth map; each compare filters 2 x 2 texels, and four of them
-// half a texel apart soften the edge over 3 x 3.
+// Texture space of the sun's depth map; the compare filters 2 x 2 texels, which softens the edge
+// over a texel (four taps for a 3 x 3 edge cost the city frame 15 % more).
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 in vec3 vShadow;
 float SunLight() {
   vec3 p = vShadow;
   vec2 edge = abs(p.xy * 2.0 - 1.0);
   float outside = smoothstep(0.85, 1.0, max(edge.x, edge.y));
   if (outside >= 1.0 || p.z >= 1.0) return 1.0;
-  float d = 0.5 * uShadowTexel;
-  float lit = texture(uShadowMap, vec3(p.x - d, p.y - d, p.z)) +
-              texture(uShadowMap, vec3(p.x + d, p.y - d, p.z)) +
-              texture(uShadowMap, vec3(p.x - d, p.y + d, p.z)) +
-              texture(uShadowMap, vec3(p.x + d, p.y + d, p.z));
-  return mix(lit * 0.25, 1.0, outside);
+  return mix(texture(uShadowMap, p), 1.0, outside);
 }
 #endif
 #if REFLECTIVE
@@ -291,14 +285,14 @@ GLuint Link(const std::string& vs, const std::string& fs) {
 GlPrograms::MeshUniforms Locations(GLuint program) {
   // Uniforms a build leaves out read -1, which GL ignores when set.
   auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
-  return {loc("uModel"),        loc("uNormalMatrix"), loc("uViewProj"),    loc("uColor"),
-          loc("uEmission"),     loc("uSpecColor"),    loc("uTex"),         loc("uUseTex"),
-          loc("uTexST"),        loc("uLit"),          loc("uAmbient"),     loc("uSunDir"),
-          loc("uSunColor"),     loc("uLightCount"),   loc("uLightPos"),    loc("uLightColor"),
-          loc("uLightRange"),   loc("uLightDir"),     loc("uLightCos"),    loc("uCamPos"),
-          loc("uFogMode"),      loc("uFogColor"),     loc("uFogParams"),   loc("uInstanced"),
-          loc("uShadowMatrix"), loc("uShadowMap"),    loc("uShadowTexel"), loc("uSkyZenith"),
-          loc("uSkyHorizon"),   loc("uReflectivity"), loc("uGlow")};
+  return {loc("uModel"),        loc("uNormalMatrix"), loc("uViewProj"),  loc("uColor"),
+          loc("uEmission"),     loc("uSpecColor"),    loc("uTex"),       loc("uUseTex"),
+          loc("uTexST"),        loc("uLit"),          loc("uAmbient"),   loc("uSunDir"),
+          loc("uSunColor"),     loc("uLightCount"),   loc("uLightPos"),  loc("uLightColor"),
+          loc("uLightRange"),   loc("uLightDir"),     loc("uLightCos"),  loc("uCamPos"),
+          loc("uFogMode"),      loc("uFogColor"),     loc("uFogParams"), loc("uInstanced"),
+          loc("uShadowMatrix"), loc("uShadowMap"),    loc("uSkyZenith"), loc("uSkyHorizon"),
+          loc("uReflectivity"), loc("uGlow")};
 }
 
 }  // namespace

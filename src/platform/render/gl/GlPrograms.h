@@ -16,8 +16,8 @@ class GlPrograms {
   struct MeshUniforms {
     GLint model, normalMatrix, viewProj, color, emission, specColor, tex, useTex, texST, lit,
         ambient, sunDir, sunColor, lightCount, lightPos, lightColor, lightRange, lightDir, lightCos,
-        camPos, fogMode, fogColor, fogParams, instanced, shadowMatrix, shadowMap, shadowTexel,
-        skyZenith, skyHorizon, reflectivity, glow;
+        camPos, fogMode, fogColor, fogParams, instanced, shadowMatrix, shadowMap, skyZenith,
+        skyHorizon, reflectivity, glow;
   };
   // The texture unit the sun's depth map is bound to.
   static constexpr int kShadowUnit = 1;

@@ -422,7 +422,6 @@ void GlRenderer::Impl::SetSceneUniforms(const View& view, const RenderWorld& wor
   scene.fog = ShaderFog::From(settings);
   scene.shadowed = view.shadowed;
   scene.shadowToTexture = view.shadow.toTexture;
-  scene.shadowTexel = 1.0f / static_cast<float>(kShadowMapSize);
   scene.skyZenith = settings.skyZenithColor;
   scene.skyHorizon = settings.skyHorizonColor;
   shading.BeginCamera(scene, LightChoice::Nearest(world.Lights(), view.eye),
