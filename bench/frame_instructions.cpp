@@ -2,7 +2,8 @@
 // warms up, zeroes the counters, runs --frames frames (engine frame, drawing, interface, GPU
 // finish) and dumps the counts, which bench/frame_instructions.sh divides by the frame count. Meant
 // for Mesa's llvmpipe with one thread under Xvfb, where drawing runs on the CPU and callgrind sees
-// it all. Outside valgrind it prints the median frame time instead.
+// it all. Outside valgrind it prints the median frame time instead, and the time from start-up
+// (main) to the end of the first drawn frame.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -49,6 +50,7 @@ void Select(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   Options o;
   CLI::App app{"Instructions (under callgrind) or time per proving-ground frame in a window"};
   app.add_option("--frames", o.frames, "Frames counted")->check(CLI::Range(1, 10000));
@@ -102,7 +104,10 @@ int main(int argc, char** argv) {
     window->EndFrame();
     window->WaitForGpu();
   };
-  for (int i = 0; i < o.warmup; ++i) frame();
+  frame();
+  const double firstFrameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  for (int i = 1; i < o.warmup; ++i) frame();
 
   std::vector<double> seconds;
   CALLGRIND_ZERO_STATS;
@@ -120,6 +125,6 @@ int main(int argc, char** argv) {
             << stats.renderHeight << " draw_calls " << stats.drawCalls << " triangles "
             << stats.triangles << " shadow_draws " << stats.shadowDraws << " shadow_triangles "
             << stats.shadowTriangles << " programs " << stats.programs << " median_ms "
-            << seconds[seconds.size() / 2] * 1000.0 << "\n";
+            << seconds[seconds.size() / 2] * 1000.0 << " first_frame_ms " << firstFrameMs << "\n";
   return 0;
 }
