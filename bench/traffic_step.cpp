@@ -1,8 +1,8 @@
 // One step of the traffic simulation (following, junctions, the spawn ring) for 30 and 100 cars
 // on a 10 x 10 city grid, to set beside one step of the player's bus (bench_vehicle_step).
 //
-// With `--steps=N [CARS]` this program runs N warm steps of the core and of the manager for 30
-// and 100 cars (or CARS alone) outside Google Benchmark (the functions CoreSteps and
+// With `--steps=N [CARS] [--camera]` this program runs N warm steps of the core and of the manager
+// for 30 and 100 cars (or CARS alone) outside Google Benchmark (the functions CoreSteps and
 // ManagerStep, for callgrind's --toggle-collect; bench/traffic_step_callgrind.sh reads them
 // beside the bus step) and counts heap allocations in them. The core allocates nothing; the
 // manager allocates nothing in a step where no car object appears or leaves (the engine's
@@ -23,6 +23,7 @@
 #include "platform/packages/roads/RoadNetwork.h"
 #include "platform/packages/traffic/TrafficManager.h"
 #include "platform/packages/traffic/TrafficSimulation.h"
+#include "platform/render/Camera.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -90,9 +91,16 @@ BENCHMARK(BM_TrafficStep)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The same in the engine: the manager's fixed step with its forward casts and the moves of the
 // cars' kinematic bodies (the physics world's own step not included).
-wh::TrafficManager* WarmManager(int cars) {
+wh::TrafficManager* WarmManager(int cars, bool camera = false) {
   wh::GameObject* bus = wh::GameObject::Create("Bus");
   bus->transform->SetPosition({405.0f, 0.0f, 405.0f});
+  if (camera) {
+    // A chase camera behind the bus looking north: cars it sees move every step.
+    wh::GameObject* view = wh::GameObject::Create("Main Camera");
+    view->tag = "MainCamera";
+    view->transform->SetPosition({405.0f, 4.0f, 393.0f});
+    view->AddComponent<wh::Camera>();
+  }
   wh::GameObject* traffic = wh::GameObject::Create("Traffic");
   traffic->SetActive(false);
   auto* manager = traffic->AddComponent<wh::TrafficManager>();
@@ -147,7 +155,7 @@ ManagerAllocations ManagerSteps(wh::TrafficManager& manager, int steps) {
   return counts;
 }
 
-int RunSteps(int steps, const std::vector<int>& fleets) {
+int RunSteps(int steps, const std::vector<int>& fleets, bool camera) {
   bool quiet = true;
   for (int cars : fleets) {
     wh::TrafficSimulation sim(City(), CoreSettings(cars), 5);
@@ -156,7 +164,7 @@ int RunSteps(int steps, const std::vector<int>& fleets) {
     CoreSteps(sim, steps);
     const long core = gAllocations.load() - before;
     wh::Engine engine;
-    wh::TrafficManager* manager = WarmManager(cars);
+    wh::TrafficManager* manager = WarmManager(cars, camera);
     const ManagerAllocations managed = ManagerSteps(*manager, steps);
     std::printf(
         "%d cars (%d and %d driving): %d steps; heap allocations: core %ld, manager %ld in %d "
@@ -171,6 +179,10 @@ int RunSteps(int steps, const std::vector<int>& fleets) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `--camera` (last) gives the manager's scene a camera, as in play: without one no car is in
+  // view.
+  const bool camera = argc > 1 && std::strcmp(argv[argc - 1], "--camera") == 0;
+  if (camera) --argc;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--steps=", 8) != 0) continue;
     char* end = nullptr;
@@ -191,7 +203,7 @@ int main(int argc, char** argv) {
       }
       fleets = {static_cast<int>(cars)};
     }
-    return RunSteps(static_cast<int>(steps), fleets);
+    return RunSteps(static_cast<int>(steps), fleets, camera);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

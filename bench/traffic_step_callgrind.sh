@@ -28,12 +28,16 @@ inclusive() {
 }
 
 # Each fleet in its own run; allocations once warm fail the run, after the counts are shown.
+# "30cam" is 30 cars with a camera behind the bus: the cars it sees move every step.
 quiet=0
-for fleet in 30 100; do
+for fleet in 30 100 30cam; do
   rc=0
+  camera=()
+  [ "$fleet" = 30cam ] && camera=(--camera)
   valgrind --tool=callgrind --callgrind-out-file="$out/traffic-$fleet.cg" \
     --toggle-collect='*CoreSteps*' --toggle-collect='*ManagerStep(*' \
-    "$traffic" --steps="$steps" "$fleet" >>"$out/traffic.txt" 2>"$out/traffic.err" || rc=$?
+    "$traffic" --steps="$steps" "${fleet%cam}" "${camera[@]}" >>"$out/traffic.txt" \
+    2>"$out/traffic.err" || rc=$?
   if [ "$rc" -ne 0 ] && [ "$rc" -ne 1 ]; then
     cat "$out/traffic.txt"; tail -5 "$out/traffic.err" >&2; echo "the traffic steps failed" >&2
     exit 1
@@ -48,12 +52,12 @@ bus=$(( ($(inclusive "$out/bus.cg" "wh::Torv_CarControllerV3::FixedUpdate()") + 
          $(inclusive "$out/bus.cg" "wh::PhysicsWorld::Impl::UpdateWheels(float)")) / 2000 ))
 echo "instructions per step ($steps steps); the city bus's step: $bus"
 printf '%-5s %12s %12s %10s\n' cars core manager manager/bus
-for fleet in 30 100; do
+for fleet in 30 100 30cam; do
   cg="$out/traffic-$fleet.cg"
   core=$(( $(inclusive "$cg" "CoreSteps(") / steps ))
   manager=$(( $(inclusive "$cg" "ManagerStep(") / steps ))
   awk -v c="$fleet" -v a="$core" -v m="$manager" -v b="$bus" \
-    'BEGIN { printf "%-5d %12d %12d %10.2f\n", c, a, m, m / b }'
+    'BEGIN { printf "%-5s %12d %12d %10.2f\n", c, a, m, m / b }'
 done
 cat "$out/traffic.txt" "$out/bus.txt"
 [ "$quiet" -eq 0 ] || { echo "heap allocations in warm traffic steps (see above)" >&2; exit 1; }

@@ -18,6 +18,10 @@
 #include "content/sandbox/SandboxScene.h"
 #include "content/traffic/TrafficCheckScene.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
+#include "content/world/city/CityPreviewScene.h"
+#include "content/world/city/CityWorld.h"
+#include "content/world/offroad/OffroadPreviewScene.h"
+#include "content/world/offroad/OffroadWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/packages/traffic/TrafficScriptProbes.h"
@@ -39,7 +43,8 @@ void RegisterGameContent(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
   scenes.Register(GameScenes::kMainMenu, BuildProvisionalMainMenu);
-  RegisterGamePlayScenes(engine);
+  // The driving modes' worlds: city, then off-road.
+  RegisterGamePlayScenes(engine, static_cast<WorldBuilder>(BuildCityWorld), BuildOffroadWorld);
   scenes.Register(kProvingGroundSceneName, BuildProvingGroundScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
   scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
@@ -58,6 +63,11 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kTrafficCheckSceneName, BuildTrafficCheckScene);
   scenes.Register(kTrafficCheckNightSceneName, BuildTrafficCheckNightScene);
   scenes.Register(kTrafficCheckNoMapSceneName, BuildTrafficCheckNoMapScene);
+  scenes.Register(kCityPreviewSceneName, BuildCityPreviewScene);
+  scenes.Register(kCityPreviewAerialSceneName, BuildCityPreviewAerialScene);
+  scenes.Register(kOffroadPreviewSceneName, BuildOffroadPreviewScene);
+  scenes.Register(kOffroadPreviewNightSceneName, BuildOffroadPreviewNightScene);
+  scenes.Register(kOffroadPreviewAerialSceneName, BuildOffroadPreviewAerialScene);
   RegisterVehicleConsoleCommands(engine);
 }
 

@@ -9,6 +9,7 @@
 #include "camera/SingLay.h"
 #include "camera/Torv_Camera.h"
 #include "game/CompleteLevelPanelScript.h"
+#include "game/DrivingModeGpManager.h"
 #include "game/LoadingScreen.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"
@@ -97,6 +98,14 @@ void GamePlayManager::RegisterConsoleCommands() {
                      instance_->UIClick(args[0]);
                      return ConsoleResult{true, ""};
                    });
+}
+
+// ------------------------------------------------------------------ road cash
+
+void GamePlayManager::UpdateFreeRoamCashText(int amount) {
+  _lastCashCollectedOnRoad = amount;
+  ProgressStore::AddCash(Store(), amount);
+  _inGPCollectedCash = ProgressStore::SaturatingAdd(_inGPCollectedCash, amount);
 }
 
 // ------------------------------------------------------------------ the bus
@@ -293,6 +302,9 @@ Routine GamePlayManager::CompleteLevelSequence() {
   SetActive(_fadePanel, false);
   SetActive(_uiCanvas, false);
   SetPlayerCameraActive(false);
+  if (DrivingModeGpManager* driving = DrivingModeGpManager::Instance()) {
+    if (GameObject* map = driving->GetMap()) map->SetActive(false);
+  }
   SetActive(_preCompleteStuff, true);
   const Modes mode = MainMenuManager::SelectedMode;
   if (UiModeSelection::IsParking(mode)) SetActive(_parkingCompletedLabel, true);

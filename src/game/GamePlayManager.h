@@ -56,6 +56,9 @@ class GamePlayManager : public Behaviour {
   void LevelCompleted();
   void LevelFailed(LevelFailedReason reason);
   void UpdateUIOnTerminal(bool show);
+  // Pays one road-cash pickup: saved at once and counted for the level's panels. Its display
+  // (the count-up, the pop-up, the double-reward offer) comes with the in-level HUD.
+  void UpdateFreeRoamCashText(int amount);
   GameObject* GetActivePlayer() const { return _activePlayer.Get(); }
   bool GetCompletePanelActiveState() const;
   void UIClick(std::string_view name);
@@ -103,6 +106,7 @@ class GamePlayManager : public Behaviour {
   int _activeVehicleNum = 0;
   Ref<GameObject> _activePlayer;
   int _inGPCollectedCash = 0;
+  int _lastCashCollectedOnRoad = 0;
   LevelFailedReason _levelFailedReason = LevelFailedReason::OutOfFuel;
   bool _isLevelFinish = false;
   RoutineHandle _completeLevelCo;

@@ -4,17 +4,21 @@
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
+#include "content/level/LevelBusHeadlights.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/DrivingPanel.h"
 #include "content/vehicles/GroundEdge.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
+#include "content/world/EnvironmentScene.h"
 #include "game/CompleteLevelPanelScript.h"
+#include "game/DrivingModeGpManager.h"
 #include "game/GamePlayManager.h"
 #include "game/LoadingScreen.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -61,7 +65,11 @@ Prefab DrivenBus(const std::string& name) {
   Prefab bus = BusPrefab(name);
   return Prefab(name, [bus] {
     GameObject* root = bus.Build();
-    if (root) root->AddComponent<VehicleInput>();
+    if (!root) return root;
+    root->AddComponent<VehicleInput>();
+    if (MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night) {
+      AddHeadlightBeams(root);
+    }
     return root;
   });
 }
@@ -203,6 +211,10 @@ void BuildGamePlayHostScene(Scene&) {
   manager->drivingObjCamLay = BuildDrivingCamLayers(root->transform);
   GameObject* rig = BuildCameraRig();
   auto* camera = rig->GetComponent<Torv_Camera>();
+  // The minimap's roads and markers are for its own camera only.
+  if (auto* view = rig->GetComponentInChildren<Camera>(true)) {
+    view->cullingMask &= ~(1u << Engine::Current().GetLayers().NameToLayer("Minimap"));
+  }
   // The driving panel's view button takes the change-camera key.
   camera->changeCameraKey = Key::None;
   // The chase view stands far enough back to see a 12 m bus whole and the road past it, above
@@ -245,12 +257,19 @@ void BuildProvisionalModeManagerScene(Scene&) {
   }
 }
 
-void RegisterGamePlayScenes(Engine& engine) {
+void BuildDrivingModeManagerScene(Scene&) {
+  // The world's parts (traffic, lights, minimap, walkers, levels) come with the environment
+  // scene this manager adds.
+  GameObject::Create("DrivingModeGpManager")->AddComponent<DrivingModeGpManager>();
+}
+
+void RegisterGamePlayScenes(Engine& engine, WorldBuilder city, WorldBuilder offroad) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(GameScenes::kGamePlayScenesManager, BuildGamePlayHostScene);
-  scenes.Register(GameScenes::kPickDropEnvScenesManager, BuildProvisionalModeManagerScene);
-  scenes.Register(GameScenes::kOffroadPickDropScenesManager, BuildProvisionalModeManagerScene);
+  scenes.Register(GameScenes::kPickDropEnvScenesManager, BuildDrivingModeManagerScene);
+  scenes.Register(GameScenes::kOffroadPickDropScenesManager, BuildDrivingModeManagerScene);
   scenes.Register(GameScenes::kParkingScenesManager, BuildProvisionalModeManagerScene);
+  RegisterEnvironmentScenes(engine, city, offroad);
 }
 
 }  // namespace wh

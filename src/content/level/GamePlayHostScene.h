@@ -2,15 +2,23 @@
 // loading screen, the camera rig, and the list of bus templates.
 #pragma once
 
+#include "content/world/LoopWorld.h"
+#include "content/world/WorldLayout.h"
+
 namespace wh {
 
 class Scene;
 class Engine;
 
 void BuildGamePlayHostScene(Scene& scene);
-// The mode-manager scenes hold a provisional manager that spawns the bus at the start pose and
+// The driving modes' manager scene: the manager that adds the environment scene.
+void BuildDrivingModeManagerScene(Scene& scene);
+// The parking modes' scene holds a provisional manager that spawns the bus at the start pose and
 // reports the level ready.
 void BuildProvisionalModeManagerScene(Scene& scene);
-void RegisterGamePlayScenes(Engine& engine);
+// Registers the host, the mode-manager scenes and the driving modes' environment scenes, whose
+// worlds `city` and `offroad` build.
+void RegisterGamePlayScenes(Engine& engine, WorldBuilder city = BuildLoopWorld,
+                            WorldBuilder offroad = BuildLoopWorld);
 
 }  // namespace wh

@@ -16,8 +16,15 @@ enum class TreeKind { Broadleaf, Conifer, Bush };
 
 class Vegetation {
  public:
-  // A tree standing on the ground at `at` (y at the ground), its shape, size and turn picked
-  // from `seed`; shapes repeat, so equal seeds give equal trees. Bushes have no collider.
+  // Seeded shapes per kind; trees of one shape share their meshes and draw as instances.
+  static constexpr int kShapesPerKind = 4;
+  // Beyond these distances (metres) trees and bushes draw as stand-ins of a few triangles.
+  static constexpr float kTreeFarDistance = 90.0f;
+  static constexpr float kBushFarDistance = 45.0f;
+
+  // A tree standing on the ground at `at` (y at the ground, in the parent's space), its shape,
+  // size and turn picked from `seed`; shapes repeat, so equal seeds give equal trees. Trees get
+  // a trunk collider (PhysicMaterial "Wood") on their root object; bushes have no collider.
   static GameObject* PlantTree(Transform* parent, const Vector3& at, uint64_t seed, TreeKind kind);
 };
 

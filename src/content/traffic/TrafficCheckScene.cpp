@@ -7,6 +7,7 @@
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/GroundEdge.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
+#include "content/world/MinimapBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/packages/navigation/MinimapView.h"
@@ -81,71 +82,14 @@ std::shared_ptr<Material> Flat(Color c, const char* name) {
   return m;
 }
 
-GameObject* Marker(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
-                   std::shared_ptr<Material> material, const Vector3& at, int layer) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->layer = layer;
-  go->transform->SetPosition(at);
-  go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
-  go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
-  return go;
-}
-
-// The minimap draws only its own layer: a plain copy of the roads, the bus's arrow, the target
-// and the route, so its pass stays cheap whatever the scene holds.
-void BuildMinimap(Transform* r, const std::shared_ptr<RoadNetwork>& network, GameObject* bus) {
-  const int layer = Engine::Current().GetLayers().NameToLayer("Minimap");
-  GameObject* map = GameObject::Create("Minimap", r);
-  GameObject* roads = GameObject::Create("Map Roads", map->transform);
-  RoadMeshBuilder::Build(*network, roads->transform, Flat({0.55f, 0.55f, 0.58f}, "Map road"), layer,
-                         0.0f);
-  GameObject* arrow = Marker("Bus Arrow", map->transform, MeshBuilder::Box({4.0f, 0.2f, 9.0f}),
-                             Flat({0.2f, 0.5f, 1.0f}, "Map bus"), {0, 3.0f, 0}, layer);
-  Marker("Nose", arrow->transform, MeshBuilder::Box({7.0f, 0.2f, 3.0f}),
-         Flat({0.2f, 0.5f, 1.0f}, "Map bus"), {0, 3.0f, 5.0f}, layer)
-      ->transform->SetLocalPosition({0, 0, 5.0f});
-  GameObject* target = Marker("Map Target", map->transform, MeshBuilder::Cylinder(5.0f, 0.2f),
-                              Flat({1.0f, 0.25f, 0.2f}, "Map target"), {0, 2.0f, 0}, layer);
-  GameObject* route = GameObject::Create("Route Line", map->transform);
-  route->layer = layer;
-  route->transform->SetPosition({0, 1.0f, 0});
-  auto* line = route->AddComponent<LineRenderer>();
-  line->startWidth = line->endWidth = 3.0f;
-  line->startColor = line->endColor = {0.2f, 0.9f, 0.3f, 1.0f};
-
-  GameObject* cameraObject = GameObject::Create("Minimap Camera", map->transform);
-  // Low over the map: the scene's fog, which thickens at night, grows with distance.
-  cameraObject->transform->SetPosition({0, 12.0f, 0});
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->orthographic = true;
-  camera->orthographicSize = 80.0f;
-  camera->clearFlags = Camera::ClearFlags::SolidColor;
-  camera->backgroundColor = {0.12f, 0.2f, 0.12f, 1.0f};
-  camera->farClipPlane = 20.0f;
-  camera->depth = -1.0f;
-  camera->cullingMask = 1u << layer;
-  camera->targetTexture = std::make_shared<RenderTexture>(256, 256);
-
-  GameObject* navigatorObject = GameObject::Create("Navigator", r);
-  auto* navigator = navigatorObject->AddComponent<RoadNavigator>();
-  navigator->network = network;
-  navigator->vehicle = bus ? bus->transform : nullptr;
-  navigator->SetTarget(kTarget);
-  Marker("NavigatorTarget", r, MeshBuilder::Cylinder(0.4f, 6.0f),
-         Flat({1.0f, 0.3f, 0.2f}, "Target post"), kTarget + Vector3{0, 3.0f, 0}, 0);
-
-  auto* view = map->AddComponent<MinimapView>();
-  view->minimapCamera = camera;
-  view->player = bus ? bus->transform : nullptr;
-  view->arrow = arrow->transform;
-  view->targetMarker = target->transform;
-  view->routeLine = line;
-  view->navigator = navigator;
-
-  Canvas* overlay = UiBuilder::CreateCanvas("Overlay");
-  RectTransform* frame = UiBuilder::CreateRect("Minimap Frame", overlay->transform, {260, 260});
-  frame->Place({1.0f, 1.0f}, {-150.0f, -150.0f}, {260.0f, 260.0f});
-  frame->gameObject->AddComponent<RawImage>()->texture = camera->targetTexture;
+void BuildMinimapWithTarget(Transform* r, const std::shared_ptr<RoadNetwork>& network,
+                            GameObject* bus) {
+  Minimap map = BuildMinimap(r, network, bus ? bus->transform : nullptr);
+  map.navigator->SetTarget(kTarget);
+  GameObject* post = GameObject::Create("NavigatorTarget", r);
+  post->transform->SetPosition(kTarget + Vector3{0, 3.0f, 0});
+  post->AddComponent<MeshFilter>()->mesh = MeshBuilder::Cylinder(0.4f, 6.0f);
+  post->AddComponent<MeshRenderer>()->SetSharedMaterial(Flat({1.0f, 0.3f, 0.2f}, "Target post"));
 }
 
 void Build(bool night, bool minimap = true) {
@@ -180,7 +124,7 @@ void Build(bool night, bool minimap = true) {
   manager->allLightsOn = night;
   traffic->SetActive(true);
 
-  if (minimap) BuildMinimap(r, network, bus);
+  if (minimap) BuildMinimapWithTarget(r, network, bus);
 
   GameObject* cameraObject = GameObject::Create("Main Camera", r);
   cameraObject->tag = "MainCamera";

@@ -7,6 +7,8 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/physics/TerrainShape.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace wh {
@@ -130,6 +132,16 @@ bool PhysicsWorld::Impl::BuildShape(Collider* collider) {
       shape->setLocalScaling(ToBt(absScale));
       s.shape = std::move(shape);
     }
+  } else if (auto* terrain = dynamic_cast<TerrainCollider*>(collider)) {
+    if (s.home) {
+      Log::Warning(
+          "Terrain collider on '{}' is part of a body, but a terrain cannot move; it "
+          "collides with nothing",
+          collider->gameObject->name);
+      return false;
+    }
+    s.shape = MakeTerrainShape(*terrain, absScale);
+    if (!s.shape) return false;
   } else {
     return false;
   }

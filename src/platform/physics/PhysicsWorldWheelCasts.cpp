@@ -106,7 +106,9 @@ void PhysicsWorld::Impl::RefreshWheelCast(WheelCastCache& cache, const btCollisi
     c.firstTriangle = cache.triangleCount;
     c.triangleCount = -1;
     const btCollisionShape* shape = o->getCollisionShape();
-    if (IsLoneStatic(o) && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+    const int type = shape->getShapeType();
+    if (IsLoneStatic(o) &&
+        (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE)) {
       // Static objects only move through SyncBeforeStep, which starts a new generation.
       c.toLocal = o->getWorldTransform().inverse();
       btVector3 localMin, localMax;

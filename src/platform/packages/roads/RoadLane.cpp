@@ -55,10 +55,29 @@ float RoadLane::Project(const Vector3& p, float& sqrDistance) const {
   return best;
 }
 
+std::vector<Vector3> RoadLane::Stretch(float a, float b, float rightOffset) const {
+  std::vector<float> at{a};
+  for (float d : distances) {
+    if (d > a && d < b) at.push_back(d);
+  }
+  at.push_back(b);
+  std::vector<Vector3> out;
+  out.reserve(at.size());
+  for (float d : at) {
+    Vector3 h = HeadingAt(std::min(d + 1e-3f, Length()));
+    if (d > 0.0f && d < Length()) h = (HeadingAt(d - 1e-3f) + h).Normalized();
+    out.push_back(PointAt(d) + Vector3{h.z, 0.0f, -h.x} * rightOffset);
+  }
+  return out;
+}
+
 void RoadLane::Measure(float lateralAcceleration) {
   distances.assign(points.size(), 0.0f);
+  directions.assign(points.size() > 1 ? points.size() - 1 : 0, Vector3::Forward());
   for (size_t i = 1; i < points.size(); ++i) {
     distances[i] = distances[i - 1] + Vector3::Distance(points[i - 1], points[i]);
+    Vector3 d = points[i] - points[i - 1];
+    if (d.SqrMagnitude() > 0.0f) directions[i - 1] = d.Normalized();
   }
   // The radius of a bend at an inner point is about the segment length over the turn angle.
   curveSpeed = 1e9f;

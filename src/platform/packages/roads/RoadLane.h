@@ -23,13 +23,29 @@ struct RoadLane {
   int id = kNoLane;
   std::string road;  // the road's name in the map (a connector names its junction)
   std::vector<Vector3> points;
-  std::vector<float> distances;  // distance along the lane at each point, from 0
+  std::vector<float> distances;     // distance along the lane at each point, from 0
+  std::vector<Vector3> directions;  // unit heading of each segment
   float width = 3.5f;
   float speedLimit = 13.9f;  // m/s
   // The speed a car can hold through the lane's tightest bend.
   float curveSpeed = 1e9f;
   int fromJunction = -1;
   int toJunction = -1;
+  // Road lanes: the road they belong to (an index into the network's roads), their place among
+  // the lanes running their way (0 the leftmost, by the centre line), how far right of the
+  // road's centre line they run, and their neighbours.
+  int roadIndex = -1;
+  int laneIndex = 0;
+  int laneCount = 1;
+  float offset = 0.0f;
+  int left = kNoLane;   // the lane to the left, same direction
+  int right = kNoLane;  // the lane to the right, same direction
+  // The innermost lane the other way, on a two-way road: where a car overtakes into.
+  int oncoming = kNoLane;
+  // Connector lanes: the road lane they leave, and how far along they run so close to another
+  // connector from that lane that a car on either is in the other's way.
+  int source = kNoLane;
+  float sharedStart = 0.0f;
   // Road lanes: whether a car arriving at `toJunction` must give way there.
   bool giveWay = false;
   // Connector lanes: the junction they cross and their index among its connectors.
@@ -39,6 +55,7 @@ struct RoadLane {
   std::vector<LaneBay> bays;
 
   bool IsConnector() const { return junction >= 0; }
+  bool IsKerbLane() const { return right == kNoLane; }
   float Length() const { return distances.empty() ? 0.0f : distances.back(); }
   // Position and unit heading at `s` metres along the lane (clamped to its ends).
   Vector3 PointAt(float s) const;
@@ -46,7 +63,10 @@ struct RoadLane {
   // Distance along the lane of the point nearest `p` on the horizontal plane, and its square
   // horizontal distance in `sqrDistance`.
   float Project(const Vector3& p, float& sqrDistance) const;
-  // Recomputes `distances` and `curveSpeed` after the points changed.
+  // The stretch between `a` and `b` metres, shifted `rightOffset` metres to the right (a bay's
+  // pocket, a road's centre line).
+  std::vector<Vector3> Stretch(float a, float b, float rightOffset = 0.0f) const;
+  // Recomputes `distances`, `directions` and `curveSpeed` after the points changed.
   void Measure(float lateralAcceleration);
 };
 

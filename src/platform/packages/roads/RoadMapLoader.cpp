@@ -2,6 +2,7 @@
 //   { "junctions": [ { "name": "A", "x": 0, "z": 0, "radius": 7,
 //                      "turns": [["Main", "Side"], ...] } ],
 //     "roads": [ { "name": "Main", "from": "A", "to": "B", "width": 3.5, "speed": 13.9,
+//                  "lanes": 1..3 (each way), "oneway": false,
 //                  "via": [[x, z], ...], "giveWay": "from" | "to" | "both",
 //                  "bays": [ { "at": 20, "length": 15 } ] } ],
 //     "signals": [ { "junction": "A", "phases": [ { "seconds": 12, "roads": ["Main"] } ] } ] }
@@ -29,6 +30,12 @@ class Reader {
     ReadRoads();
     ReadTurns();
     out_.network.Finish();
+    for (const RoadJunction& j : out_.network.Junctions()) {
+      if (j.droppedConnectors == 0) continue;
+      Problem(fmt::format("junction '{}'", j.name), "turns",
+              fmt::format("more than {} ways through: {} left out (allow fewer turns)",
+                          RoadNetwork::kMaxConnectorsPerJunction, j.droppedConnectors));
+    }
     ReadSignals();
   }
 
@@ -140,6 +147,28 @@ class Reader {
     }
   }
 
+  bool ReadLanes(const json& r, const std::string& what, RoadSpec& spec) {
+    if (r.contains("lanes")) {
+      const json& lanes = r["lanes"];
+      if (!lanes.is_number_integer() || lanes.get<int64_t>() < 1 ||
+          lanes.get<int64_t>() > RoadNetwork::kMaxLanes) {
+        Problem(what, "lanes",
+                fmt::format("{} is not a whole number of lanes each way from 1 to {}", lanes.dump(),
+                            RoadNetwork::kMaxLanes));
+        return false;
+      }
+      spec.lanes = lanes.get<int>();
+    }
+    if (r.contains("oneway")) {
+      if (!r["oneway"].is_boolean()) {
+        Problem(what, "oneway", fmt::format("{} is neither true nor false", r["oneway"].dump()));
+        return false;
+      }
+      spec.oneway = r["oneway"].get<bool>();
+    }
+    return true;
+  }
+
   void ReadRoads() {
     const json* list = List("roads");
     if (!list) return;
@@ -162,20 +191,38 @@ class Reader {
         Problem(what, width <= 0 ? "width" : "speed", "must be above zero");
         continue;
       }
+      if (r.contains("giveWay") && !r["giveWay"].is_string()) {
+        Problem(what, "giveWay", "not one of \"from\", \"to\", \"both\"");
+        continue;
+      }
       std::string giveWay = r.value("giveWay", std::string());
       if (!giveWay.empty() && giveWay != "from" && giveWay != "to" && giveWay != "both") {
         Problem(what, "giveWay", fmt::format("'{}' is none of from, to, both", giveWay));
         continue;
       }
-      bool atFrom = giveWay == "from" || giveWay == "both";
-      bool atTo = giveWay == "to" || giveWay == "both";
-      int lane = out_.network.AddRoad(r["name"].get<std::string>(), from, to, via, width, speed,
-                                      atFrom, atTo);
+      RoadSpec spec;
+      if (!ReadLanes(r, what, spec)) continue;
+      spec.giveWayAtFrom = giveWay == "from" || giveWay == "both";
+      spec.giveWayAtTo = giveWay == "to" || giveWay == "both";
+      if (spec.oneway && spec.giveWayAtFrom) {
+        Problem(what, "giveWay",
+                fmt::format("'{}' on a one-way road: no lane arrives at 'from'", giveWay));
+        continue;
+      }
+      spec.name = r["name"].get<std::string>();
+      spec.from = from;
+      spec.to = to;
+      spec.via = std::move(via);
+      spec.width = width;
+      spec.speedLimit = speed;
+      int lane = out_.network.AddRoad(spec);
       if (lane == kNoLane) {
         Problem(what, "to", "zero-length lane: the road is no longer than its junctions");
         continue;
       }
-      ReadBays(r, what, lane);
+      // Bays lie beside the kerb lane of the way from `from` to `to`.
+      const RoadLane& first = out_.network.Lane(lane);
+      ReadBays(r, what, lane + first.laneCount - 1);
     }
   }
 

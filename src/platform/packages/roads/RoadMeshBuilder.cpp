@@ -1,4 +1,5 @@
-// Road strips along each road's centre (between its two lanes) and square junction plates.
+// Road strips along each road's centre line as wide as its lanes, bay pockets beside the kerb
+// and square junction plates.
 #include "platform/packages/roads/RoadMeshBuilder.h"
 
 #include <fmt/format.h>
@@ -20,20 +21,26 @@ void RoadMeshBuilder::Build(const RoadNetwork& network, Transform* parent,
     go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(road);
   };
-  // Forward lanes come first of each pair; the centre is half a lane to their left.
-  for (int id = 0; id < network.RoadLaneCount(); id += 2) {
-    const RoadLane& lane = network.Lane(id);
-    std::vector<Vector3> centre;
-    for (size_t i = 0; i < lane.points.size(); ++i) {
-      Vector3 h = lane.HeadingAt(lane.distances[i]);
-      centre.push_back(lane.points[i] - Vector3{h.z, 0.0f, -h.x} * (0.5f * lane.width));
-    }
+  for (const RoadInfo& info : network.Roads()) {
+    // The leftmost forward lane, shifted back onto the road's centre line.
+    const RoadLane& lane = network.Lane(info.forward[0]);
+    std::vector<Vector3> centre = lane.Stretch(0.0f, lane.Length(), -lane.offset);
     // Reach into the junction plates so no seam shows.
-    Vector3 h0 = lane.HeadingAt(0.0f), h1 = lane.HeadingAt(lane.Length());
-    centre.front() -= h0 * 0.5f;
-    centre.back() += h1 * 0.5f;
-    place(fmt::format("Road {}", lane.road),
-          MeshBuilder::RoadStrip(centre, 2.0f * lane.width, 0.1f, lift));
+    centre.front() -= lane.HeadingAt(0.0f) * 0.5f;
+    centre.back() += lane.HeadingAt(lane.Length()) * 0.5f;
+    place(fmt::format("Road {}", info.name),
+          MeshBuilder::RoadStrip(centre, info.Width(), 0.1f, lift));
+    // Bus bays: a pocket a lane wide beside the kerb.
+    for (const std::vector<int>* way : {&info.forward, &info.backward}) {
+      if (way->empty()) continue;
+      const RoadLane& kerb = network.Lane(way->back());
+      for (size_t b = 0; b < kerb.bays.size(); ++b) {
+        const LaneBay& bay = kerb.bays[b];
+        place(fmt::format("Bay {} {}", info.name, b + 1),
+              MeshBuilder::RoadStrip(kerb.Stretch(bay.start, bay.end, kerb.width), kerb.width, 0.1f,
+                                     lift));
+      }
+    }
   }
   for (const RoadJunction& j : network.Junctions()) {
     float side = 2.0f * j.radius + 1.0f;

@@ -1,5 +1,6 @@
 // A* over the lane graph: a lane's cost is its length; the estimate is the straight line from
-// the lane's start to the goal, which never overstates the distance left.
+// the lane's start to the goal, which never overstates the distance left. Moving over to a lane
+// beside is an edge too, costing a few metres, so that a route may change lanes for its turn.
 #include "platform/packages/roads/RouteFinder.h"
 
 #include <algorithm>
@@ -9,6 +10,12 @@ namespace {
 
 bool Later(const auto& a, const auto& b) {
   return a.f > b.f;
+}
+
+constexpr float kLaneChangeCost = 5.0f;
+
+bool Beside(const RoadLane& a, int b) {
+  return b != kNoLane && (a.left == b || a.right == b);
 }
 
 }  // namespace
@@ -43,16 +50,20 @@ bool RouteFinder::Find(const LanePoint& start, const LanePoint& goal, RoadRoute&
   }
   Prepare();
   const auto& lanes = network_.Lanes();
-  const RoadLane& first = lanes[start.lane];
-  float left = first.Length() - start.s;
-  for (int next : first.next) {
-    float h = Vector3::Distance(lanes[next].points.front(), goal.point);
-    if (visit_[next] == stamp_ && cost_[next] <= left) continue;
-    visit_[next] = stamp_;
-    cost_[next] = left;
-    cameFrom_[next] = start.lane;
-    open_.push_back({left + h, next});
+  auto reach = [&](int lane, float g, int from) {
+    if (visit_[lane] == stamp_ && cost_[lane] <= g) return;
+    visit_[lane] = stamp_;
+    cost_[lane] = g;
+    cameFrom_[lane] = from;
+    float h = Vector3::Distance(lanes[lane].points.front(), goal.point);
+    open_.push_back({g + h, lane});
     std::push_heap(open_.begin(), open_.end(), Later<Open, Open>);
+  };
+  const RoadLane& first = lanes[start.lane];
+  for (int next : first.next) reach(next, first.Length() - start.s, start.lane);
+  // A lane beside the start is joined where the start is: as if its start lay start.s behind.
+  for (int side : {first.left, first.right}) {
+    if (side != kNoLane) reach(side, kLaneChangeCost - start.s, start.lane);
   }
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), Later<Open, Open>);
@@ -68,15 +79,9 @@ bool RouteFinder::Find(const LanePoint& start, const LanePoint& goal, RoadRoute&
       Emit(start, goal, false, out);
       return true;
     }
-    for (int next : lane.next) {
-      float ng = g + lane.Length();
-      if (visit_[next] == stamp_ && cost_[next] <= ng) continue;
-      visit_[next] = stamp_;
-      cost_[next] = ng;
-      cameFrom_[next] = top.lane;
-      float nh = Vector3::Distance(lanes[next].points.front(), goal.point);
-      open_.push_back({ng + nh, next});
-      std::push_heap(open_.begin(), open_.end(), Later<Open, Open>);
+    for (int next : lane.next) reach(next, g + lane.Length(), top.lane);
+    for (int side : {lane.left, lane.right}) {
+      if (side != kNoLane && side != start.lane) reach(side, g + kLaneChangeCost, top.lane);
     }
   }
   return false;
@@ -93,9 +98,16 @@ void RouteFinder::Emit(const LanePoint& start, const LanePoint& goal, bool direc
     std::reverse(out.lanes.begin(), out.lanes.end());
   }
   const auto& lanes = network_.Lanes();
+  float carried = start.s;  // where along a lane the way joins it from the lane beside
   for (size_t i = 0; i < out.lanes.size(); ++i) {
     const RoadLane& lane = lanes[out.lanes[i]];
-    float a = i == 0 ? start.s : 0.0f;
+    float a = i == 0 ? start.s : carried;
+    carried = 0.0f;
+    if (i + 1 < out.lanes.size() && Beside(lane, out.lanes[i + 1])) {
+      out.points.push_back(lane.PointAt(a));
+      carried = a;
+      continue;
+    }
     float b = i + 1 == out.lanes.size() ? goal.s : lane.Length();
     out.points.push_back(lane.PointAt(a));
     for (size_t k = 0; k < lane.points.size(); ++k) {

@@ -39,6 +39,23 @@ struct TrafficCar {
   float sensedGap = 1e9f;
   float sensedSpeed = 0.0f;
   int indicator = 0;  // -1 left, +1 right, 0 none
+  // Sideways: how far right of its lane's centre the car runs, and where it is moving to (back
+  // to the centre after a change of lanes, out into the oncoming lane to overtake).
+  float lateral = 0.0f;
+  float lateralTarget = 0.0f;
+  // While changing lanes: the lane being left, which the body still reaches into, and how far
+  // along it the front is beyond `s`.
+  int changeFrom = kNoLane;
+  float changeOffset = 0.0f;
+  // Overtaking something standing on a one-lane road: where along our lane its front and rear
+  // are, and its width.
+  bool overtaking = false;
+  float passFront = 0.0f;
+  float passRear = 0.0f;
+  float passWidth = 0.0f;
+  float standingTime = 0.0f;  // how long the car has stood behind something that stands
+  int lastStep = 0;           // the simulation's step it last moved in
+  bool slow = false;          // far and out of view when it last thought: moves every few steps
   // World pose of the body's centre, refreshed every step.
   Vector3 position;
   Vector3 heading{0.0f, 0.0f, 1.0f};

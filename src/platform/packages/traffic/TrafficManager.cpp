@@ -30,6 +30,8 @@ constexpr float kSenseDistance = 35.0f;
 // How far past the cast's reach a sensed thing still counts as near: what a person, or a car
 // on the sensed layers, covers between two looks round the scene, with room to spare.
 constexpr float kNearMargin = 12.0f;
+// Past the middle of the ring of traffic and out of view, cars move only every fourth step.
+constexpr float kSlowStepDistance = 120.0f;
 
 }  // namespace
 
@@ -46,6 +48,7 @@ void TrafficManager::Awake() {
   TrafficSettings settings;
   settings.capacity = kPoolSize;
   settings.targetCount = TargetFromSettings();
+  settings.slowStepDistance = kSlowStepDistance;
   simulation_ = std::make_unique<TrafficSimulation>(*network, settings, seed);
   simulation_->SetKinds(TrafficCarSizes());
   simulation_->SetSpaceCheck([this](const Vector3& c, const Vector3& h, float l, float w) {
@@ -113,20 +116,27 @@ void TrafficManager::GatherSensedPlaces() {
         object->transform->Parent()->gameObject->layer == object->layer) {
       continue;  // its root stands for it
     }
+    // The bus is the player, looked at every step.
+    if (player && object.get() == player->gameObject) continue;
     if (object->ActiveInHierarchy()) sensedPlaces_.push_back(object->transform->Position());
   }
 }
 
 bool TrafficManager::SensedThingNear(const TrafficCar& car) const {
-  const float reach = kSenseDistance + 0.5f * car.length + kNearMargin;
-  auto near = [&](const Vector3& p) {
+  // Near, and not behind the car.
+  auto near = [&](const Vector3& p, float margin) {
     Vector3 d = p - car.position;
     d.y = 0.0f;
-    return d.SqrMagnitude() < reach * reach;
+    const float reach = kSenseDistance + 0.5f * car.length + margin;
+    return d.SqrMagnitude() < reach * reach &&
+           Vector3::Dot(d, car.heading) > -(0.5f * car.length + margin);
   };
-  if (player && near(player->Position())) return true;
+  // A bus the lanes know of needs no look.
+  if (lookForPlayer_ && near(playerPlace_, 0.5f * std::max(playerLength, playerWidth))) {
+    return true;
+  }
   for (const Vector3& p : sensedPlaces_) {
-    if (near(p)) return true;
+    if (near(p, kNearMargin)) return true;
   }
   return false;
 }
@@ -136,16 +146,16 @@ void TrafficManager::SenseAhead() {
   const float dt = Time::FixedDeltaTime();
   if (stepCount_ % kGatherEvery == 0) GatherSensedPlaces();
   ++stepCount_;
-  for (size_t i = 0; i < cars.size(); ++i) {
+  lookForPlayer_ = player && !simulation_->ObstacleOnRoad();
+  if (lookForPlayer_) playerPlace_ = player->Position();
+  for (size_t i = 0; i < simulation_->SlotsInUse(); ++i) {
     const TrafficCar& car = cars[i];
     if (!car.active) continue;
-    if (!SensedThingNear(car)) {
-      senseGap_[i] = 1e9f;
-      continue;
-    }
     if ((stepCount_ + static_cast<int>(i)) % kSenseEvery != 0) {
-      // Between casts the obstacle is taken to keep its speed while the car closes in.
+      // Between looks the obstacle is taken to keep its speed while the car closes in.
       if (senseGap_[i] < 1e8f) senseGap_[i] -= (car.speed - senseSpeed_[i]) * dt;
+    } else if (!SensedThingNear(car)) {
+      senseGap_[i] = 1e9f;
     } else {
       Vector3 origin =
           car.position + car.heading * (0.5f * car.length + 0.3f) + Vector3{0, 0.9f, 0};
@@ -160,9 +170,26 @@ void TrafficManager::SenseAhead() {
         senseSpeed_[i] = std::max(0.0f, along);
       }
     }
-    if (senseGap_[i] < 1e8f)
+    if (senseGap_[i] < 1e8f) {
       simulation_->SetSensed(static_cast<int>(i), senseGap_[i], senseSpeed_[i]);
+    }
   }
+}
+
+void TrafficManager::PlaceObstacle() {
+  if (!player) {
+    simulation_->ClearObstacle();
+    return;
+  }
+  if (playerBodyOf_ != player) {
+    playerBodyOf_ = player;
+    playerBody_ = player->gameObject->GetComponent<Rigidbody>();
+  }
+  Vector3 forward = player->Forward();
+  forward.y = 0.0f;
+  forward = forward.Normalized();
+  float speed = playerBody_ ? Vector3::Dot(playerBody_->velocity(), forward) : 0.0f;
+  simulation_->SetObstacle(player->Position(), forward, playerLength, playerWidth, speed);
 }
 
 void TrafficManager::FixedUpdate() {
@@ -173,16 +200,21 @@ void TrafficManager::FixedUpdate() {
   } else {
     simulation_->ClearCamera();
   }
+  PlaceObstacle();
   SenseAhead();
   simulation_->Step(Time::FixedDeltaTime());
-  crashSteps_ += simulation_->CountOverlaps() > 0;
+  // A crash lasts: a look every few steps finds it.
+  if (stepCount_ % kOverlapCheckEvery == 0) crashSteps_ += simulation_->CountOverlaps() > 0;
   SyncObjects(static_cast<float>(Time::SinceStart()));
 }
 
 void TrafficManager::SyncObjects(float time) {
   const auto& cars = simulation_->Cars();
   const bool blinkOn = TrafficVehicleLights::BlinkOn(time);
-  for (size_t i = 0; i < pool_.size(); ++i) {
+  // Slots past those in use now were either empty already or emptied since the last sync.
+  const size_t upTo = std::max(simulation_->SlotsInUse(), syncedUpTo_);
+  syncedUpTo_ = simulation_->SlotsInUse();
+  for (size_t i = 0; i < upTo; ++i) {
     const TrafficCar& car = cars[i];
     GameObject* object = pool_[i];
     if (!car.active) {
@@ -199,6 +231,10 @@ void TrafficManager::SyncObjects(float time) {
       lights_[i]->SetHeadlights(allLightsOn);
       shown_[i] = true;
       senseGap_[i] = 1e9f;  // nothing sensed yet in this slot's new life
+    } else if (!simulation_->Moved(static_cast<int>(i))) {
+      // A car that waits its turn to move is as it was.
+      lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
+      continue;
     } else {
       // A standing car's body stays where it is, and one on a straight keeps its rotation.
       if (car.position != lastPositions_[i]) bodies_[i]->MovePosition(car.position);
@@ -278,13 +314,27 @@ void TrafficManager::RegisterCommands() {
                      return {true, fmt::format("placed {} of {} cars", placed, *n)};
                    });
   console.Register("traffic.crashes",
-                   "traffic.crashes [MAX]: steps in which traffic cars overlapped; fails above MAX",
+                   "traffic.crashes [MAX]: looks (one each 10 steps) that found traffic cars "
+                   "overlapping; fails above MAX",
                    [this](const std::vector<std::string>& args) -> ConsoleResult {
                      auto most = args.empty() ? std::nullopt : ParseWholeNumber(args[0]);
                      std::string text =
-                         fmt::format("{} steps with traffic cars overlapping", crashSteps_);
+                         fmt::format("{} looks found traffic cars overlapping", crashSteps_);
                      return {!most || crashSteps_ <= *most, text};
                    });
+  console.Register(
+      "traffic.lanes",
+      "traffic.lanes: cars changing lanes, overtaking, and the bus on a road's lanes",
+      [this](const std::vector<std::string>&) -> ConsoleResult {
+        int changing = 0, overtaking = 0;
+        for (const TrafficCar& car : simulation_->Cars()) {
+          changing += car.active && car.changeFrom != kNoLane;
+          overtaking += car.active && car.overtaking;
+        }
+        return {true,
+                fmt::format("{} changing lanes, {} overtaking, bus {}", changing, overtaking,
+                            simulation_->ObstacleOnRoad() ? "on a road's lanes" : "off the lanes")};
+      });
   console.Register("traffic.clear", "traffic.clear: removes every car and keeps none",
                    [this](const std::vector<std::string>&) -> ConsoleResult {
                      ClearTraffic();

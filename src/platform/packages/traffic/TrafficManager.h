@@ -25,6 +25,9 @@ class TrafficManager : public Behaviour {
   static constexpr int kPoolSize = 100;
 
   Transform* player = nullptr;
+  // The player's bus's footprint, for the lanes to know where it stands.
+  float playerLength = 12.0f;
+  float playerWidth = 2.55f;
   int vehicleCount = 30;  // cars kept around the player (fewer suit open country)
   float density = 1.0f;   // a share of vehicleCount
   std::string mapName = "grid";
@@ -48,7 +51,7 @@ class TrafficManager : public Behaviour {
   void ClearTraffic();
   int ActiveCount() const { return simulation_ ? simulation_->ActiveCount() : 0; }
   void ReportHit(int slot);
-  // Steps in which two traffic cars overlapped since the manager woke.
+  // Looks (every few steps) that found two traffic cars overlapping since the manager woke.
   int CrashSteps() const { return crashSteps_; }
   TrafficSimulation* Simulation() { return simulation_.get(); }
   const std::vector<GameObject*>& Pool() const { return pool_; }
@@ -57,6 +60,7 @@ class TrafficManager : public Behaviour {
   void BuildPool();
   void RegisterCommands();
   void SenseAhead();
+  void PlaceObstacle();
   // Where the things the cast looks for (the bus, people) were at the last look round.
   void GatherSensedPlaces();
   bool SensedThingNear(const TrafficCar& car) const;
@@ -69,17 +73,23 @@ class TrafficManager : public Behaviour {
   std::vector<TrafficVehicle*> vehicles_;
   std::vector<TrafficVehicleLights*> lights_;
   std::vector<Rigidbody*> bodies_;
-  // The forward cast runs for a quarter of the cars each step; in between, the last finding is
-  // carried forward by the car's own travel.
+  Transform* playerBodyOf_ = nullptr;
+  Rigidbody* playerBody_ = nullptr;
+  // Each step a quarter of the cars look ahead (a cast, when something they sense is near); in
+  // between, the last finding is carried forward by the car's own travel.
   static constexpr int kSenseEvery = 4;
   std::vector<float> senseGap_;
   std::vector<float> senseSpeed_;
   // The cast only runs for a car with something it senses nearby: the player every step, other
   // objects on the sensed layers from a look round the scene every kGatherEvery steps.
-  static constexpr int kGatherEvery = 25;
+  static constexpr int kGatherEvery = 50;
   std::vector<Vector3> sensedPlaces_;
+  bool lookForPlayer_ = false;  // the bus is somewhere the lanes do not know of
+  Vector3 playerPlace_;
   int stepCount_ = 0;
   std::vector<char> shown_;  // whole bytes: read for every slot each step
+  size_t syncedUpTo_ = 0;    // one past the last slot the objects were synced for
+  static constexpr int kOverlapCheckEvery = 10;
   // The pose last given to each car's body.
   std::vector<Vector3> lastPositions_;
   std::vector<Vector3> lastHeadings_;

@@ -13,6 +13,9 @@ struct TrafficSettings {
   float viewHalfAngleCos = 0.5f;   // cos of the half angle of the camera's cone (60 degrees)
   float viewDistance = 400.0f;
   int spawnAttemptsPerStep = 3;
+  // Beyond this from the player and out of view a car moves only every few steps.
+  float slowStepDistance = 1e9f;
+  int slowStepEvery = 4;
   // Car following (intelligent driver model).
   float maxAcceleration = 1.8f;
   float comfortableDeceleration = 2.5f;
@@ -23,6 +26,11 @@ struct TrafficSettings {
   // Junctions.
   float giveWaySeconds = 4.0f;  // time gap a car giving way wants from a priority car
   float hitWaitSeconds = 4.0f;
+  // Lanes.
+  float lateralSpeed = 1.2f;          // m/s sideways while changing lanes or pulling out
+  float safeDeceleration = 3.0f;      // no car is made to brake harder by a change of lanes
+  float passingGain = 0.5f;           // m/s^2 a change of lanes must win to be worth it
+  float overtakeAfterSeconds = 2.0f;  // stood behind a standing car or bus this long
 };
 
 }  // namespace wh

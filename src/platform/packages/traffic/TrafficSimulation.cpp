@@ -25,15 +25,21 @@ const char* TrafficCarStateName(TrafficCarState state) {
 
 TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings settings,
                                      uint64_t seed)
-    : network_(network), settings_(settings), rng_(seed) {
+    : network_(network),
+      settings_(settings),
+      rng_(seed),
+      brakingScale_(2.0f * std::sqrt(settings.maxAcceleration * settings.comfortableDeceleration)) {
   cars_.resize(static_cast<size_t>(settings_.capacity));
   accelerations_.resize(cars_.size());
   hardGaps_.resize(cars_.size());
+  carDts_.resize(cars_.size());
   laneHead_.assign(network.Lanes().size(), -1);
   leavingHead_.assign(network.Lanes().size(), -1);
   nextOnLane_.assign(cars_.size(), -1);
   nextLeaving_.assign(cars_.size(), -1);
-  bucketed_.reserve(2 * cars_.size());
+  sideHead_.assign(network.Lanes().size(), -1);
+  nextSide_.assign(cars_.size(), -1);
+  bucketed_.reserve(3 * cars_.size());
   overlapOrder_.reserve(cars_.size());
   overlapListed_.assign(cars_.size(), 0);
   SetTargetCount(settings_.targetCount);
@@ -55,51 +61,50 @@ void TrafficSimulation::Step(float dt) {
 }
 
 float TrafficSimulation::DesiredSpeed(const TrafficCar& car) const {
+  float desired = 0.0f, brake = 0.0f;
+  BendLimits(car, desired, brake);
+  return desired;
+}
+
+void TrafficSimulation::BendLimits(const TrafficCar& car, float& desired, float& brake) const {
   const RoadLane& lane = network_.Lane(car.lane);
-  float v0 = std::min(lane.speedLimit * car.speedFactor, lane.curveSpeed);
-  // Slow down ahead of a bend so as to enter it at its speed with comfortable braking.
+  const float v0 = std::min(lane.speedLimit * car.speedFactor, lane.curveSpeed);
+  const float b = settings_.comfortableDeceleration;
+  const float v2 = car.speed * car.speed;
+  float v0Squared = v0 * v0;
+  brake = settings_.maxAcceleration;
   float ahead = lane.Length() - car.s;
   int nextLanes[2] = {car.next, car.afterNext};
   for (int l : nextLanes) {
     if (l == kNoLane) break;
     const RoadLane& n = network_.Lane(l);
-    float limit = std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
-    v0 = std::min(v0, std::sqrt(limit * limit + 2.0f * settings_.comfortableDeceleration * ahead));
+    const float limit = std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
+    // The wish: to enter the bend at its speed with comfortable braking.
+    v0Squared = std::min(v0Squared, limit * limit + 2.0f * b * ahead);
+    // The need: aimed a little under the bend's speed and short of its start, so that a
+    // step's lag stays inside.
+    const float vc2 = 0.9025f * limit * limit;
+    if (vc2 < v2) brake = std::min(brake, (vc2 - v2) / (2.0f * std::max(ahead - 1.0f, 0.5f)));
     ahead += n.Length();
   }
-  return std::max(v0, 1.0f);
-}
-
-float TrafficSimulation::BendBraking(const TrafficCar& car) const {
-  float ahead = network_.Lane(car.lane).Length() - car.s;
-  float v2 = car.speed * car.speed;
-  float brake = settings_.maxAcceleration;
-  int nextLanes[2] = {car.next, car.afterNext};
-  for (int l : nextLanes) {
-    if (l == kNoLane) break;
-    const RoadLane& n = network_.Lane(l);
-    // Aimed a little under the bend's speed and short of its start: a step's lag stays inside.
-    float vc = 0.95f * std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
-    float room = std::max(ahead - 1.0f, 0.5f);
-    if (vc * vc < v2) brake = std::min(brake, (vc * vc - v2) / (2.0f * room));
-    ahead += n.Length();
-  }
-  return std::max(brake, -settings_.maxDeceleration);
+  desired = std::max(v0Squared == v0 * v0 ? v0 : std::sqrt(v0Squared), 1.0f);
+  brake = std::max(brake, -settings_.maxDeceleration);
 }
 
 float TrafficSimulation::Follow(const TrafficCar& car, float gap, float leaderSpeed) const {
+  return FollowAt(car, gap, leaderSpeed, DesiredSpeed(car));
+}
+
+float TrafficSimulation::FollowAt(const TrafficCar& car, float gap, float leaderSpeed,
+                                  float desired) const {
   const TrafficSettings& p = settings_;
   float v = car.speed;
-  float r = v / DesiredSpeed(car);
+  float r = v / desired;
   float free = 1.0f - (r * r) * (r * r);
   float interaction = 0.0f;
   if (gap < p.lookAhead) {
     float dv = v - leaderSpeed;
-    float wanted =
-        p.standstillGap +
-        std::max(0.0f,
-                 v * p.timeHeadway +
-                     v * dv / (2.0f * std::sqrt(p.maxAcceleration * p.comfortableDeceleration)));
+    float wanted = p.standstillGap + std::max(0.0f, v * p.timeHeadway + v * dv / brakingScale_);
     float g = std::max(gap, 0.1f);
     interaction = (wanted / g) * (wanted / g);
   }
@@ -107,74 +112,34 @@ float TrafficSimulation::Follow(const TrafficCar& car, float gap, float leaderSp
                     p.maxAcceleration);
 }
 
-float TrafficSimulation::DistanceAlongPath(const TrafficCar& from, int lane, float s) const {
-  if (lane == from.lane) return s - from.s;
-  float base = network_.Lane(from.lane).Length() - from.s;
-  if (lane == from.next) return base + s;
-  if (from.next != kNoLane && lane == from.afterNext) {
-    return base + network_.Lane(from.next).Length() + s;
-  }
-  return 1e9f;
+bool TrafficSimulation::SlowStepping(const TrafficCar& car, float slowSqr) const {
+  return car.changeFrom == kNoLane && car.lateralTarget == 0.0f && car.lateral == 0.0f &&
+         overtakers_ == 0 && (car.position - player_).SqrMagnitude() > slowSqr &&
+         !InView(car.position);
 }
 
-void TrafficSimulation::BucketByLane() {
-  for (int lane : bucketed_) {
-    laneHead_[static_cast<size_t>(lane)] = -1;
-    leavingHead_[static_cast<size_t>(lane)] = -1;
-  }
-  bucketed_.clear();
-  for (size_t i = 0; i < slotsInUse_; ++i) {
-    const TrafficCar& car = cars_[i];
-    if (!car.active) continue;
-    bucketed_.push_back(car.lane);
-    int& head = laneHead_[static_cast<size_t>(car.lane)];
-    nextOnLane_[i] = head;
-    head = static_cast<int>(i);
-    if (car.prevLane != kNoLane && car.s < car.length) {
-      bucketed_.push_back(car.prevLane);
-      int& leaving = leavingHead_[static_cast<size_t>(car.prevLane)];
-      nextLeaving_[i] = leaving;
-      leaving = static_cast<int>(i);
-    }
-  }
-}
-
-bool TrafficSimulation::Leader(int index, float& gap, float& speed) const {
-  const TrafficCar& me = cars_[static_cast<size_t>(index)];
-  gap = 1e9f;
-  speed = 0.0f;
-  auto consider = [&](int j, float rear) {
-    const TrafficCar& other = cars_[static_cast<size_t>(j)];
-    if (j == index || rear < -0.5f * me.length || rear >= gap) return;
-    // Two cars on one lane at the same place: the one further back follows.
-    if (rear < 0.0f && other.lane == me.lane && other.s < me.s) return;
-    gap = rear;
-    speed = other.speed;
-  };
-  int path[3] = {me.lane, me.next, me.next == kNoLane ? kNoLane : me.afterNext};
-  for (int lane : path) {
-    if (lane == kNoLane) break;
-    for (int j = laneHead_[static_cast<size_t>(lane)]; j >= 0; j = nextOnLane_[j]) {
-      const TrafficCar& other = cars_[static_cast<size_t>(j)];
-      if (other.lane != lane) continue;  // a stale bucket entry of a car placed since
-      consider(j, DistanceAlongPath(me, other.lane, other.s) - other.length);
-    }
-  }
-  // A car turning off into another connector still has its rear on our lane.
-  float laneLength = network_.Lane(me.lane).Length();
-  for (int j = leavingHead_[static_cast<size_t>(me.lane)]; j >= 0; j = nextLeaving_[j]) {
-    const TrafficCar& other = cars_[static_cast<size_t>(j)];
-    if (other.prevLane != me.lane || other.lane == me.next) continue;
-    consider(j, laneLength + other.s - other.length - me.s);
-  }
-  return gap < 1e8f;
-}
-
-void TrafficSimulation::Drive(float dt) {
+void TrafficSimulation::Drive(float baseDt) {
   BucketByLane();
+  // Each car thinks about its lanes every few steps, by turns.
+  constexpr int kThinkEvery = 10;
+  const float slowSqr = settings_.slowStepDistance * settings_.slowStepDistance;
+  for (size_t i = static_cast<size_t>(tick_ % kThinkEvery); i < slotsInUse_; i += kThinkEvery) {
+    if (!cars_[i].active) continue;
+    ThinkAboutLanes(static_cast<int>(i));
+    cars_[i].slow = SlowStepping(cars_[i], slowSqr);
+  }
+  const int now = ++tick_;
+  const int every = std::max(1, settings_.slowStepEvery);
   for (size_t i = 0; i < slotsInUse_; ++i) {
     TrafficCar& car = cars_[i];
+    carDts_[i] = 0.0f;
     if (!car.active) continue;
+    // Far from the player and out of view, a car moves every few steps, by turns, over the
+    // time since it last moved.
+    if ((now + static_cast<int>(i)) % every != 0 && car.slow) continue;
+    const float dt = baseDt * static_cast<float>(std::clamp(now - car.lastStep, 1, every));
+    carDts_[i] = dt;
+    car.lastStep = now;
     if (car.state == TrafficCarState::Hit) {
       car.hitTimer -= dt;
       accelerations_[i] = -settings_.maxDeceleration;
@@ -183,14 +148,21 @@ void TrafficSimulation::Drive(float dt) {
       continue;
     }
     float gap = 1e9f, leaderSpeed = 0.0f;
-    bool queued = Leader(static_cast<int>(i), gap, leaderSpeed);
+    int who = kNoLeader;
+    bool queued = Leader(static_cast<int>(i), gap, leaderSpeed, who);
     TrafficCarState state = TrafficCarState::Driving;
-    if (car.sensedGap < gap) {
+    // Pulling out past what it overtakes, the car's cast still finds that for a while.
+    bool passing = car.overtaking && car.sensedGap < car.passFront - car.s + 0.5f &&
+                   -car.lateral < 0.6f * network_.Lane(car.lane).width;
+    if (car.sensedGap < gap && !passing) {
       gap = car.sensedGap;
       leaderSpeed = car.sensedSpeed;
       queued = true;
     }
     car.sensedGap = 1e9f;
+    bool standing = queued && car.speed < 0.3f && leaderSpeed < 0.3f && who != kNoLeader;
+    car.standingTime = standing ? car.standingTime + dt : 0.0f;
+    KeepExitReachable(car);
     float hard = gap;
     // A stop line is not a car: drivers pull up close to it rather than a car's gap short.
     float lineGap = StopLineGap(static_cast<int>(i));
@@ -207,18 +179,21 @@ void TrafficSimulation::Drive(float dt) {
       state = TrafficCarState::Queuing;
     }
     car.state = state;
-    accelerations_[i] = std::min(Follow(car, gap, leaderSpeed), BendBraking(car));
+    float desired = 0.0f, bend = 0.0f;
+    BendLimits(car, desired, bend);
+    accelerations_[i] = std::min(FollowAt(car, gap, leaderSpeed, desired), bend);
     hardGaps_[i] = std::min(hard, lineGap);
   }
   for (size_t i = 0; i < slotsInUse_; ++i) {
-    if (!cars_[i].active) continue;
-    cars_[i].acceleration = accelerations_[i];
-    Advance(cars_[i], dt, hardGaps_[i]);
-    UpdatePose(cars_[i]);
+    if (carDts_[i] == 0.0f) continue;
+    TrafficCar& car = cars_[i];
+    car.acceleration = accelerations_[i];
+    // A standing car keeps its pose.
+    if (Advance(car, carDts_[i], hardGaps_[i])) UpdatePose(car);
   }
 }
 
-void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
+bool TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
   float v = std::max(0.0f, car.speed + car.acceleration * dt);
   float ds = 0.5f * (car.speed + v) * dt;
   // Never into the car ahead: what the model cannot brake for in one step is not driven.
@@ -229,6 +204,9 @@ void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
   }
   car.speed = v;
   car.s += ds;
+  const bool aside = car.lateral != car.lateralTarget;
+  MoveSideways(car, dt);
+  if (ds <= 0.0f) return aside;
   while (car.lane != kNoLane && car.s > network_.Lane(car.lane).Length()) {
     if (car.next == kNoLane) {
       car.s = network_.Lane(car.lane).Length();
@@ -241,6 +219,12 @@ void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
     car.next = car.afterNext;
     car.afterNext = car.next == kNoLane ? kNoLane : ChooseNext(car.next);
     car.entryGranted = false;
+    car.changeFrom = kNoLane;
+    if (car.overtaking) {
+      car.overtaking = false;
+      --overtakers_;
+    }
+    car.lateralTarget = 0.0f;
     car.indicator = 0;
     if (car.next != kNoLane && network_.Lane(car.next).IsConnector()) {
       car.indicator = TurnSign(car.next);
@@ -248,12 +232,60 @@ void TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
       car.indicator = TurnSign(car.lane);
     }
   }
+  return true;
 }
 
-int TrafficSimulation::ChooseNext(int lane) {
+int TrafficSimulation::ChooseOwnNext(int lane) {
   const std::vector<int>& next = network_.Lane(lane).next;
   if (next.empty()) return kNoLane;
   return next[static_cast<size_t>(rng_.Range(0, static_cast<int>(next.size())))];
+}
+
+int TrafficSimulation::ChooseNext(int lane) {
+  const RoadLane& here = network_.Lane(lane);
+  if (here.IsConnector() || here.laneCount == 1) return ChooseOwnNext(lane);
+  const int leftmost = lane - here.laneIndex;
+  int ways = 0;
+  for (int k = 0; k < here.laneCount; ++k)
+    ways += static_cast<int>(network_.Lane(leftmost + k).next.size());
+  if (ways == 0) return kNoLane;
+  int pick = rng_.Range(0, ways);
+  for (int k = 0;; ++k) {
+    const std::vector<int>& next = network_.Lane(leftmost + k).next;
+    if (pick < static_cast<int>(next.size())) return next[static_cast<size_t>(pick)];
+    pick -= static_cast<int>(next.size());
+  }
+}
+
+void TrafficSimulation::SetNext(TrafficCar& car, int next) {
+  car.next = next;
+  car.afterNext = next == kNoLane ? kNoLane : ChooseNext(next);
+  if (car.changeFrom == kNoLane && !car.overtaking) {
+    car.indicator = next != kNoLane && network_.Lane(next).IsConnector() ? TurnSign(next) : 0;
+  }
+}
+
+void TrafficSimulation::MoveSideways(TrafficCar& car, float dt) {
+  // Past what it overtook with room to spare: back into the lane, signalling right.
+  if (car.overtaking && car.lateralTarget < 0.0f && car.s - car.length > car.passFront + 2.0f) {
+    car.lateralTarget = 0.0f;
+    car.indicator = 1;
+  }
+  if (car.lateral == car.lateralTarget) return;
+  float step = settings_.lateralSpeed * dt;
+  float d = car.lateralTarget - car.lateral;
+  car.lateral = std::fabs(d) <= step ? car.lateralTarget : car.lateral + std::copysign(step, d);
+  // Once the body is out of the lane it left, that lane's cars no longer need to see it.
+  const float halfLane = 0.5f * network_.Lane(car.lane).width;
+  if (car.changeFrom != kNoLane && std::fabs(car.lateral) + 0.5f * car.width < halfLane - 0.1f) {
+    car.changeFrom = kNoLane;
+    SetNext(car, car.next);
+  }
+  if (car.overtaking && car.lateral == 0.0f && car.lateralTarget == 0.0f) {
+    car.overtaking = false;
+    --overtakers_;
+    SetNext(car, car.next);
+  }
 }
 
 int TrafficSimulation::TurnSign(int connector) const {
@@ -295,8 +327,29 @@ Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s, int& hint) 
 }
 
 void TrafficSimulation::UpdatePose(TrafficCar& car) const {
+  const RoadLane& lane = network_.Lane(car.lane);
+  const float rearS = car.s - car.length;
+  const bool centred = car.lateral == 0.0f && car.lateralTarget == 0.0f;
+  // Mostly the front and rear lie on the segment the front was on last: the body lies along it.
+  const size_t k = static_cast<size_t>(car.frontSegment);
+  if (centred && k < lane.directions.size() && rearS >= lane.distances[k] &&
+      car.s <= lane.distances[k + 1]) {
+    const Vector3& along = lane.directions[k];
+    car.rearSegment = car.frontSegment;
+    car.position = lane.points[k] + along * (car.s - 0.5f * car.length - lane.distances[k]);
+    car.heading = along;
+    return;
+  }
   Vector3 front = PathPoint(car, car.s, car.frontSegment);
-  Vector3 rear = PathPoint(car, car.s - car.length, car.rearSegment);
+  Vector3 rear = PathPoint(car, rearS, car.rearSegment);
+  if (!centred) {
+    Vector3 along = (front - rear).Normalized();
+    Vector3 right{along.z, 0.0f, -along.x};
+    // The front leads the way sideways, so the body turns into the move.
+    float lead = std::clamp(car.lateralTarget - car.lateral, -0.5f, 0.5f);
+    front += right * (car.lateral + lead);
+    rear += right * car.lateral;
+  }
   car.position = (front + rear) * 0.5f;
   Vector3 d = front - rear;
   if (d.SqrMagnitude() > 1e-4f) car.heading = d.Normalized();
@@ -321,74 +374,7 @@ void TrafficSimulation::SetSpeed(int index, float speed) {
 }
 
 void TrafficSimulation::SteerInto(int index, int next) {
-  TrafficCar& car = cars_[static_cast<size_t>(index)];
-  car.next = next;
-  car.afterNext = next == kNoLane ? kNoLane : ChooseNext(next);
-  car.indicator = next != kNoLane && network_.Lane(next).IsConnector() ? TurnSign(next) : 0;
-}
-
-namespace {
-
-// Separating axes of two footprint rectangles.
-bool Footprints(const TrafficCar& a, const TrafficCar& b) {
-  Vector3 d = b.position - a.position;
-  const TrafficCar* both[2] = {&a, &b};
-  auto reach = [](const TrafficCar& car, const Vector3& axis) {
-    Vector3 right{car.heading.z, 0.0f, -car.heading.x};
-    return 0.5f * car.length * std::fabs(Vector3::Dot(car.heading, axis)) +
-           0.5f * car.width * std::fabs(Vector3::Dot(right, axis));
-  };
-  for (const TrafficCar* c : both) {
-    Vector3 axes[2] = {c->heading, Vector3{c->heading.z, 0.0f, -c->heading.x}};
-    for (const Vector3& axis : axes) {
-      if (std::fabs(Vector3::Dot(d, axis)) > reach(a, axis) + reach(b, axis)) return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-int TrafficSimulation::CountOverlaps() const {
-  // Sweep along the diagonal x + z: cars on a grid's straight road share an x or a z but never
-  // both, and two touching cars differ in x + z by at most sqrt(2) of a car length (1.5 is kept
-  // for rounding).
-  // The last call's order is kept: cars move little in between, so the sort has little to do.
-  auto diagonal = [this](int i) { return cars_[i].position.x + cars_[i].position.z; };
-  size_t kept = 0;
-  for (int i : overlapOrder_) {
-    if (cars_[i].active) overlapOrder_[kept++] = i;
-  }
-  overlapOrder_.resize(kept);
-  std::fill(overlapListed_.begin(), overlapListed_.end(), 0);
-  for (int i : overlapOrder_) overlapListed_[static_cast<size_t>(i)] = 1;
-  float longest = 0.0f;
-  for (size_t i = 0; i < slotsInUse_; ++i) {
-    if (!cars_[i].active) continue;
-    if (!overlapListed_[i]) overlapOrder_.push_back(static_cast<int>(i));
-    longest = std::max(longest, cars_[i].length);
-  }
-  for (size_t a = 1; a < overlapOrder_.size(); ++a) {
-    int car = overlapOrder_[a];
-    size_t b = a;
-    for (; b > 0 && diagonal(overlapOrder_[b - 1]) > diagonal(car); --b) {
-      overlapOrder_[b] = overlapOrder_[b - 1];
-    }
-    overlapOrder_[b] = car;
-  }
-  const float window = 1.5f * longest;
-  int count = 0;
-  for (size_t a = 0; a < overlapOrder_.size(); ++a) {
-    const TrafficCar& first = cars_[overlapOrder_[a]];
-    for (size_t b = a + 1; b < overlapOrder_.size(); ++b) {
-      const TrafficCar& second = cars_[overlapOrder_[b]];
-      if (diagonal(overlapOrder_[b]) - diagonal(overlapOrder_[a]) > window) break;
-      float reach = 0.5f * (first.length + second.length);
-      if ((first.position - second.position).SqrMagnitude() > reach * reach) continue;
-      count += Footprints(first, second);
-    }
-  }
-  return count;
+  SetNext(cars_[static_cast<size_t>(index)], next);
 }
 
 }  // namespace wh

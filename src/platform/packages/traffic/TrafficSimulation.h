@@ -37,6 +37,15 @@ class TrafficSimulation {
   void SetSlotKinds(std::vector<int> kinds) { slotKinds_ = std::move(kinds); }
   void SetSpaceCheck(SpaceCheck check) { spaceCheck_ = std::move(check); }
   void SetPlayer(const Vector3& position) { player_ = position; }
+  // The player's bus as the lanes see it, every step: its footprint and speed along its
+  // heading. Cars on the lanes it stands in follow it and overtake it where it stands; a bus
+  // standing clear of the lanes (in a bay) blocks none.
+  void SetObstacle(const Vector3& centre, const Vector3& heading, float length, float width,
+                   float speed);
+  void ClearObstacle() { obstacleCount_ = 0; }
+  // Whether the last SetObstacle found the bus wholly in a road's lanes or its bays, so that
+  // the lanes' cars know of it without looking.
+  bool ObstacleOnRoad() const { return obstacleOnRoad_; }
   void SetCamera(const Vector3& position, const Vector3& forward);
   void ClearCamera() { hasCamera_ = false; }
   void SetTargetCount(int count);
@@ -50,6 +59,10 @@ class TrafficSimulation {
   // Places a car with its front at `s` on road lane `lane`; -1 when the place is taken. A spawn
   // keeps a driver's clearance to every car; a placement (`keepClear` false) only never overlaps.
   int SpawnAt(int lane, float s, int kind, bool keepClear = true);
+  // Whether the car in this slot moved in the last step.
+  bool Moved(int index) const { return carDts_[static_cast<size_t>(index)] > 0.0f; }
+  // One past the highest slot in use.
+  size_t SlotsInUse() const { return slotsInUse_; }
   // One random attempt at a place in the ring around the player, out of view; -1 on failure.
   int TrySpawnAround();
   void Remove(int index);
@@ -61,6 +74,12 @@ class TrafficSimulation {
   // For scripted scenes and tests: a car's speed, and the way it takes at its lane's end.
   void SetSpeed(int index, float speed);
   void SteerInto(int index, int next);
+
+  // Who a car follows, besides other cars' slots.
+  static constexpr int kNoLeader = -1;
+  static constexpr int kObstacleLeader = -2;
+  // The nearest thing ahead of a car on its way: its gap (bumper to bumper), speed and who.
+  bool Leader(int index, float& gap, float& speed, int& who) const;
 
   bool InView(const Vector3& p) const;
   // Pairs of cars whose footprints overlap now: zero unless something is wrong.
@@ -75,16 +94,36 @@ class TrafficSimulation {
   // Car following.
   float DesiredSpeed(const TrafficCar& car) const;
   float Follow(const TrafficCar& car, float gap, float leaderSpeed) const;
-  // The acceleration that brings the car down to the speed of the bends ahead by their start.
-  float BendBraking(const TrafficCar& car) const;
-  // The nearest car ahead along the car's chosen lanes: its gap (bumper to bumper) and speed.
-  bool Leader(int index, float& gap, float& speed) const;
+  float FollowAt(const TrafficCar& car, float gap, float leaderSpeed, float desired) const;
+  // The speed the driver wants here, given the bends ahead, and the acceleration that brings
+  // the car down to their speed by their start.
+  void BendLimits(const TrafficCar& car, float& desired, float& brake) const;
   float DistanceAlongPath(const TrafficCar& from, int lane, float s) const;
-  void Advance(TrafficCar& car, float dt, float hardGap);
+  template <typename Consider>
+  void ConsiderObstacle(const TrafficCar& me, const RoadLane& here, Consider& consider) const;
+  // Moves the car on; false when it stood still.
+  bool Advance(TrafficCar& car, float dt, float hardGap);
   void UpdatePose(TrafficCar& car) const;
+  bool SlowStepping(const TrafficCar& car, float slowSqr) const;
   Vector3 PathPoint(const TrafficCar& car, float s, int& hint) const;
+  // A way on from the end of a lane; from a road lane, from any lane of the road running its
+  // way (the car changes lanes for it), or only from its own.
   int ChooseNext(int lane);
+  int ChooseOwnNext(int lane);
+  void SetNext(TrafficCar& car, int next);
   int TurnSign(int connector) const;
+  void MoveSideways(TrafficCar& car, float dt);
+
+  // Lanes (TrafficSimulationLanes.cpp): changing lanes to pass or to reach the exit, and
+  // overtaking into the oncoming lane.
+  void ThinkAboutLanes(int index);
+  // How close to its lane's end a car may still begin a change of lanes.
+  float ChangeRoom(const TrafficCar& car) const;
+  void KeepExitReachable(TrafficCar& car);
+  bool ChangeIsSafe(int index, int target, float& accelerationThere) const;
+  void ChangeLane(int index, int target, bool passing);
+  bool OncomingClear(const TrafficCar& car, float end) const;
+  void TryOvertake(int index, int who);
 
   // Junctions (TrafficSimulationJunctions.cpp): the stop line's gap, or a large one when the car
   // may go on.
@@ -101,13 +140,17 @@ class TrafficSimulation {
   const RoadNetwork& network_;
   TrafficSettings settings_;
   Rng rng_;
+  float brakingScale_;  // 2 sqrt(a b) of the driver model
   std::vector<TrafficCar> cars_;
   std::vector<float> accelerations_;
   std::vector<float> hardGaps_;
-  std::vector<int> laneHead_;     // first car on each lane, -1 for none
-  std::vector<int> nextOnLane_;   // the next car on the same lane
+  std::vector<float> carDts_;     // the time each car moves on by this step; 0 when it waits
+  std::vector<int> laneHead_;     // the rearmost car on each lane, -1 for none
+  std::vector<int> nextOnLane_;   // the car ahead on the same lane
   std::vector<int> leavingHead_;  // first car whose rear is still on each lane
   std::vector<int> nextLeaving_;
+  std::vector<int> sideHead_;  // first car changing out of each lane
+  std::vector<int> nextSide_;
   std::vector<int> bucketed_;
   mutable std::vector<int> overlapOrder_;    // active cars by x + z, for CountOverlaps
   mutable std::vector<char> overlapListed_;  // which cars overlapOrder_ holds
@@ -119,6 +162,24 @@ class TrafficSimulation {
   Vector3 cameraForward_{0.0f, 0.0f, 1.0f};
   bool hasCamera_ = false;
   int activeCount_ = 0;
+  int overtakers_ = 0;
+  int tick_ = 0;
+  // The bus on the lanes of its road: per lane, the stretch it covers and its speed along it.
+  struct ObstacleOnLane {
+    int lane = kNoLane;
+    float rear = 0.0f;
+    float front = 0.0f;
+    float speed = 0.0f;
+    float width = 0.0f;  // across the lane
+  };
+  static constexpr int kMaxObstacleLanes = 2 * RoadNetwork::kMaxLanes;
+  ObstacleOnLane obstacle_[kMaxObstacleLanes];
+  int obstacleCount_ = 0;
+  bool obstacleOnRoad_ = false;
+  int obstacleHint_ = kNoLane;  // the lane the bus was found near last
+  // Where the last search of every lane found the bus clear of them, and by how much.
+  Vector3 obstacleSearchedAt_;
+  float obstacleClearance_ = 0.0f;
   // One past the highest slot in use: the per-step loops stop there instead of at the capacity.
   size_t slotsInUse_ = 0;
 };

@@ -61,6 +61,12 @@ bool TrafficSimulation::ExitHasRoom(int index, int connector) const {
       return false;
     }
   }
+  for (int k = 0; k < obstacleCount_; ++k) {
+    const ObstacleOnLane& o = obstacle_[k];
+    if (o.lane == exit && o.rear < me.length + settings_.standstillGap && o.speed < 3.0f) {
+      return false;
+    }
+  }
   return true;
 }
 

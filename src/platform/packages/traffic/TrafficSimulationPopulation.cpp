@@ -10,10 +10,14 @@ namespace wh {
 bool TrafficSimulation::InView(const Vector3& p) const {
   if (!hasCamera_) return false;
   Vector3 d = p - cameraPosition_;
-  float dist = d.Magnitude();
-  if (dist > settings_.viewDistance) return false;
-  if (dist < 3.0f) return true;
-  return Vector3::Dot(d, cameraForward_) / dist > settings_.viewHalfAngleCos;
+  const float d2 = d.SqrMagnitude();
+  if (d2 > settings_.viewDistance * settings_.viewDistance) return false;
+  if (d2 < 9.0f) return true;
+  // The angle to the camera's axis within the cone's half angle, without a square root.
+  const float along = Vector3::Dot(d, cameraForward_);
+  const float cone = settings_.viewHalfAngleCos;
+  if (cone >= 0.0f) return along > 0.0f && along * along > cone * cone * d2;
+  return along >= 0.0f || along * along < cone * cone * d2;
 }
 
 bool TrafficSimulation::PlaceIsFree(int lane, float s, const TrafficCarSize& size,
@@ -48,6 +52,7 @@ int TrafficSimulation::SpawnAt(int lane, float s, int kind, bool keepClear) {
   car.speedFactor = rng_.Range(size.minSpeedFactor, size.maxSpeedFactor);
   car.lane = lane;
   car.s = s;
+  car.lastStep = tick_;
   car.next = ChooseNext(lane);
   car.afterNext = car.next == kNoLane ? kNoLane : ChooseNext(car.next);
   if (car.next != kNoLane) car.indicator = TurnSign(car.next);
@@ -58,8 +63,9 @@ int TrafficSimulation::SpawnAt(int lane, float s, int kind, bool keepClear) {
   slotsInUse_ = std::max(slotsInUse_, static_cast<size_t>(index) + 1);
   // Start at a speed it can brake from for whatever is ahead: a queue or the stop line.
   float gap = 1e9f, leaderSpeed = 0.0f;
+  int who = kNoLeader;
   BucketByLane();
-  Leader(index, gap, leaderSpeed);
+  Leader(index, gap, leaderSpeed, who);
   gap = std::min(gap, l.Length() - s);
   float b = settings_.comfortableDeceleration;
   float room = std::max(0.0f, gap - settings_.standstillGap - 1.0f);
@@ -81,6 +87,7 @@ int TrafficSimulation::TrySpawnAround() {
 void TrafficSimulation::Remove(int index) {
   TrafficCar& car = cars_[static_cast<size_t>(index)];
   if (!car.active) return;
+  if (car.overtaking) --overtakers_;
   car = TrafficCar{};
   --activeCount_;
   while (slotsInUse_ > 0 && !cars_[slotsInUse_ - 1].active) --slotsInUse_;
@@ -94,9 +101,10 @@ void TrafficSimulation::Populate() {
   int surplus = activeCount_ - settings_.targetCount;
   for (size_t i = 0; i < slotsInUse_; ++i) {
     const TrafficCar& car = cars_[i];
-    if (!car.active || InView(car.position)) continue;
-    bool far = Vector3::Distance(car.position, player_) > settings_.despawnDistance;
-    if (far || surplus > 0) {
+    if (!car.active) continue;
+    bool far = (car.position - player_).SqrMagnitude() >
+               settings_.despawnDistance * settings_.despawnDistance;
+    if ((far || surplus > 0) && !InView(car.position)) {
       Remove(static_cast<int>(i));
       --surplus;
     }

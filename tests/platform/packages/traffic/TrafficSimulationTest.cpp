@@ -66,6 +66,7 @@ TEST(TrafficSimulationTest, FollowingKeepsAGapAndBrakesWithinReason) {
     RoadNetwork road = StraightRoad(14.0f);
     TrafficSettings settings;
     settings.hitWaitSeconds = 1e6f;
+    settings.overtakeAfterSeconds = 1e6f;  // following only: no way round the standing leader
     TrafficSimulation sim(road, settings, 1);
     int follower = sim.SpawnAt(0, 100.0f, 0, false);
     int leader = sim.SpawnAt(0, 100.0f + c.gap + sim.Car(follower).length, 0, false);
@@ -285,7 +286,7 @@ TEST(TrafficSimulationTest, OverlapsAreCountedOncePerTouchingPair) {
 TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
   RoadMapResult map = RoadMapLoader::LoadContent("grid");
   float fastestInBend = 0.0f;  // speed over the bend's speed, at worst
-  int misplaced = 0;
+  int misplaced = 0, changing = 0;
   auto run = [&](uint64_t seed, int& crashes, float& driven) {
     RoadNetwork n = map.network;
     TrafficSettings settings;
@@ -304,13 +305,18 @@ TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
         const RoadLane& lane = n.Lane(cars[i].lane);
         if (lane.IsConnector())
           fastestInBend = std::max(fastestInBend, cars[i].speed / lane.curveSpeed);
-        // The pose sits where the lanes themselves put the front and rear bumpers.
+        // The pose sits where the lanes themselves put the front and rear bumpers (but for a
+        // car on its way across to another lane or out to overtake).
         const TrafficCar& c = cars[i];
+        bool aside = c.lateral != 0.0f || c.lateralTarget != 0.0f;
+        changing += aside;
         float rearS = c.s - c.length;
         Vector3 rear = rearS < 0.0f && c.prevLane != kNoLane
                            ? n.Lane(c.prevLane).PointAt(n.Lane(c.prevLane).Length() + rearS)
                            : lane.PointAt(rearS);
-        misplaced += Vector3::Distance((lane.PointAt(c.s) + rear) * 0.5f, c.position) > 1e-3f;
+        if (!aside) {
+          misplaced += Vector3::Distance((lane.PointAt(c.s) + rear) * 0.5f, c.position) > 1e-3f;
+        }
         for (size_t j = i + 1; j < cars.size(); ++j) {
           crashes += cars[j].active && Overlap(cars[i], cars[j]);
         }
@@ -326,6 +332,7 @@ TEST(TrafficSimulationTest, AMinuteOfCityTrafficHasNoCrashAndRepeatsForASeed) {
   auto second = run(21, again, drivenAgain);
   EXPECT_EQ(crashes, 0);
   EXPECT_EQ(misplaced, 0);
+  EXPECT_GT(changing, 0);             // the wide roads are used
   EXPECT_LT(fastestInBend, 1.05f);    // slowed for the turns
   EXPECT_GT(fastestInBend, 0.5f);     // and took them at a fair pace
   EXPECT_GT(driven, 30 * 60 * 3.0f);  // moving, not a standstill: 3 m/s on average at least
