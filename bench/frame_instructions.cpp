@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
   app.add_option("--time", o.time)->check(CLI::IsMember({"Day", "Night"}));
   app.add_option("--weather", o.weather)->check(CLI::IsMember({"Dry", "Rainy"}));
   app.add_flag("--no-shadows", o.noShadows, "Draw without the sun's shadows");
-  app.add_option("--scene", o.scene, "ProvingGround, LookBook or CityBench (batched city)")
-      ->check(CLI::IsMember({"ProvingGround", "LookBook", "CityBench"}));
+  app.add_option("--scene", o.scene, "A game scene by name, or CityBench (the batched bench city)");
   CLI11_PARSE(app, argc, argv);
 
   const char* display = std::getenv("DISPLAY");
@@ -93,10 +92,10 @@ int main(int argc, char** argv) {
   window->Renderer().SetShadows(!o.noShadows);
   engine.Scenes().Register("CityBench",
                            [](wh::Scene&) { bench_support::CityBenchScene::Build(true); });
-  const std::string scene = o.scene == "ProvingGround" ? wh::kProvingGroundSceneName
-                            : o.scene == "LookBook"    ? wh::kLookBookSceneName
-                                                       : "CityBench";
-  engine.Scenes().LoadSceneNow(scene);
+  if (!engine.Scenes().LoadSceneNow(o.scene)) {
+    std::cerr << "frame_instructions: no scene named '" << o.scene << "'\n";
+    return 2;
+  }
   auto frame = [&] {
     window->PumpEvents();
     window->BeginFrame();

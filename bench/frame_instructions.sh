@@ -3,7 +3,8 @@
 # on one thread under Xvfb: the reference drawing (one all-features shader, sky first) and
 # today's at render scale 1, 0.75 and 0.5, by day, at night and in rain, all from this one run;
 # and the city bench scene against the look book, with and without the sun's shadows
-# (CASES="lookbook city lookbook-noshadows city-noshadows"). MAIN_THREAD=1 counts only the
+# (CASES="lookbook city lookbook-noshadows city-noshadows"); "cityworld" is the built city's
+# preview scene. MAIN_THREAD=1 counts only the
 # application thread, where llvmpipe shades vertices and sets triangles up; the rasteriser's
 # threads share the pixels, so with many cores this thread is the frame's critical path.
 # Usage: bench/frame_instructions.sh [BUILD_DIR] (default build/); FRAMES and WARMUP override
@@ -34,10 +35,12 @@ declare -A args=(
   [city]="--scene CityBench"
   [city-noshadows]="--scene CityBench --no-shadows"
   [lookbook-noshadows]="--scene LookBook --no-shadows"
+  [cityworld]="--scene CityPreview"
+  [cityworld-noshadows]="--scene CityPreview --no-shadows"
 )
 # What each case is compared with; cases not named here compare with their look's reference.
 declare -A against=([lookbook]="" [city]="lookbook" [city-noshadows]="lookbook-noshadows"
-  [lookbook-noshadows]="")
+  [lookbook-noshadows]="" [cityworld]="lookbook" [cityworld-noshadows]="lookbook-noshadows")
 cases="${CASES:-day-reference day day-3q day-half night-reference night night-half rain-reference rain rain-half}"
 threads=""
 if [ "${MAIN_THREAD:-0}" = 1 ]; then threads="--separate-threads=yes"; fi

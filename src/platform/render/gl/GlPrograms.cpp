@@ -224,9 +224,9 @@ void main() {
 }
 )";
 
-// Zenith to horizon above, horizon to ground below; the horizon band fades into the fog's
-// colour (so fogged far meshes meet the sky without a seam) and the sun shows as a disc with a
-// glow around it.
+// Zenith to horizon above, horizon to ground below; with fog the horizon band and everything
+// below it take the fog's colour (so fogged far meshes meet the sky without a seam) and the sun
+// shows as a disc with a glow around it.
 const char* kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -242,7 +242,8 @@ void main() {
   vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCamPos);
   vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(dir.y)) : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
-  c = mix(c, uHaze.rgb, uHaze.a * (1.0 - smoothstep(0.0, 0.25, abs(dir.y))));
+  // Below the horizon only fog is seen through: whatever lies there beyond the fog is not drawn.
+  c = mix(c, uHaze.rgb, uHaze.a * (dir.y < 0.0 ? 1.0 : 1.0 - smoothstep(0.0, 0.25, dir.y)));
   float toSun = max(dot(dir, -uSunDir), 0.0);
   c += uSunColor * (smoothstep(0.9994, 0.9997, toSun) * 4.0 + pow(toSun, 64.0) * 0.35);
   fragColor = vec4(c, 1.0);
