@@ -1,8 +1,8 @@
 // Drawing a city-sized scene (2,000 buildings, 500 props, 30 cars, 100 figures) in a 1280x720
 // window under Xvfb (Mesa's llvmpipe), next to the look-book scene in the same run: one draw
 // per object without instancing, then with the buildings merged into chunks and repeated
-// meshes instanced. Draw calls and triangles are exact; the frame time is reported as a ratio
-// to the look book's (goal: at most 1.5). Needs a display:
+// meshes instanced, with and without the sun's shadows. Draw calls and triangles are exact; the
+// frame time is reported as a ratio to the look book's (goal: at most 1.5). Needs a display:
 // xvfb-run -a -s "-screen 0 1280x720x24" bench_city_frame
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-double lookBookMedian = 0.0, separateMedian = 0.0, batchedMedian = 0.0;
+double lookBookMedian = 0.0, separateMedian = 0.0, batchedMedian = 0.0, unshadowedMedian = 0.0;
 
 void BM_LookBookFrame1280x720(benchmark::State& state) {
   lookBookMedian = bench_support::MeasureWindowFrames(state, wh::kLookBookSceneName, 30);
@@ -38,6 +38,15 @@ void BM_CityChunkedInstanced1280x720(benchmark::State& state) {
       });
 }
 
+void BM_CityChunkedInstancedNoShadows1280x720(benchmark::State& state) {
+  unshadowedMedian = bench_support::MeasureWindowFrames(
+      state, "CityBenchUnshadowed", 10, [](wh::Engine& engine, wh::GlRenderer& renderer) {
+        renderer.SetShadows(false);
+        engine.Scenes().Register("CityBenchUnshadowed",
+                                 [](wh::Scene&) { bench_support::CityBenchScene::Build(true); });
+      });
+}
+
 BENCHMARK(BM_LookBookFrame1280x720)
     ->Iterations(100)
     ->UseManualTime()
@@ -47,6 +56,10 @@ BENCHMARK(BM_CityOneDrawPerObject1280x720)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CityChunkedInstanced1280x720)
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityChunkedInstancedNoShadows1280x720)
     ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -61,8 +74,13 @@ int main(int argc, char** argv) {
   if (lookBookMedian > 0.0) {
     std::printf(
         "city frame / look-book frame (median): one draw per object %.2f, chunked and "
-        "instanced %.2f (goal <= 1.5)\n",
-        separateMedian / lookBookMedian, batchedMedian / lookBookMedian);
+        "instanced %.2f (goal <= 1.5), the same without sun shadows %.2f\n",
+        separateMedian / lookBookMedian, batchedMedian / lookBookMedian,
+        unshadowedMedian / lookBookMedian);
+  }
+  if (unshadowedMedian > 0.0) {
+    std::printf("sun shadows add %.0f %% to the city frame (goal <= 30 %%)\n",
+                (batchedMedian / unshadowedMedian - 1.0) * 100.0);
   }
   return 0;
 }

@@ -1,8 +1,9 @@
-// Instructions per frame of the proving ground in a window, counted by callgrind: warms up,
-// zeroes the counters, runs --frames frames (engine frame, drawing, interface, GPU finish) and
-// dumps the counts, which bench/frame_instructions.sh divides by the frame count. Meant for
-// Mesa's llvmpipe with one thread under Xvfb, where drawing runs on the CPU and callgrind sees
-// it all. Outside valgrind it prints the median frame time instead.
+// Instructions per frame of the proving ground (or --scene) in a window, counted by callgrind:
+// warms up, zeroes the counters, runs --frames frames (engine frame, drawing, interface, GPU
+// finish) and dumps the counts, which bench/frame_instructions.sh divides by the frame count. Meant
+// for Mesa's llvmpipe with one thread under Xvfb, where drawing runs on the CPU and callgrind sees
+// it all. Outside valgrind it prints the median frame time instead, and the time from start-up
+// (main) to the end of the first drawn frame.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -15,12 +16,14 @@
 #include <valgrind/callgrind.h>
 
 #include "content/GameContent.h"
+#include "content/lookbook/LookBookScene.h"
 #include "content/proving/ProvingGroundScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/GameWindow.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "state/MainMenuManager.h"
+#include "support/CityBenchScene.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ struct Options {
   int width = 1280, height = 720;
   float renderScale = 1.0f;
   bool reference = false;
+  bool noShadows = false;
   std::string time = "Day", weather = "Dry";
   std::string scene = wh::kProvingGroundSceneName;
 };
@@ -46,6 +50,7 @@ void Select(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   Options o;
   CLI::App app{"Instructions (under callgrind) or time per proving-ground frame in a window"};
   app.add_option("--frames", o.frames, "Frames counted")->check(CLI::Range(1, 10000));
@@ -57,7 +62,8 @@ int main(int argc, char** argv) {
                "Draw as before shader variants: one program with every feature, sky first");
   app.add_option("--time", o.time)->check(CLI::IsMember({"Day", "Night"}));
   app.add_option("--weather", o.weather)->check(CLI::IsMember({"Dry", "Rainy"}));
-  app.add_option("--scene", o.scene, "Scene drawn instead of the proving ground");
+  app.add_flag("--no-shadows", o.noShadows, "Draw without the sun's shadows");
+  app.add_option("--scene", o.scene, "A game scene by name, or CityBench (the batched bench city)");
   CLI11_PARSE(app, argc, argv);
 
   const char* display = std::getenv("DISPLAY");
@@ -83,6 +89,9 @@ int main(int argc, char** argv) {
   }
   window->Renderer().SetRenderScale(o.renderScale);
   window->Renderer().SetAllFeaturesShading(o.reference);
+  window->Renderer().SetShadows(!o.noShadows);
+  engine.Scenes().Register("CityBench",
+                           [](wh::Scene&) { bench_support::CityBenchScene::Build(true); });
   if (!engine.Scenes().LoadSceneNow(o.scene)) {
     std::cerr << "frame_instructions: no scene named '" << o.scene << "'\n";
     return 2;
@@ -94,7 +103,10 @@ int main(int argc, char** argv) {
     window->EndFrame();
     window->WaitForGpu();
   };
-  for (int i = 0; i < o.warmup; ++i) frame();
+  frame();
+  const double firstFrameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  for (int i = 1; i < o.warmup; ++i) frame();
 
   std::vector<double> seconds;
   CALLGRIND_ZERO_STATS;
@@ -109,7 +121,9 @@ int main(int argc, char** argv) {
   const auto& stats = window->Renderer().LastFrame();
   std::cout << "frames " << o.frames << " size " << window->DrawableWidth() << "x"
             << window->DrawableHeight() << " drawn_at " << stats.renderWidth << "x"
-            << stats.renderHeight << " draw_calls " << stats.drawCalls << " programs "
-            << stats.programs << " median_ms " << seconds[seconds.size() / 2] * 1000.0 << "\n";
+            << stats.renderHeight << " draw_calls " << stats.drawCalls << " triangles "
+            << stats.triangles << " shadow_draws " << stats.shadowDraws << " shadow_triangles "
+            << stats.shadowTriangles << " programs " << stats.programs << " median_ms "
+            << seconds[seconds.size() / 2] * 1000.0 << " first_frame_ms " << firstFrameMs << "\n";
   return 0;
 }

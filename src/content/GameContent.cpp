@@ -9,6 +9,8 @@
 #include "content/level/GamePlayHostScene.h"
 #include "content/lookbook/BusLookBookScene.h"
 #include "content/lookbook/LookBookScene.h"
+#include "content/lookbook/MaterialBookScene.h"
+#include "content/lookbook/ShadowCheckScene.h"
 #include "content/menu/ProvisionalMainMenu.h"
 #include "content/people/PeopleCheckScene.h"
 #include "content/people/PeopleCrowdScene.h"
@@ -49,6 +51,10 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kAudioCheckSceneName, BuildAudioCheckScene);
   scenes.Register(kLookBookSceneName, BuildLookBookScene);
   scenes.Register(kLookBookNightSceneName, BuildLookBookNightScene);
+  scenes.Register(kShadowCheckSceneName, BuildShadowCheckScene);
+  scenes.Register(kMaterialBookSceneName, BuildMaterialBookScene);
+  scenes.Register(kMaterialBookNightSceneName, BuildMaterialBookNightScene);
+  scenes.Register(kMaterialBookRainSceneName, BuildMaterialBookRainScene);
   RegisterBusLookBookScenes(engine);
   scenes.Register(kVehicleTestTrackSceneName, BuildVehicleTestTrackScene);
   scenes.Register(kPeopleCheckSceneName, BuildPeopleCheckScene);

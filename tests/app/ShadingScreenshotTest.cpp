@@ -26,13 +26,14 @@ using test::Execute;
 using test::Quote;
 
 // A frame of the proving ground after one second, as the window shows it, with progress kept
-// in `dataDir` (a fresh folder of the shot's name by default).
+// in `dataDir` (a fresh folder of the shot's name by default), after the script `commands`.
 std::optional<Image> Shot(const test::TempDir& dir, const std::string& name,
-                          const std::string& args, std::filesystem::path dataDir = {}) {
+                          const std::string& args, std::filesystem::path dataDir = {},
+                          const std::string& commands = "") {
   if (dataDir.empty()) dataDir = dir / name;
   const std::filesystem::path shot = dir / (name + ".png"), script = dir / (name + ".whs");
-  test::WriteFile(script,
-                  fmt::format("scene ProvingGround\nwait 1\nscreenshot {}\n", shot.string()));
+  test::WriteFile(script, fmt::format("{}scene ProvingGround\nwait 1\nscreenshot {}\n", commands,
+                                      shot.string()));
   const test::CommandRun run = Execute(
       fmt::format("timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' {} --width 1280 --height 720 "
                   "--data-dir {} --script {} {}",
@@ -107,7 +108,9 @@ TEST(ShadingScreenshotTest, EachLookMatchesTheAllFeaturesReference) {
   };
   test::TempDir dir;
   for (const Look& look : looks) {
-    auto usual = Shot(dir, look.name, look.args);
+    // The reference has no sun shadows and draws both faces of every mesh; the usual build
+    // skips the back faces of closed meshes, which must not show.
+    auto usual = Shot(dir, look.name, look.args, {}, "console render.shadows off\n");
     auto reference = Shot(dir, std::string(look.name) + "-reference",
                           std::string(look.args) + " --reference-shading");
     if (!usual || !reference) continue;

@@ -5,7 +5,8 @@
 
 namespace wh {
 
-// Day or night look; rain adds a grey, denser haze and dims the ambient light.
+// Day or night look: a light haze by day, darkness and fog at night; rain adds a grey, denser
+// haze and dims the ambient light.
 RenderSettings WeatherLook(bool night, bool rainy);
 
 }  // namespace wh

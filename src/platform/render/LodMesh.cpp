@@ -11,6 +11,7 @@ std::unique_ptr<Component> LodMesh::Clone() const {
   auto copy = std::make_unique<LodMesh>();
   copy->far = far;
   copy->distance = distance;
+  copy->farCastsShadows = farCastsShadows;
   return copy;
 }
 

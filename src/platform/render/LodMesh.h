@@ -14,6 +14,9 @@ class LodMesh : public Component {
  public:
   std::shared_ptr<Mesh> far;
   float distance = 100.0f;
+  // The sun's shadow map draws `far` at every distance: right for stand-ins that keep the
+  // object's outline (boxes around buildings), whose shadow then costs a few triangles.
+  bool farCastsShadows = false;
 
   // The mesh to draw at `sqrDistance` (squared metres): `near` within the distance, else the
   // far one (or `near` when there is none).

@@ -36,6 +36,16 @@ class Material {
   bool lit = true;
   // Draw order within a pass: lower first.
   int renderQueue = 0;
+  // Both faces drawn even on closed meshes (leaves, cards seen from behind). Open meshes are
+  // always drawn both sides; the back faces of closed ones are skipped unless this is set.
+  bool doubleSided = false;
+  // Opaque only: where the main texture's alpha is below 1 the texel glows by (1 - alpha) times
+  // `glow`, whatever the light (lit windows at night).
+  bool glowFromAlpha = false;
+  float glow = 1.0f;
+  // Lit only: how much of the sky's gradient and the sun the surface mirrors when seen straight
+  // on (glass, wet roads, water); it mirrors more at grazing angles. 0 mirrors nothing.
+  float reflectivity = 0.0f;
 
   // Named colours. "_Color" and "_EmissionColor" are the two fields above; any other name is
   // kept by name ("_SpecColor" tints the highlight of lit materials).

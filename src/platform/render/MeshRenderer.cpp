@@ -23,6 +23,7 @@ std::unique_ptr<Component> MeshRenderer::Clone() const {
   auto copy = std::make_unique<MeshRenderer>();
   copy->SetSharedMaterials(SharedMaterials());
   copy->SetEnabled(IsEnabled());
+  copy->castShadows = castShadows;
   return copy;
 }
 

@@ -13,6 +13,7 @@ RenderSettings RenderSettings::DayLook() {
 RenderSettings RenderSettings::NightLook() {
   RenderSettings s;
   s.ambientLight = {0.07f, 0.08f, 0.13f, 1.0f};
+  s.sunShadows = false;
   s.fog = true;
   s.fogMode = FogMode::ExponentialSquared;
   s.fogColor = {0.03f, 0.04f, 0.08f, 1.0f};

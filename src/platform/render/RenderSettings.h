@@ -25,6 +25,10 @@ struct RenderSettings {
   Color skyGroundColor{0.35f, 0.36f, 0.34f, 1.0f};
   // The directional light that lights everything; null uses the first enabled one.
   Light* sun = nullptr;
+  // The sun casts shadows through one depth map over the view near the camera (`shadowDistance`
+  // metres ahead); off at night, when lamps light the ground instead.
+  bool sunShadows = true;
+  float shadowDistance = 80.0f;
 
   static RenderSettings DayLook();
   static RenderSettings NightLook();

@@ -35,6 +35,10 @@ class Renderer : public Component {
 
   // World-space box around what it draws.
   virtual Bounds WorldBounds() const = 0;
+
+  // Whether it casts the sun's shadow (when opaque). Flat ground wider than the shadow map
+  // never does: it could only shade what lies under it.
+  bool castShadows = true;
   // Enabled, active, and inside the view of at least one enabled camera (layer distances
   // included). Computed from the cameras' maths, so it answers headless too.
   bool IsVisible() const;

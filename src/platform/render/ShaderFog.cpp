@@ -1,5 +1,8 @@
 #include "platform/render/ShaderFog.h"
 
+#include <cmath>
+#include <limits>
+
 namespace wh {
 
 ShaderFog ShaderFog::From(const RenderSettings& settings) {
@@ -21,6 +24,21 @@ ShaderFog ShaderFog::From(const RenderSettings& settings) {
       break;
   }
   return fog;
+}
+
+float ShaderFog::HiddenBeyond() const {
+  // exp(-x) < 1/510 beyond x = ln 510.
+  constexpr float kLn510 = 6.2344f;
+  switch (mode) {
+    case kLinear:
+      return end > start ? end - (end - start) / 510.0f : std::numeric_limits<float>::infinity();
+    case kExponential:
+      return density > 0.0f ? kLn510 / density : std::numeric_limits<float>::infinity();
+    case kExponentialSquared:
+      return density > 0.0f ? std::sqrt(kLn510) / density : std::numeric_limits<float>::infinity();
+    default:
+      return std::numeric_limits<float>::infinity();
+  }
 }
 
 }  // namespace wh

@@ -17,6 +17,9 @@ struct ShaderFog {
   float end = 0.0f;
 
   static ShaderFog From(const RenderSettings& settings);
+  // The distance beyond which the fog leaves less than half a colour step (1/510) of a
+  // surface, so the frame shows the fog's colour alone there; infinite without fog.
+  float HiddenBeyond() const;
 };
 
 }  // namespace wh

@@ -28,6 +28,17 @@ ShaderVariant ShaderVariant::For(bool lit, bool textured, int fogMode, int light
   return v;
 }
 
+ShaderVariant ShaderVariant::With(bool instanced_, bool shadowed_, bool glow_,
+                                  bool reflective_) const {
+  ShaderVariant v = *this;
+  if (allFeatures) return v;
+  v.instanced = instanced_;
+  v.shadowed = shadowed_ && lit;
+  v.glow = glow_ && textured;
+  v.reflective = reflective_ && lit;
+  return v;
+}
+
 ShaderVariant ShaderVariant::AllFeatures() {
   ShaderVariant v;
   v.allFeatures = true;
@@ -39,12 +50,21 @@ ShaderVariant ShaderVariant::AllFeatures() {
 
 int ShaderVariant::Key() const {
   if (allFeatures) return kAllFeaturesKey;
-  return ((SizeIndex(lights) * kFogModes + fogMode) * 2 + (textured ? 1 : 0)) * 2 + (lit ? 1 : 0);
+  const int flags =
+      (instanced ? 1 : 0) | (shadowed ? 2 : 0) | (glow ? 4 : 0) | (reflective ? 8 : 0);
+  const int base =
+      ((SizeIndex(lights) * kFogModes + fogMode) * 2 + (textured ? 1 : 0)) * 2 + (lit ? 1 : 0);
+  return (base << kFlagCount) | flags;
 }
 
 ShaderVariant ShaderVariant::FromKey(int key) {
   if (key == kAllFeaturesKey) return AllFeatures();
   ShaderVariant v;
+  v.instanced = (key & 1) != 0;
+  v.shadowed = (key & 2) != 0;
+  v.glow = (key & 4) != 0;
+  v.reflective = (key & 8) != 0;
+  key >>= kFlagCount;
   v.lit = key % 2 != 0;
   key /= 2;
   v.textured = key % 2 != 0;
@@ -57,8 +77,10 @@ ShaderVariant ShaderVariant::FromKey(int key) {
 std::string ShaderVariant::Defines() const {
   if (allFeatures) return fmt::format("#define ALL_FEATURES 1\n#define MAX_LIGHTS {}\n", lights);
   return fmt::format(
-      "#define LIT {}\n#define TEXTURED {}\n#define FOG_MODE {}\n#define MAX_LIGHTS {}\n",
-      lit ? 1 : 0, textured ? 1 : 0, fogMode, lights);
+      "#define LIT {}\n#define TEXTURED {}\n#define FOG_MODE {}\n#define MAX_LIGHTS {}\n"
+      "#define INSTANCED {}\n#define SHADOWED {}\n#define GLOW {}\n#define REFLECTIVE {}\n",
+      lit ? 1 : 0, textured ? 1 : 0, fogMode, lights, instanced ? 1 : 0, shadowed ? 1 : 0,
+      glow ? 1 : 0, reflective ? 1 : 0);
 }
 
 }  // namespace wh

@@ -140,6 +140,7 @@ StaticBatch::Result StaticBatch::Combine(GameObject& root, float cellSize, float
       auto* lod = o->AddComponent<LodMesh>();
       lod->far = MergeBoxes(chunk, worldToRoot);
       lod->distance = lodDistance;
+      lod->farCastsShadows = true;
     }
     for (MeshRenderer* r : chunk.sources) r->SetEnabled(false);
     ++result.chunks;

@@ -21,7 +21,8 @@ class StaticBatch {
   };
 
   // `cellSize` in metres along x and z; chunks stay culled per cell. A positive
-  // `lodDistance` gives each chunk a LodMesh: beyond it, every object as its box.
+  // `lodDistance` gives each chunk a LodMesh: beyond it, every object as its box (and the boxes
+  // cast the chunk's shadow at every distance).
   static Result Combine(GameObject& root, float cellSize = 80.0f, float lodDistance = 0.0f);
 };
 

@@ -85,7 +85,9 @@ TEST(CrowdScreenshotTest, InstancedCrowdLooksLikeFigureByFigure) {
   test::TempDir dir;
   const char* scenes[] = {"PeopleCrowdPerFigure", "PeopleCrowdFullDetail", "PeopleCrowd",
                           "PeopleCrowdEmpty"};
-  std::string lines;
+  // Without the sun's shadows: figures drawn one by one cast into the shadow map, instanced
+  // ones do not yet, and this compares how the figures themselves are drawn.
+  std::string lines = "console render.shadows off\n";
   for (const char* scene : scenes) {
     // Each scene's figures start their clips when it loads: the same wait, the same pose.
     lines += fmt::format("scene {}\nwait 0.5\nscreenshot {}\nconsole render.stats\n", scene,

@@ -40,7 +40,17 @@ TEST(ShaderVariantTest, EveryKeyNamesOneBuildAndComesBack) {
   EXPECT_EQ(ShaderVariant::AllFeatures().Key(), ShaderVariant::kAllFeaturesKey);
   const ShaderVariant v = ShaderVariant::For(true, false, 3, 2);
   EXPECT_EQ(ShaderVariant::FromKey(v.Key()).Defines(),
-            "#define LIT 1\n#define TEXTURED 0\n#define FOG_MODE 3\n#define MAX_LIGHTS 2\n");
+            "#define LIT 1\n#define TEXTURED 0\n#define FOG_MODE 3\n#define MAX_LIGHTS 2\n"
+            "#define INSTANCED 0\n#define SHADOWED 0\n#define GLOW 0\n#define REFLECTIVE 0\n");
+  // Shadows and reflection need lighting, glow a texture; the reference build takes none.
+  const ShaderVariant unlit = ShaderVariant::For(false, false, 0, 0).With(true, true, true, true);
+  EXPECT_TRUE(unlit.instanced);
+  EXPECT_FALSE(unlit.shadowed || unlit.glow || unlit.reflective);
+  const ShaderVariant lit = ShaderVariant::For(true, true, 0, 0).With(false, true, true, true);
+  EXPECT_TRUE(lit.shadowed && lit.glow && lit.reflective);
+  EXPECT_EQ(ShaderVariant::FromKey(lit.Key()).Defines(), lit.Defines());
+  EXPECT_EQ(ShaderVariant::AllFeatures().With(true, true, true, true).Key(),
+            ShaderVariant::kAllFeaturesKey);
   EXPECT_EQ(ShaderVariant::AllFeatures().Defines(),
             "#define ALL_FEATURES 1\n#define MAX_LIGHTS 8\n");
 }

@@ -26,15 +26,18 @@ uint32_t GlMeshShading::ReachMask(const Bounds& bounds) const {
   return allFeatures_ ? AllLights() : lights_.ReachMask(bounds) & seen_;
 }
 
-int GlMeshShading::VariantKey(const Material& m, uint32_t lightMask, bool fogged) const {
+int GlMeshShading::VariantKey(const Material& m, uint32_t lightMask, bool fogged,
+                              bool instanced) const {
   if (allFeatures_) return ShaderVariant::kAllFeaturesKey;
   return ShaderVariant::For(m.lit, m.mainTexture != nullptr, fogged ? scene_.fog.mode : 0,
                             std::popcount(lightMask))
+      .With(instanced, scene_.shadowed, m.glowFromAlpha && !m.IsTransparent(),
+            m.reflectivity > 0.0f)
       .Key();
 }
 
-void GlMeshShading::Use(const Material& m, uint32_t lightMask, bool fogged) {
-  const int key = VariantKey(m, lightMask, fogged);
+void GlMeshShading::Use(const Material& m, uint32_t lightMask, bool fogged, bool instanced) {
+  const int key = VariantKey(m, lightMask, fogged, instanced);
   GlPrograms::MeshProgram& p = skinned_ ? programs_.SkinnedMesh(key) : programs_.Mesh(key);
   const bool newProgram = bound_ != &p;
   if (newProgram) {
@@ -53,9 +56,10 @@ void GlMeshShading::Use(const Material& m, uint32_t lightMask, bool fogged) {
   if (allFeatures_ && (newProgram || fogged_ != fogged))
     glUniform1i(p.u.fogMode, fogged ? scene_.fog.mode : ShaderFog::kNone);
   fogged_ = fogged;
+  if (allFeatures_) SetInstancedUniform(instanced);
 }
 
-void GlMeshShading::SetInstanced(bool on) {
+void GlMeshShading::SetInstancedUniform(bool on) {
   const int value = on ? 1 : 0;
   if (bound_->instanced == value) return;
   glUniform1i(bound_->u.instanced, value);
@@ -63,7 +67,6 @@ void GlMeshShading::SetInstanced(bool on) {
 }
 
 void GlMeshShading::SetModel(const Matrix4x4& model) {
-  SetInstanced(false);
   const Matrix4x4 normal = model.Inverse().Transpose();
   glUniformMatrix4fv(bound_->u.model, 1, GL_FALSE, model.data());
   glUniformMatrix4fv(bound_->u.normalMatrix, 1, GL_FALSE, normal.data());
@@ -81,6 +84,9 @@ void GlMeshShading::SendScene(GlPrograms::MeshProgram& p) {
   glUniform1i(u.fogMode, s.fog.mode);
   glUniform3f(u.fogColor, s.fog.color.r, s.fog.color.g, s.fog.color.b);
   glUniform3f(u.fogParams, s.fog.density, s.fog.start, s.fog.end);
+  glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, s.shadowToTexture.data());
+  glUniform3f(u.skyZenith, s.skyZenith.r, s.skyZenith.g, s.skyZenith.b);
+  glUniform3f(u.skyHorizon, s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b);
 }
 
 void GlMeshShading::SendMaterial(const Material& m) {
@@ -91,6 +97,8 @@ void GlMeshShading::SendMaterial(const Material& m) {
       m.HasColor("_SpecColor") ? m.GetColor("_SpecColor") : Color(0.15f, 0.15f, 0.15f, 1.0f);
   glUniform3f(u.specColor, spec.r, spec.g, spec.b);
   glUniform1i(u.lit, m.lit ? 1 : 0);
+  glUniform1f(u.reflectivity, m.reflectivity);
+  glUniform1f(u.glow, m.glow);
   glActiveTexture(GL_TEXTURE0);
   cache_.TextureFor(m.mainTexture);
   glUniform1i(u.useTex, m.mainTexture ? 1 : 0);

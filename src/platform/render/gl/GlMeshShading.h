@@ -28,6 +28,11 @@ class GlMeshShading {
     Vector3 sunDir;
     Color sunColor;
     ShaderFog fog;
+    // Lit draws look the sun up in its depth map (bound by the renderer).
+    bool shadowed = false;
+    Matrix4x4 shadowToTexture;
+    // What reflective surfaces mirror.
+    Color skyZenith, skyHorizon;
   };
 
   GlMeshShading(GlPrograms& programs, GlResourceCache& cache);
@@ -44,15 +49,14 @@ class GlMeshShading {
   // For draws without bounds (streamed geometry).
   uint32_t SeenLights() const { return allFeatures_ ? AllLights() : seen_; }
   // The key of the build a draw of `m` with these lights uses.
-  int VariantKey(const Material& m, uint32_t lightMask, bool fogged) const;
+  int VariantKey(const Material& m, uint32_t lightMask, bool fogged, bool instanced) const;
 
   // Binds the build and sends what changed. `fogged` false draws without fog (glows that
-  // should shine through it).
-  void Use(const Material& m, uint32_t lightMask, bool fogged = true);
+  // should shine through it); `instanced` draws take their model matrices from the instance
+  // attributes.
+  void Use(const Material& m, uint32_t lightMask, bool fogged = true, bool instanced = false);
   // The model matrix of the next draws with the bound program (and its normal matrix).
   void SetModel(const Matrix4x4& model);
-  // The next draws take their model matrices from the instance attributes instead.
-  void SetInstanced(bool on);
   // The next Use()s bind the skinned figures' builds (GlSkinnedDraw).
   void SetSkinned(bool on) { skinned_ = on; }
   GLuint BoundProgram() const { return bound_ ? bound_->id : 0; }
@@ -63,6 +67,8 @@ class GlMeshShading {
   void SendScene(GlPrograms::MeshProgram& p);
   void SendMaterial(const Material& m);
   void SendLights(uint32_t lightMask, int size);
+  // The all-features build switches instancing by a uniform.
+  void SetInstancedUniform(bool on);
 
   GlPrograms& programs_;
   GlResourceCache& cache_;

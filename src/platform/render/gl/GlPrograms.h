@@ -1,5 +1,6 @@
 // The renderer's shader programs: the mesh shader in its builds (ShaderVariant), each compiled
-// the first time a draw needs it and kept, and the sky gradient. Needs a current GL context.
+// the first time a draw needs it and kept, the sky gradient and the sun's depth-only pass. Needs a
+// current GL context.
 #pragma once
 
 #include <GL/glew.h>
@@ -15,8 +16,11 @@ class GlPrograms {
   struct MeshUniforms {
     GLint model, normalMatrix, viewProj, color, emission, specColor, tex, useTex, texST, lit,
         ambient, sunDir, sunColor, lightCount, lightPos, lightColor, lightRange, lightDir, lightCos,
-        camPos, fogMode, fogColor, fogParams, instanced;
+        camPos, fogMode, fogColor, fogParams, instanced, shadowMatrix, shadowMap, skyZenith,
+        skyHorizon, reflectivity, glow;
   };
+  // The texture unit the sun's depth map is bound to.
+  static constexpr int kShadowUnit = 1;
   struct MeshProgram {
     GLuint id = 0;
     MeshUniforms u{};
@@ -26,7 +30,12 @@ class GlPrograms {
     int instanced = 0;
   };
   struct SkyUniforms {
-    GLint invViewProj, camPos, zenith, horizon, ground;
+    GLint invViewProj, camPos, zenith, horizon, ground, sunDir, sunColor, haze;
+  };
+  // Draws depth only, for the sun's shadow map.
+  struct DepthProgram {
+    GLuint id = 0;
+    GLint model = -1, viewProj = -1;
   };
 
   void Init();
@@ -37,6 +46,7 @@ class GlPrograms {
   // The same build with the skinned figures' vertex shader (GlSkinnedDraw).
   MeshProgram& SkinnedMesh(int key);
   GLuint Sky() const { return sky_; }
+  const DepthProgram& Depth(bool instanced) const { return depth_[instanced ? 1 : 0]; }
   const SkyUniforms& SkyU() const { return skyU_; }
   // Draws the sky's full-screen triangle, which needs no vertex data.
   GLuint EmptyVao() const { return emptyVao_; }
@@ -46,6 +56,7 @@ class GlPrograms {
   MeshProgram& Build(MeshProgram& p, int key, const char* vertex);
   std::array<MeshProgram, ShaderVariant::kCount> mesh_{}, skinned_{};
   GLuint sky_ = 0;
+  std::array<DepthProgram, 2> depth_{};
   GLuint emptyVao_ = 0;
   SkyUniforms skyU_{};
 };

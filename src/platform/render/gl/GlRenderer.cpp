@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -26,12 +27,14 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/ShaderFog.h"
+#include "platform/render/SunShadowFit.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlInstanceBuffer.h"
 #include "platform/render/gl/GlMeshShading.h"
 #include "platform/render/gl/GlPrograms.h"
 #include "platform/render/gl/GlResourceCache.h"
 #include "platform/render/gl/GlSceneTarget.h"
+#include "platform/render/gl/GlShadowMap.h"
 #include "platform/render/gl/GlSkinnedDraw.h"
 #include "platform/render/gl/GlStreamBatch.h"
 
@@ -51,6 +54,9 @@ struct DrawItem {
   int order;
   uint32_t lights;
   int variant;
+  // The model matrix turns the mesh inside out (an odd number of negative scales), which turns
+  // its winding round too.
+  bool mirrored;
 };
 
 // Opaque items drawn in one go: one item, or copies of one mesh in one instanced draw. Runs go
@@ -66,7 +72,18 @@ struct View {
   Camera* camera;
   Matrix4x4 viewProj;
   Vector3 eye, right, up, forward;
+  // The sun's depth map for this camera, when it casts shadows.
+  bool shadowed = false;
+  SunShadowFit shadow;
 };
+
+// Which faces a draw skips.
+enum CullState { kCullUnknown, kCullNone, kCullBack, kCullFront };
+
+// The sun's depth map: texels a side, and how far towards the sun casters may stand beyond the
+// covered ground (a 40 m block under a low sun).
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowCasterReach = 150.0f;
 
 bool SeesLayer(const Camera& camera, int layer) {
   return layer >= 0 && layer < Layers::kCount && (camera.cullingMask & (1u << layer));
@@ -90,6 +107,9 @@ struct GlRenderer::Impl {
   bool instancing = true;
   GlMeshShading shading{programs, cache};
   GlSceneTarget sceneTarget;
+  GlShadowMap shadowMap;
+  bool shadows = true;
+  CullState cullState = kCullUnknown;
   float renderScale = 1.0f;
   // Where screen cameras draw this frame: the window's size, or the scaled target's.
   int screenWidth = 1, screenHeight = 1;
@@ -102,7 +122,7 @@ struct GlRenderer::Impl {
   Material particleMaterial = Unlit(Material::BlendMode::Transparent, softDisc, Material());
   Material flareMaterial = Unlit(Material::BlendMode::Additive, softDisc, Material());
   std::vector<Camera*> cameras;
-  std::vector<DrawItem> opaque, transparent;
+  std::vector<DrawItem> opaque, transparent, casters;
   std::vector<DrawRun> opaqueRuns;
   std::vector<LineRenderer*> lines;
   int drawableWidth = 1, drawableHeight = 1;
@@ -115,7 +135,11 @@ struct GlRenderer::Impl {
   void BindScreen();
   void OrderCameras(const RenderWorld& world);
   void RenderCamera(const RenderWorld& world, Camera& camera);
-  View BeginView(Camera& camera);
+  View BeginView(Camera& camera, const RenderWorld& world);
+  bool CastsShadows(const Camera& camera, const RenderWorld& world) const;
+  void DrawShadowMap(View& view, const RenderWorld& world);
+  void DrawCasters(const Matrix4x4& lightViewProj);
+  void SetCulling(const DrawItem& item, const GlResourceCache::GpuMesh& g);
   void Clear(const Camera& camera);
   void DrawSky(const View& view, const RenderSettings& settings);
   void SetSceneUniforms(const View& view, const RenderWorld& world);
@@ -166,7 +190,7 @@ void GlRenderer::Impl::OrderCameras(const RenderWorld& world) {
 }
 
 void GlRenderer::Impl::RenderCamera(const RenderWorld& world, Camera& camera) {
-  const View view = BeginView(camera);
+  const View view = BeginView(camera, world);
   Clear(camera);
   const bool sky = camera.clearFlags == Camera::ClearFlags::Skybox;
   // The all-features reference draws as the renderer used to: the sky first, under everything.
@@ -190,7 +214,19 @@ void GlRenderer::Impl::RenderCamera(const RenderWorld& world, Camera& camera) {
   glBindVertexArray(0);
 }
 
-View GlRenderer::Impl::BeginView(Camera& camera) {
+View GlRenderer::Impl::BeginView(Camera& camera, const RenderWorld& world) {
+  // The camera's aspect comes from the screen size in the input state; a texture target
+  // brings its own.
+  const Transform& t = *camera.transform;
+  View view;
+  view.camera = &camera;
+  view.viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+  view.eye = t.Position();
+  view.right = t.Right();
+  view.up = t.Up();
+  view.forward = t.Forward();
+  if (CastsShadows(camera, world)) DrawShadowMap(view, world);
+
   int targetW = 0, targetH = 0;
   if (camera.targetTexture) {
     glBindFramebuffer(GL_FRAMEBUFFER, cache.TargetFor(camera.targetTexture)->fbo);
@@ -210,17 +246,113 @@ View GlRenderer::Impl::BeginView(Camera& camera) {
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   ++stats.cameras;
-  // The camera's aspect comes from the screen size in the input state; a texture target
-  // brings its own.
-  const Transform& t = *camera.transform;
-  View view;
-  view.camera = &camera;
-  view.viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
-  view.eye = t.Position();
-  view.right = t.Right();
-  view.up = t.Up();
-  view.forward = t.Forward();
   return view;
+}
+
+// By day, for the cameras that draw to the screen (maps and mirrors in textures go without).
+bool GlRenderer::Impl::CastsShadows(const Camera& camera, const RenderWorld& world) const {
+  if (!shadows || shading.AllFeatures() || camera.targetTexture) return false;
+  if (!world.Settings().sunShadows) return false;
+  const Light* sun = world.Sun();
+  return sun && sun->IsActiveAndEnabled() && sun->intensity > 0.0f;
+}
+
+// Every opaque mesh the camera's layers hold inside the map's box casts, drawn depth only and
+// both faces, copies of one mesh in one instanced draw.
+void GlRenderer::Impl::DrawShadowMap(View& v, const RenderWorld& world) {
+  const View& view = v;
+  const Camera& camera = *view.camera;
+  v.shadow = SunShadowFit::Fit(view.eye, view.forward, world.Sun()->transform->Forward(),
+                               world.Settings().shadowDistance, kShadowCasterReach, kShadowMapSize);
+  v.shadowed = true;
+  const Frustum box = Frustum::FromViewProjection(v.shadow.lightViewProj);
+  casters.clear();
+  for (Renderer* r : world.Renderers()) {
+    auto* meshRenderer = dynamic_cast<MeshRenderer*>(r);
+    if (!meshRenderer || !meshRenderer->IsActiveAndEnabled()) continue;
+    if (!SeesLayer(camera, meshRenderer->gameObject->layer)) continue;
+    Material* m = meshRenderer->SharedMaterial().get();
+    if (m && m->IsTransparent()) continue;
+    auto* filter = meshRenderer->gameObject->GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh || filter->mesh->Triangles().empty()) continue;
+    const Bounds bounds = meshRenderer->WorldBounds();
+    if (!meshRenderer->castShadows || !box.Intersects(bounds)) continue;
+    const float groundWidth = 2.0f * std::min(bounds.extents.x, bounds.extents.z);
+    if (bounds.extents.y < 0.025f && groundWidth > world.Settings().shadowDistance) continue;
+    const auto* lod = meshRenderer->gameObject->GetComponent<LodMesh>();
+    const std::shared_ptr<Mesh>& mesh = !lod ? filter->mesh
+                                        : lod->far && lod->farCastsShadows
+                                            ? lod->far
+                                            : lod->Pick(filter->mesh, bounds.SqrDistance(view.eye));
+    casters.push_back({meshRenderer, &mesh, m, 0.0f, 0.0f, 0, 0u, 0, false});
+  }
+  std::sort(casters.begin(), casters.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.mesh->get() < b.mesh->get(); });
+  shadowMap.Bind(kShadowMapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  cullState = kCullUnknown;
+  // Pushed back a little so lit faces do not shadow themselves.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  DrawCasters(v.shadow.lightViewProj);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shading.Unbind();
+  shadowMap.BindTexture(GlPrograms::kShadowUnit);
+}
+
+void GlRenderer::Impl::DrawCasters(const Matrix4x4& lightViewProj) {
+  for (size_t i = 0; i < casters.size();) {
+    size_t end = i + 1;
+    const Mesh* mesh = casters[i].mesh->get();
+    if (instancing && !mesh->IsDynamic())
+      while (end < casters.size() && casters[end].mesh->get() == mesh) ++end;
+    GlResourceCache::GpuMesh* g = cache.MeshFor(*casters[i].mesh);
+    const GlPrograms::DepthProgram& p = programs.Depth(end - i > 1);
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, lightViewProj.data());
+    glBindVertexArray(g->vao);
+    if (end - i > 1) {
+      instances.Clear();
+      for (size_t k = i; k < end; ++k)
+        instances.Add(casters[k].renderer->transform->LocalToWorldMatrix());
+      instances.UploadAndBind();
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                              instances.Count());
+    } else {
+      glUniformMatrix4fv(p.model, 1, GL_FALSE,
+                         casters[i].renderer->transform->LocalToWorldMatrix().data());
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    ++stats.shadowDraws;
+    stats.shadowTriangles += static_cast<long long>(g->indexCount / 3) * (end - i);
+    i = end;
+  }
+}
+
+// Opaque closed meshes skip the faces turned away from the eye; open meshes, double-sided
+// materials and see-through ones (whose far side shows through) show both. The world is left-handed
+// and the view flips z, so outward windings face the eye clockwise on the screen (GL's back faces);
+// a mirroring model matrix turns that round.
+void GlRenderer::Impl::SetCulling(const DrawItem& item, const GlResourceCache::GpuMesh& g) {
+  // The all-features reference draws both faces of everything, as the renderer used to.
+  CullState want = kCullNone;
+  if (!shading.AllFeatures() && !item.material->doubleSided && !item.material->IsTransparent() &&
+      g.closure != MeshClosure::Open)
+    want = (g.closure == MeshClosure::Outward) != item.mirrored ? kCullFront : kCullBack;
+  if (want == cullState) return;
+  if (want == kCullNone) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    if (cullState == kCullNone || cullState == kCullUnknown) glEnable(GL_CULL_FACE);
+    glCullFace(want == kCullBack ? GL_BACK : GL_FRONT);
+  }
+  cullState = want;
 }
 
 void GlRenderer::Impl::Clear(const Camera& camera) {
@@ -241,6 +373,7 @@ void GlRenderer::Impl::Clear(const Camera& camera) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
+  cullState = kCullUnknown;
 }
 
 // The sky's triangle lies on the far plane: drawn after the opaque meshes, the depth test
@@ -250,6 +383,8 @@ void GlRenderer::Impl::DrawSky(const View& view, const RenderSettings& settings)
   if (first) glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  cullState = kCullNone;
   glUseProgram(programs.Sky());
   shading.Unbind();
   const GlPrograms::SkyUniforms& s = programs.SkyU();
@@ -261,6 +396,14 @@ void GlRenderer::Impl::DrawSky(const View& view, const RenderSettings& settings)
   glUniform3f(s.zenith, zenith.r, zenith.g, zenith.b);
   glUniform3f(s.horizon, horizon.r, horizon.g, horizon.b);
   glUniform3f(s.ground, ground.r, ground.g, ground.b);
+  const Light* sun = RenderWorld::Find() ? RenderWorld::Find()->Sun() : nullptr;
+  const bool sunUp = sun && sun->IsActiveAndEnabled();
+  const Vector3 sunDir = sunUp ? sun->transform->Forward() : Vector3(0.0f, -1.0f, 0.0f);
+  const Color sunColor = sunUp ? sun->color * sun->intensity : Color(0.0f, 0.0f, 0.0f, 0.0f);
+  glUniform3f(s.sunDir, sunDir.x, sunDir.y, sunDir.z);
+  glUniform3f(s.sunColor, sunColor.r, sunColor.g, sunColor.b);
+  const Color& fog = settings.fogColor;
+  glUniform4f(s.haze, fog.r, fog.g, fog.b, settings.fog ? 1.0f : 0.0f);
   glBindVertexArray(programs.EmptyVao());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
@@ -283,6 +426,10 @@ void GlRenderer::Impl::SetSceneUniforms(const View& view, const RenderWorld& wor
     scene.sunColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
   }
   scene.fog = ShaderFog::From(settings);
+  scene.shadowed = view.shadowed;
+  scene.shadowToTexture = view.shadow.toTexture;
+  scene.skyZenith = settings.skyZenithColor;
+  scene.skyHorizon = settings.skyHorizonColor;
   shading.BeginCamera(scene, LightChoice::Nearest(world.Lights(), view.eye),
                       Frustum::FromViewProjection(view.viewProj));
 }
@@ -291,6 +438,9 @@ void GlRenderer::Impl::SetSceneUniforms(const View& view, const RenderWorld& wor
 // see-through ones by queue and back to front, and the lines.
 void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world) {
   const Camera& camera = *view.camera;
+  const float hidden = ShaderFog::From(world.Settings()).HiddenBeyond();
+  const float fogHiddenSqr =
+      shading.AllFeatures() ? std::numeric_limits<float>::infinity() : hidden * hidden;
   opaque.clear();
   transparent.clear();
   lines.clear();
@@ -312,12 +462,16 @@ void GlRenderer::Impl::CollectVisible(const View& view, const RenderWorld& world
     if (!m) m = defaultMaterial.get();
     const float distance = (bounds.center - view.eye).SqrMagnitude();
     const float nearest = bounds.SqrDistance(view.eye);
+    // Wholly inside the fog: the fog's colour alone would show, and the sky's horizon band
+    // is that colour too.
+    if (nearest > fogHiddenSqr) continue;
     const auto* lod = meshRenderer->gameObject->GetComponent<LodMesh>();
     const std::shared_ptr<Mesh>& mesh = lod ? lod->Pick(filter->mesh, nearest) : filter->mesh;
     const uint32_t reaching = m->lit ? shading.ReachMask(bounds) : 0u;
+    const bool mirrored = meshRenderer->transform->LocalToWorldMatrix().Determinant() < 0.0f;
     (m->IsTransparent() ? transparent : opaque)
         .push_back({meshRenderer, &mesh, m, distance, nearest, order++, reaching,
-                    shading.VariantKey(*m, reaching, true)});
+                    shading.VariantKey(*m, reaching, true, false), mirrored});
   }
   stats.visibleObjects += static_cast<int>(opaque.size() + transparent.size() + lines.size());
   // Opaque meshes by queue, then shader build, material, lights and mesh: fewer switches, and
@@ -385,6 +539,7 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, size_t fir
     const DrawItem& item = items[i];
     shading.Use(*item.material, item.lights);
     GlResourceCache::GpuMesh* g = cache.MeshFor(*item.mesh);
+    SetCulling(item, *g);
     shading.SetModel(item.renderer->transform->LocalToWorldMatrix());
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -402,16 +557,17 @@ size_t GlRenderer::Impl::SameDrawRun(const std::vector<DrawItem>& items, size_t 
   if ((*a.mesh)->IsDynamic()) return first + 1;
   size_t end = first + 1;
   while (end < items.size() && items[end].mesh->get() == a.mesh->get() &&
-         items[end].material == a.material && items[end].lights == a.lights)
+         items[end].material == a.material && items[end].lights == a.lights &&
+         items[end].mirrored == a.mirrored)
     ++end;
   return end;
 }
 
 void GlRenderer::Impl::DrawInstanced(const std::vector<DrawItem>& items, size_t first, size_t end) {
   const DrawItem& a = items[first];
-  shading.Use(*a.material, a.lights);
-  shading.SetInstanced(true);
+  shading.Use(*a.material, a.lights, true, true);
   GlResourceCache::GpuMesh* g = cache.MeshFor(*a.mesh);
+  SetCulling(a, *g);
   instances.Clear();
   for (size_t i = first; i < end; ++i)
     instances.Add(items[i].renderer->transform->LocalToWorldMatrix());
@@ -476,6 +632,8 @@ void GlRenderer::Impl::DrawFlares(const View& view, const RenderWorld& world) {
 
 // Streamed geometry is already in world space; every light of the camera may reach it.
 void GlRenderer::Impl::UseStreamMaterial(const Material& m, bool fogged) {
+  if (cullState != kCullNone) glDisable(GL_CULL_FACE);
+  cullState = kCullNone;
   shading.Use(m, m.lit ? shading.SeenLights() : 0u, fogged);
   shading.SetModel(Matrix4x4::Identity());
 }
@@ -493,6 +651,7 @@ GlRenderer::~GlRenderer() {
   if (Engine* engine = Engine::CurrentOrNull()) {
     engine->GetConsole().Unregister("render.stats");
     engine->GetConsole().Unregister("render.instancing");
+    engine->GetConsole().Unregister("render.shadows");
   }
   Shutdown();
 }
@@ -512,6 +671,25 @@ void GlRenderer::RegisterCommands() {
                      SetInstancing(args[0] == "on");
                      return ConsoleResult{true, std::string("instancing ") + args[0]};
                    });
+  RegisterShadowCommand(console);
+}
+
+void GlRenderer::RegisterShadowCommand(Console& console) {
+  console.Register("render.shadows", "on|off: the sun's shadows by day",
+                   [this](const std::vector<std::string>& args) {
+                     if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+                       return ConsoleResult{false, "render.shadows takes on or off"};
+                     SetShadows(args[0] == "on");
+                     return ConsoleResult{true, std::string("shadows ") + args[0]};
+                   });
+}
+
+void GlRenderer::SetShadows(bool on) {
+  impl_->shadows = on;
+}
+
+bool GlRenderer::Shadows() const {
+  return impl_->shadows;
 }
 
 void GlRenderer::Shutdown() {
@@ -523,6 +701,7 @@ void GlRenderer::Shutdown() {
   impl_->skinned.Release();
   impl_->programs.Release();
   impl_->sceneTarget.Release();
+  impl_->shadowMap.Release();
 }
 
 void GlRenderer::SetRenderScale(float scale) {
@@ -549,9 +728,10 @@ std::string GlRenderer::StatsText() const {
   const Stats& s = impl_->stats;
   return fmt::format(
       "draw calls {}, triangles {}, visible objects {}, meshes {} ({} in {} instanced draws), "
-      "particles {}, cameras {}, shader builds {}, {}x{}",
+      "particles {}, cameras {}, shader builds {}, {}x{}, shadow draws {} ({} triangles)",
       s.drawCalls, s.triangles, s.visibleObjects, s.meshesDrawn, s.instances, s.instancedDraws,
-      s.particles, s.cameras, s.programs, s.renderWidth, s.renderHeight);
+      s.particles, s.cameras, s.programs, s.renderWidth, s.renderHeight, s.shadowDraws,
+      s.shadowTriangles);
 }
 
 void GlRenderer::SetDrawableSize(int width, int height) {

@@ -11,6 +11,8 @@
 
 namespace wh {
 
+class Console;
+
 class GlRenderer : public EngineSystem {
  public:
   struct Stats {
@@ -29,10 +31,14 @@ class GlRenderer : public EngineSystem {
     int programs = 0;
     // The size screen cameras drew at (the window's size times the render scale).
     int renderWidth = 0, renderHeight = 0;
+    // The sun's depth map: its draws and triangles (not in the counts above).
+    int shadowDraws = 0;
+    long long shadowTriangles = 0;
   };
 
   // Compiles the shaders in the current GL context, and adds the console commands
-  // "render.stats" and "render.instancing on|off" to the current engine's console.
+  // "render.stats", "render.instancing on|off" and "render.shadows on|off" to the current
+  // engine's console.
   GlRenderer();
   ~GlRenderer() override;
 
@@ -60,11 +66,15 @@ class GlRenderer : public EngineSystem {
   // default. Off draws each separately, the same picture.
   void SetInstancing(bool on);
   bool Instancing() const;
+  // The sun's shadow map by day (when the render settings ask for it); on by default.
+  void SetShadows(bool on);
+  bool Shadows() const;
   // The last frame's statistics as the console shows them.
   std::string StatsText() const;
 
  private:
   void RegisterCommands();
+  void RegisterShadowCommand(Console& console);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -54,6 +54,7 @@ GlResourceCache::GpuMesh* GlResourceCache::MeshFor(const std::shared_ptr<Mesh>& 
   }
   if (g.version == mesh->Version()) return &g;
   g.version = mesh->Version();
+  g.closure = mesh->IsDynamic() ? MeshClosure::Open : ClosureOf(*mesh);
   const size_t n = mesh->VertexCount();
   const GLenum usage = mesh->IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   glBindVertexArray(g.vao);

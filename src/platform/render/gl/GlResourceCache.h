@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/render/MeshClosure.h"
+
 namespace wh {
 
 class Mesh;
@@ -20,6 +22,8 @@ class GlResourceCache {
     uint64_t version = 0;
     GLuint vao = 0, vbo[4] = {}, ebo = 0;
     GLsizei indexCount = 0;
+    // Found at upload; streamed meshes count as open (they change too often to check).
+    MeshClosure closure = MeshClosure::Open;
   };
   struct GpuTarget {
     std::weak_ptr<RenderTexture> source;

@@ -17,9 +17,13 @@ namespace {
 
 static_assert(SkinnedRenderer::kPaintSlots == 8, "the vertex shader reads 8 paints");
 
-// The mesh shader's inputs and outputs, with the model matrix read from the figure's palette
-// (three rows per bone) instead of a uniform.
+// The mesh shader's inputs and outputs (the sun's shadow coordinates too, for the builds that
+// look it up), with the model matrix read from the figure's palette (three rows per bone)
+// instead of a uniform.
 const char* kSkinnedVertex = R"(
+#ifndef SHADOWED
+#define SHADOWED 0
+#endif
 #define PALETTE_TEXELS 1024
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -36,6 +40,10 @@ uniform mat4 uViewProj;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+#if SHADOWED
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -56,6 +64,9 @@ void main() {
   // Far copies drawn with an unlit build: the light is worked out here, once per vertex.
   if (uVertexLit != 0)
     vColor.rgb *= uAmbient + uSunColor * max(dot(normalize(vNormal), -uSunDir), 0.0);
+#if SHADOWED
+  vShadow = (uShadowMatrix * world).xyz;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
