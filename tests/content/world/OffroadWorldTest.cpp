@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResourceLoader.h"
 #include "platform/packages/roads/RoadNetwork.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -137,6 +138,29 @@ TEST_F(OffroadWorldTest, NothingSolidStandsOnATrack) {
     }
   }
   EXPECT_GT(checked, 2000);
+}
+
+// Every stop has knockable props beside its platform: trigger mesh colliders tagged
+// "Destructable", off the track, on the ground.
+TEST_F(OffroadWorldTest, EveryStopHasKnockablePropsOffTheTrack) {
+  Transform* props = world_.root->transform->Find("StopProps");
+  ASSERT_NE(props, nullptr);
+  ASSERT_FALSE(world_.stops.empty());
+  std::vector<MeshCollider*> colliders;
+  props->gameObject->GetComponentsInChildren<MeshCollider>(colliders);
+  EXPECT_EQ(colliders.size(), world_.stops.size() * 3);
+  for (MeshCollider* c : colliders) {
+    EXPECT_EQ(c->gameObject->tag, "Destructable");
+    EXPECT_TRUE(c->isTrigger());
+    const Vector3 at = c->transform->Position();
+    float nearestStop = 1e9f;
+    for (const WorldStop& stop : world_.stops) {
+      nearestStop = std::min(nearestStop, Vector3::Distance(stop.platform, at));
+    }
+    EXPECT_LT(nearestStop, 6.0f) << c->gameObject->name << Where(at);
+    const LanePoint near = world_.roads->Nearest(at);
+    EXPECT_GT(near.distance, world_.roads->Lane(near.lane).width * 0.5f) << Where(at);
+  }
 }
 
 TEST_F(OffroadWorldTest, ABusRestsOnTheGroundOnAndOffTheTracks) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "content/world/WorldLayout.h"
+#include "content/world/city/CityFurniture.h"
 #include "content/world/offroad/OffroadFences.h"
 #include "content/world/offroad/OffroadGround.h"
 #include "content/world/offroad/OffroadLayout.h"
@@ -34,6 +36,28 @@ void BuildTerrain(Transform* root, const OffroadMap& map, const OffroadGround& g
   options.seed = map.seed;
   if (map.hasRiver) options.wetBelow = map.river.level + 0.6f;
   TerrainChunks::Build(terrain->transform, *ground.Heights(), Vector3::Zero(), options);
+}
+
+// A bench, a bin and a sign at each stop's platform, the knockable kind the city's streets have
+// (a bus that clips a stop knocks them loose and they come back once it has gone).
+void BuildStopProps(Transform* root, const std::vector<WorldStop>& stops,
+                    const OffroadGround& ground) {
+  GameObject* props = GameObject::Create("StopProps", root);
+  for (const WorldStop& stop : stops) {
+    const float yaw = stop.bus.yaw;
+    const float rad = yaw * 0.0174532925f;
+    const Vector3 along{std::sin(rad), 0.0f, std::cos(rad)};
+    const Vector3 out = (stop.platform - stop.bus.position).Normalized() * 1.2f;
+    const auto at = [&](float metresAlong) {
+      Vector3 p = stop.platform + out + along * metresAlong;
+      p.y = ground.HeightAt(p.x, p.z);
+      return p;
+    };
+    // The bench faces the track.
+    CityFurniture::Prop(CityPropKind::Bench, props->transform, at(-2.5f), yaw - 90.0f);
+    CityFurniture::Prop(CityPropKind::Bin, props->transform, at(0.5f), yaw);
+    CityFurniture::Prop(CityPropKind::Sign, props->transform, at(3.0f), yaw);
+  }
 }
 
 }  // namespace
@@ -80,6 +104,7 @@ WorldLayout BuildOffroadWorldFrom(const nlohmann::json& data, const std::string&
   OffroadFences::Build(root, map, ground);
   OffroadFences::BuildEdge(root, ground, layout.minX, layout.maxX, layout.minZ, layout.maxZ);
   OffroadLayout(map, *network, ground, buildings, problems).Fill(root, layout);
+  BuildStopProps(root, layout.stops, ground);
   layout.trafficDensity = map.trafficDensity;
   for (const std::string& p : problems) Log::Warning("{}", p);
   Log::Info(
