@@ -45,6 +45,7 @@ void PickDropScenesUIManager::Start() {
 }
 
 void PickDropScenesUIManager::Update() {
+  FollowIndicator();
   if (Torv_CarControllerV3* controller = activePlayer.Get()) {
     speed = std::fabs(kSpeedToKmh * controller->speed());
     SetText(_speedText, FormatF0(speed) + " KM/H");
@@ -144,6 +145,16 @@ void PickDropScenesUIManager::OnRefillFuelButton() {
 }
 
 // ------------------------------------------------------------------ indicator arrows
+
+// The registry keeps the indicator the bus's lamps show; a change there starts or stops the
+// arrow's blinking within the frame.
+void PickDropScenesUIManager::FollowIndicator() {
+  const Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+  const Indicator now = registry ? registry->indicator : Indicator::off;
+  if (now == _shownIndicator) return;
+  _shownIndicator = now;
+  BlinkArrow(now);
+}
 
 void PickDropScenesUIManager::BlinkArrow(Indicator indicator) {
   if (_leftIndicatorArrow) _leftIndicatorArrow->color = Color::White();

@@ -88,6 +88,7 @@ class PickDropScenesUIManager : public Behaviour, public FuelGauge {
 
  private:
   void RefreshTerminalsText();
+  void FollowIndicator();
   Routine BlinkUiArrow(Ref<Image> arrow);
 
   static inline PickDropScenesUIManager* instance_ = nullptr;
@@ -99,6 +100,7 @@ class PickDropScenesUIManager : public Behaviour, public FuelGauge {
   Ref<Torv_CarControllerV3> activePlayer;
   float speed = 0.0f;
   RoutineHandle _blinkUiArrowCo;
+  Indicator _shownIndicator = Indicator::off;
   RoutineHandle _fuelWarningCo;
 };
 

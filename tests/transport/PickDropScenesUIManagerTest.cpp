@@ -222,6 +222,15 @@ TEST_F(PickDropScenesUIManagerTest, TheLitIndicatorsArrowBlinksAndTheHazardBlink
   engine.RunFor(1.3);
   EXPECT_EQ(left->color, Color::White());
   EXPECT_EQ(right->color, Color::White());
+
+  // The bus's indicator, as the registry holds it, drives the arrows within a frame.
+  Torv_SceneManager* registry = Torv_SceneManager::Instance();
+  registry->GetIndicatorInput(Indicator::right);
+  engine.RunFrame(0.02);
+  EXPECT_EQ(right->color, blink);
+  registry->GetIndicatorInput(Indicator::off);
+  engine.RunFrame(0.02);
+  EXPECT_EQ(right->color, Color::White());
 }
 
 }  // namespace

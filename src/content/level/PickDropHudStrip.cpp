@@ -31,9 +31,9 @@ constexpr float kWidth = 270.0f;
 Text* Row(GameObject* strip, const char* name, const char* caption, const char* value, int index) {
   GameObject* row = ui::MakeBoxPanel(
       name, strip, At(0.0f, 1.0f, 0, -6.0f - 40.0f * index, kWidth, 40), Color::Clear());
-  Text* label = ui::MakeText("Label", row, caption, At(0.0f, 0.5f, 12, 0, 150, 36), 28);
+  Text* label = ui::MakeText("Label", row, caption, At(0.0f, 0.5f, 12, 0, 100, 36), 28);
   label->alignment = TextAnchor::MiddleLeft;
-  Text* count = ui::MakeText("Value", row, value, At(1.0f, 0.5f, -12, 0, 110, 36), 30, kGold);
+  Text* count = ui::MakeText("Value", row, value, At(1.0f, 0.5f, -12, 0, 140, 36), 30, kGold);
   count->alignment = TextAnchor::MiddleRight;
   return count;
 }
@@ -86,6 +86,14 @@ void BuildDialogueBox(PickDropScenesUIManager& display, GameObject* hud) {
   display.passengerDriverDialogueSystem = dialogue;
 }
 
+// Either side of the level caption, above everything else of the driving view.
+void BuildArrows(PickDropScenesUIManager& display, GameObject* hud) {
+  display._leftIndicatorArrow =
+      ui::MakeImage("LeftIndicatorArrow", hud, At(0.5f, 1.0f, -520, -25, 60, 50), Color::White());
+  display._rightIndicatorArrow =
+      ui::MakeImage("RightIndicatorArrow", hud, At(0.5f, 1.0f, 520, -25, 60, 50), Color::White());
+}
+
 }  // namespace
 
 PickDropScenesUIManager* BuildPickDropHud(GamePlayManager& manager, GameObject* hud) {
@@ -95,9 +103,10 @@ PickDropScenesUIManager* BuildPickDropHud(GamePlayManager& manager, GameObject* 
   auto* display = strip->AddComponent<PickDropScenesUIManager>();
   display->_speedText = Row(strip, "Speed", "SPEED", "0 KM/H", 0);
   display->_terminalsTxt = Row(strip, "Stops", "STOPS", "0/0", 1);
-  display->_passengersInBusTxt = Row(strip, "Passengers", "PASSENGERS", "0", 2);
+  display->_passengersInBusTxt = Row(strip, "Passengers", "ON BUS", "0", 2);
   BuildGauges(*display, hud);
   BuildDialogueBox(*display, hud);
+  BuildArrows(*display, hud);
   display->levelFailedOutOfFuel = [] {
     if (GamePlayManager* level = GamePlayManager::Instance()) {
       level->LevelFailed(GamePlayManager::LevelFailedReason::OutOfFuel);
