@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "content/level/LevelPanelStyle.h"
 #include "game/GamePlayManager.h"
+#include "parking/CollisionCheckLinks.h"
+#include "parking/CollisionChecker.h"
 #include "platform/core/Console.h"
 #include "platform/core/NumberParsing.h"
 #include "platform/ui/Button.h"
@@ -135,6 +139,20 @@ void RegisterPickDropHudCommands() {
                      d->UpdateFuelBar(static_cast<float>(*fill) - d->GetFuelBarValue());
                      return ConsoleResult{true, fmt::format("fuel at {}", d->GetFuelBarValue())};
                    });
+  console.Register(
+      "hud.knock", "hard knocks as the bus's collision checks report them: hud.knock COUNT",
+      [](const std::vector<std::string>& args) {
+        CollisionCheckLinks* links = CollisionCheckLinks::Instance();
+        if (!links) return ConsoleResult{false, "no level is running"};
+        const auto count = args.size() == 1 ? ParseFiniteNumber(args[0]) : std::nullopt;
+        if (!count || *count < 1 || *count > 1000 || *count != std::floor(*count)) {
+          return ConsoleResult{false, "usage: hud.knock COUNT (a whole number, 1 to 1000)"};
+        }
+        for (int i = 0; i < static_cast<int>(*count); ++i) {
+          links->ReduceStarBar(CollisionChecker::kStarBarPerKnock);
+        }
+        return ConsoleResult{true, ""};
+      });
   console.Register("hud.refill", "fills the fuel tank as the refill reward does",
                    [display](const std::vector<std::string>&) {
                      PickDropScenesUIManager* d = display();

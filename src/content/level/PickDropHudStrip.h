@@ -13,7 +13,7 @@ class PickDropScenesUIManager;
 namespace level_hud {
 
 PickDropScenesUIManager* BuildPickDropHud(GamePlayManager& manager, GameObject* hud);
-// Console commands for desktop play and scripted runs: hud.fuel, hud.refill, hud.knock.
+// Console commands for desktop play and scripted runs: hud.fuel, hud.knock, hud.refill.
 void RegisterPickDropHudCommands();
 
 }  // namespace level_hud
