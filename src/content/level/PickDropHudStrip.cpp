@@ -153,6 +153,24 @@ void RegisterPickDropHudCommands() {
         }
         return ConsoleResult{true, ""};
       });
+  // Stands in for the door cycle: the bus leaving a stop (start) and reaching the next (end).
+  console.Register("hud.dialogue",
+                   "starts or ends the passengers' conversations: hud.dialogue start|end",
+                   [display](const std::vector<std::string>& args) {
+                     PickDropScenesUIManager* d = display();
+                     PassengerDriverDialogueSystem* dialogue =
+                         d ? d->passengerDriverDialogueSystem.Get() : nullptr;
+                     if (!dialogue) return ConsoleResult{false, "no dialogue box in the scene"};
+                     if (args.size() != 1 || (args[0] != "start" && args[0] != "end")) {
+                       return ConsoleResult{false, "usage: hud.dialogue start|end"};
+                     }
+                     if (args[0] == "start") {
+                       dialogue->StartDialogue();
+                     } else {
+                       dialogue->EndDialogue();
+                     }
+                     return ConsoleResult{true, ""};
+                   });
   console.Register("hud.refill", "fills the fuel tank as the refill reward does",
                    [display](const std::vector<std::string>&) {
                      PickDropScenesUIManager* d = display();

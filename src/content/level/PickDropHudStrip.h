@@ -13,7 +13,8 @@ class PickDropScenesUIManager;
 namespace level_hud {
 
 PickDropScenesUIManager* BuildPickDropHud(GamePlayManager& manager, GameObject* hud);
-// Console commands for desktop play and scripted runs: hud.fuel, hud.knock, hud.refill.
+// Console commands for desktop play and scripted runs: hud.fuel, hud.knock, hud.dialogue,
+// hud.refill.
 void RegisterPickDropHudCommands();
 
 }  // namespace level_hud
