@@ -11,6 +11,7 @@
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_InputManager.h"
 #include "vehicle/VehicleInput.h"
+#include "vehicle/VehicleTestBus.h"
 
 namespace wh {
 namespace {
@@ -200,6 +201,22 @@ TEST_F(PickDropScenesUIManagerTest, OnlyCityFreeDriveHidesTheStarBarAndZeroesThe
     EXPECT_EQ(display->_terminalsTxt->text, c.starBar ? "" : "0");
     engine.Destroy(display->gameObject);
     engine.RunFrame(0.02);
+  }
+}
+
+// The bus is found from the registry's player vehicle, and shown from the next frame; a bus
+// backing up at 3.2 reads as driving at 16 km/h.
+TEST_F(PickDropScenesUIManagerTest, TheSpeedIsFiveTimesTheBusSpeedAndNeverNegative) {
+  Build();
+  vehicle_test::TestBus bus;
+  bus.body->SetUseGravity(false);
+  Torv_SceneManager::Instance()->activePlayerVehicle = bus.root->transform;
+  engine.RunFrame(0.02);
+  for (float velocity : {-3.2f, 3.2f}) {
+    bus.body->SetVelocity({0.0f, 0.0f, velocity});
+    engine.RunFrame(0.02);
+    ASSERT_NEAR(bus.controller->speed(), velocity, 0.05f);
+    EXPECT_EQ(display->_speedText->text, "16 KM/H") << velocity;
   }
 }
 
