@@ -81,11 +81,12 @@ void BuildGauges(PickDropScenesUIManager& display, GameObject* hud) {
 }
 
 void BuildDialogueBox(PickDropScenesUIManager& display, GameObject* hud) {
-  // Above the door button, clear of the pedals and the side bars.
+  // Under the level caption and above the strip's top, so it covers neither the bus nor the
+  // hints in the middle of the view.
   GameObject* box =
-      Hidden(ui::MakeBoxPanel("DialogueBox", hud, At(0.5f, 0.0f, 0, 420, 1000, 100), kBacking));
+      Hidden(ui::MakeBoxPanel("DialogueBox", hud, At(0.5f, 1.0f, 0, -116, 860, 62), kBacking));
   auto* dialogue = hud->AddComponent<PassengerDriverDialogueSystem>();
-  dialogue->_dialogueText = ui::MakeText("Line", box, "", At(0.5f, 0.5f, 0, 0, 960, 90), 30);
+  dialogue->_dialogueText = ui::MakeText("Line", box, "", At(0.5f, 0.5f, 0, 0, 840, 60), 26);
   dialogue->_dialogues = DialogueLibrary::LoadAll(Engine::Current().Resources()).dialogues;
   display.passengerDriverDialogueSystem = dialogue;
 }
