@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Console.h"
@@ -34,6 +35,15 @@ constexpr float kNearMargin = 12.0f;
 constexpr float kSlowStepDistance = 120.0f;
 
 }  // namespace
+
+Quaternion TrafficManager::HeadingRotation(const Vector3& heading) {
+  // A car on level road only turns about the vertical: the half angle's cosine and sine follow
+  // from the heading's z and x without the general look-at basis.
+  if (heading.y != 0.0f) return Quaternion::LookRotation(heading);
+  const float w = std::sqrt(std::max(0.0f, 0.5f * (1.0f + heading.z)));
+  const float y = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - heading.z))), heading.x);
+  return {0.0f, y, 0.0f, w};
+}
 
 int TrafficManager::TargetFromSettings() const {
   return std::clamp(static_cast<int>(std::lround(vehicleCount * density)), 0, kPoolSize);
@@ -225,8 +235,7 @@ void TrafficManager::SyncObjects(float time) {
       continue;
     }
     if (!shown_[i]) {
-      object->transform->SetPositionAndRotation(car.position,
-                                                Quaternion::LookRotation(car.heading));
+      object->transform->SetPositionAndRotation(car.position, HeadingRotation(car.heading));
       object->SetActive(true);
       lights_[i]->SetHeadlights(allLightsOn);
       shown_[i] = true;
@@ -239,7 +248,7 @@ void TrafficManager::SyncObjects(float time) {
       // A standing car's body stays where it is, and one on a straight keeps its rotation.
       if (car.position != lastPositions_[i]) bodies_[i]->MovePosition(car.position);
       if (car.heading != lastHeadings_[i]) {
-        bodies_[i]->MoveRotation(Quaternion::LookRotation(car.heading));
+        bodies_[i]->MoveRotation(HeadingRotation(car.heading));
       }
     }
     lastPositions_[i] = car.position;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Quaternion.h"
 #include "platform/packages/roads/RoadNetwork.h"
 #include "platform/packages/traffic/TrafficSimulation.h"
 
@@ -55,6 +56,8 @@ class TrafficManager : public Behaviour {
   int CrashSteps() const { return crashSteps_; }
   TrafficSimulation* Simulation() { return simulation_.get(); }
   const std::vector<GameObject*>& Pool() const { return pool_; }
+  // A car's body rotation for its (unit) heading.
+  static Quaternion HeadingRotation(const Vector3& heading);
 
  private:
   void BuildPool();

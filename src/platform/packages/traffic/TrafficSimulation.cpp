@@ -136,7 +136,7 @@ void TrafficSimulation::Drive(float baseDt) {
     if (!car.active) continue;
     // Far from the player and out of view, a car moves every few steps, by turns, over the
     // time since it last moved.
-    if ((now + static_cast<int>(i)) % every != 0 && car.slow) continue;
+    if (car.slow && (now + static_cast<int>(i)) % every != 0) continue;
     const float dt = baseDt * static_cast<float>(std::clamp(now - car.lastStep, 1, every));
     carDts_[i] = dt;
     car.lastStep = now;
@@ -205,7 +205,7 @@ bool TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
   car.speed = v;
   car.s += ds;
   const bool aside = car.lateral != car.lateralTarget;
-  MoveSideways(car, dt);
+  if (aside || car.overtaking) MoveSideways(car, dt);
   if (ds <= 0.0f) return aside;
   while (car.lane != kNoLane && car.s > network_.Lane(car.lane).Length()) {
     if (car.next == kNoLane) {

@@ -3,6 +3,7 @@
 // Pure and deterministic for a seed: the engine side (bodies, casts, lamps) sits on top of it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -126,8 +127,21 @@ class TrafficSimulation {
   void TryOvertake(int index, int who);
 
   // Junctions (TrafficSimulationJunctions.cpp): the stop line's gap, or a large one when the car
-  // may go on.
-  float StopLineGap(int index);
+  // may go on. Most cars, most steps, are far short of any line: that answer stays inline, and
+  // only a car near its line looks at the junction.
+  static constexpr float kNoStopLine = 1e9f;
+  float StopLineGap(int index) {
+    const TrafficCar& car = cars_[static_cast<size_t>(index)];
+    const RoadLane& lane = network_.Lane(car.lane);
+    const float dist = lane.Length() - car.s;
+    if (car.next == kNoLane) return dist;  // a dead end without a way on
+    if (lane.IsConnector()) return kNoStopLine;
+    const float brake = car.speed * car.speed / (2.0f * settings_.comfortableDeceleration);
+    if (dist > std::max(brake + 6.0f, 10.0f)) return kNoStopLine;
+    return StopLineGapNear(index, dist, brake);
+  }
+  // `dist` to the line, `brake` the comfortable braking distance.
+  float StopLineGapNear(int index, float dist, float brake);
   bool MayEnter(int index) const;
   bool BoxClear(int index, int connector) const;
   bool ExitHasRoom(int index, int connector) const;

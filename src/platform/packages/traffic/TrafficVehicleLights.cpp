@@ -20,12 +20,11 @@ bool TrafficVehicleLights::BlinkOn(float time) {
   return std::fmod(time * kBlinkHz, 1.0f) < 0.5f;
 }
 
-void TrafficVehicleLights::Show(bool braking, int indicator, bool blinkOn) {
-  const bool left = indicator < 0 && blinkOn;
-  const bool right = indicator > 0 && blinkOn;
-  const int look = braking | left << 1 | right << 2;
-  if (look == shown_) return;
+void TrafficVehicleLights::ShowLook(int look) {
   shown_ = look;
+  const bool braking = look & 1;
+  const bool left = look & 2;
+  const bool right = look & 4;
   for (LensFlare* lamp : brakeLamps) lamp->brightness = braking ? 1.0f : 0.15f;
   for (LensFlare* lamp : leftIndicators) lamp->brightness = left ? 1.0f : 0.0f;
   for (LensFlare* lamp : rightIndicators) lamp->brightness = right ? 1.0f : 0.0f;

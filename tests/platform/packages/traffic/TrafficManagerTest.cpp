@@ -168,6 +168,21 @@ TEST(TrafficManagerTest, CarObjectsFollowTheirSimulatedPose) {
   EXPECT_LT(worstTurn, 1e-4f);
 }
 
+// A body's rotation turns its forward onto the heading: level ones (every quarter, the half
+// turns where the half angle's sine or cosine vanishes) and one up a slope.
+TEST(TrafficManagerTest, HeadingRotationTurnsForwardOntoTheHeading) {
+  const float d = std::sqrt(0.5f);
+  const Vector3 headings[] = {
+      {0, 0, 1},  {0, 0, -1}, {-0.0f, 0, -1}, {1, 0, 0},
+      {-1, 0, 0}, {d, 0, -d}, {-d, 0, -d},    Vector3{0.3f, 0.2f, -0.9f}.Normalized()};
+  for (const Vector3& h : headings) {
+    const Quaternion q = TrafficManager::HeadingRotation(h);
+    const Vector3 forward = q * Vector3::Forward();
+    EXPECT_LT((forward - h).Magnitude(), 1e-5f) << h.x << " " << h.y << " " << h.z;
+    EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f);
+  }
+}
+
 // The lamps follow the car from step to step: braking, each indicator, and the blink's phase.
 TEST(TrafficManagerTest, BrakeLampsAndIndicatorsFollowEachStep) {
   Engine engine;
