@@ -120,7 +120,14 @@ class TrafficSimulation {
   void ThinkAboutLanes(int index);
   // How close to its lane's end a car may still begin a change of lanes.
   float ChangeRoom(const TrafficCar& car) const;
-  void KeepExitReachable(TrafficCar& car);
+  // Most cars, most steps, already take a way on from their own lane: that check stays inline.
+  void KeepExitReachable(TrafficCar& car) {
+    if (car.next == kNoLane) return;
+    const RoadLane& way = network_.Lane(car.next);
+    if (way.IsConnector() && way.source != car.lane) KeepExitReachableAcross(car);
+  }
+  // The way on leaves from another lane of the road.
+  void KeepExitReachableAcross(TrafficCar& car);
   bool ChangeIsSafe(int index, int target, float& accelerationThere) const;
   void ChangeLane(int index, int target, bool passing);
   bool OncomingClear(const TrafficCar& car, float end) const;
