@@ -241,8 +241,10 @@ void TrafficManager::SyncObjects(float time) {
       shown_[i] = true;
       senseGap_[i] = 1e9f;  // nothing sensed yet in this slot's new life
     } else if (!simulation_->Moved(static_cast<int>(i))) {
-      // A car that waits its turn to move is as it was.
-      lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
+      // A car that waits its turn to move is as it was; only a blinking indicator changes.
+      if (car.indicator != 0) {
+        lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
+      }
       continue;
     } else {
       // A standing car's body stays where it is, and one on a straight keeps its rotation.

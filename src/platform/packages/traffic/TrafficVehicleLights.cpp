@@ -1,7 +1,7 @@
 // Lamps of a traffic car.
 #include "platform/packages/traffic/TrafficVehicleLights.h"
 
-#include <cmath>
+#include <cstdint>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/LensFlare.h"
@@ -17,7 +17,10 @@ bool TrafficVehicleLights::HeadlightsOn() const {
 }
 
 bool TrafficVehicleLights::BlinkOn(float time) {
-  return std::fmod(time * kBlinkHz, 1.0f) < 0.5f;
+  // The fraction of the blink's period, as fmod would give it (both round toward zero), without
+  // its library call: this is asked every step.
+  const float periods = time * kBlinkHz;
+  return periods - static_cast<float>(static_cast<int64_t>(periods)) < 0.5f;
 }
 
 void TrafficVehicleLights::ShowLook(int look) {
