@@ -90,8 +90,6 @@ void TrafficManager::BuildPool() {
   shown_.assign(pool_.size(), false);
   senseGap_.assign(pool_.size(), 1e9f);
   senseSpeed_.assign(pool_.size(), 0.0f);
-  lastPositions_.assign(pool_.size(), Vector3{});
-  lastHeadings_.assign(pool_.size(), Vector3{});
   sensedPlaces_.reserve(64);
   simulation_->SetSlotKinds(std::move(slotKinds));
 }
@@ -240,27 +238,33 @@ void TrafficManager::SyncObjects(float time) {
       lights_[i]->SetHeadlights(allLightsOn);
       shown_[i] = true;
       senseGap_[i] = 1e9f;  // nothing sensed yet in this slot's new life
-    } else if (!simulation_->Moved(static_cast<int>(i))) {
+      SyncVehicle(i, blinkOn);
+      continue;
+    }
+    const uint8_t pose = simulation_->PoseChange(static_cast<int>(i));
+    if (!simulation_->Moved(static_cast<int>(i)) && !(pose & TrafficSimulation::kPoseNewCar)) {
       // A car that waits its turn to move is as it was; only a blinking indicator changes.
       if (car.indicator != 0) {
         lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
       }
       continue;
-    } else {
-      // A standing car's body stays where it is, and one on a straight keeps its rotation.
-      if (car.position != lastPositions_[i]) bodies_[i]->MovePosition(car.position);
-      if (car.heading != lastHeadings_[i]) {
-        bodies_[i]->MoveRotation(HeadingRotation(car.heading));
-      }
     }
-    lastPositions_[i] = car.position;
-    lastHeadings_[i] = car.heading;
-    TrafficVehicle* vehicle = vehicles_[i];
-    vehicle->speed = car.speed;
-    vehicle->state = car.state;
-    vehicle->lane = car.lane;
-    lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
+    // A standing car's body stays where it is, and one on a straight keeps its rotation.
+    if (pose & TrafficSimulation::kPoseMoved) bodies_[i]->MovePosition(car.position);
+    if (pose & TrafficSimulation::kPoseTurned) {
+      bodies_[i]->MoveRotation(HeadingRotation(car.heading));
+    }
+    SyncVehicle(i, blinkOn);
   }
+}
+
+void TrafficManager::SyncVehicle(size_t i, bool blinkOn) {
+  const TrafficCar& car = simulation_->Car(static_cast<int>(i));
+  TrafficVehicle* vehicle = vehicles_[i];
+  vehicle->speed = car.speed;
+  vehicle->state = car.state;
+  vehicle->lane = car.lane;
+  lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
 }
 
 void TrafficManager::UpdateVehicleLights(bool on) {

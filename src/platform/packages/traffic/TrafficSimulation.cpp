@@ -33,6 +33,7 @@ TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings
   accelerations_.resize(cars_.size());
   hardGaps_.resize(cars_.size());
   carDts_.resize(cars_.size());
+  poseChanges_.resize(cars_.size());
   laneHead_.assign(network.Lanes().size(), -1);
   leavingHead_.assign(network.Lanes().size(), -1);
   nextOnLane_.assign(cars_.size(), -1);
@@ -133,6 +134,7 @@ void TrafficSimulation::Drive(float baseDt) {
   for (size_t i = 0; i < slotsInUse_; ++i) {
     TrafficCar& car = cars_[i];
     carDts_[i] = 0.0f;
+    poseChanges_[i] = 0;
     if (!car.active) continue;
     // Far from the player and out of view, a car moves every few steps, by turns, over the
     // time since it last moved.
@@ -189,7 +191,7 @@ void TrafficSimulation::Drive(float baseDt) {
     TrafficCar& car = cars_[i];
     car.acceleration = accelerations_[i];
     // A standing car keeps its pose.
-    if (Advance(car, carDts_[i], hardGaps_[i])) UpdatePose(car);
+    if (Advance(car, carDts_[i], hardGaps_[i])) poseChanges_[i] = UpdatePose(car);
   }
 }
 
@@ -326,7 +328,7 @@ Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s, int& hint) 
   return PointFrom(network_.Lane(car.lane), s, hint);
 }
 
-void TrafficSimulation::UpdatePose(TrafficCar& car) const {
+uint8_t TrafficSimulation::UpdatePose(TrafficCar& car) const {
   const RoadLane& lane = network_.Lane(car.lane);
   const float rearS = car.s - car.length;
   const bool centred = car.lateral == 0.0f && car.lateralTarget == 0.0f;
@@ -337,8 +339,9 @@ void TrafficSimulation::UpdatePose(TrafficCar& car) const {
     const Vector3& along = lane.directions[k];
     car.rearSegment = car.frontSegment;
     car.position = lane.points[k] + along * (car.s - 0.5f * car.length - lane.distances[k]);
+    const uint8_t turned = car.heading != along ? kPoseTurned : 0;
     car.heading = along;
-    return;
+    return kPoseMoved | turned;
   }
   Vector3 front = PathPoint(car, car.s, car.frontSegment);
   Vector3 rear = PathPoint(car, rearS, car.rearSegment);
@@ -352,7 +355,11 @@ void TrafficSimulation::UpdatePose(TrafficCar& car) const {
   }
   car.position = (front + rear) * 0.5f;
   Vector3 d = front - rear;
-  if (d.SqrMagnitude() > 1e-4f) car.heading = d.Normalized();
+  if (d.SqrMagnitude() <= 1e-4f) return kPoseMoved;
+  const Vector3 heading = d.Normalized();
+  const uint8_t turned = car.heading != heading ? kPoseTurned : 0;
+  car.heading = heading;
+  return kPoseMoved | turned;
 }
 
 void TrafficSimulation::ReportHit(int index) {

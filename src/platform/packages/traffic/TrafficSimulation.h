@@ -62,6 +62,13 @@ class TrafficSimulation {
   int SpawnAt(int lane, float s, int kind, bool keepClear = true);
   // Whether the car in this slot moved in the last step.
   bool Moved(int index) const { return carDts_[static_cast<size_t>(index)] > 0.0f; }
+  // What the last step changed of a car's pose, so the engine side moves a body only as far as
+  // it changed: its place, its heading, or a new car in the slot (placed since the last step,
+  // perhaps in the step its last car left).
+  static constexpr uint8_t kPoseMoved = 1;
+  static constexpr uint8_t kPoseTurned = 2;
+  static constexpr uint8_t kPoseNewCar = 4;
+  uint8_t PoseChange(int index) const { return poseChanges_[static_cast<size_t>(index)]; }
   // One past the highest slot in use.
   size_t SlotsInUse() const { return slotsInUse_; }
   // One random attempt at a place in the ring around the player, out of view; -1 on failure.
@@ -104,7 +111,8 @@ class TrafficSimulation {
   void ConsiderObstacle(const TrafficCar& me, const RoadLane& here, Consider& consider) const;
   // Moves the car on; false when it stood still.
   bool Advance(TrafficCar& car, float dt, float hardGap);
-  void UpdatePose(TrafficCar& car) const;
+  // Returns what changed: kPoseMoved, and kPoseTurned when the heading did.
+  uint8_t UpdatePose(TrafficCar& car) const;
   bool SlowStepping(const TrafficCar& car, float slowSqr) const;
   Vector3 PathPoint(const TrafficCar& car, float s, int& hint) const;
   // A way on from the end of a lane; from a road lane, from any lane of the road running its
@@ -165,7 +173,8 @@ class TrafficSimulation {
   std::vector<TrafficCar> cars_;
   std::vector<float> accelerations_;
   std::vector<float> hardGaps_;
-  std::vector<float> carDts_;     // the time each car moves on by this step; 0 when it waits
+  std::vector<float> carDts_;  // the time each car moves on by this step; 0 when it waits
+  std::vector<uint8_t> poseChanges_;
   std::vector<int> laneHead_;     // the rearmost car on each lane, -1 for none
   std::vector<int> nextOnLane_;   // the car ahead on the same lane
   std::vector<int> leavingHead_;  // first car whose rear is still on each lane
