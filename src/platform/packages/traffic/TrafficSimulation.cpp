@@ -69,27 +69,34 @@ float TrafficSimulation::DesiredSpeed(const TrafficCar& car) const {
 
 void TrafficSimulation::BendLimits(const TrafficCar& car, float& desired, float& brake) const {
   const RoadLane& lane = network_.Lane(car.lane);
-  const float v0 = std::min(lane.speedLimit * car.speedFactor, lane.curveSpeed);
-  const float b = settings_.comfortableDeceleration;
+  const float factor = car.speedFactor;
+  const float v0 = std::min(lane.speedLimit * factor, lane.curveSpeed);
+  const float twoB = 2.0f * settings_.comfortableDeceleration;
   const float v2 = car.speed * car.speed;
   float v0Squared = v0 * v0;
-  brake = settings_.maxAcceleration;
+  float need = settings_.maxAcceleration;
   float ahead = lane.Length() - car.s;
-  int nextLanes[2] = {car.next, car.afterNext};
-  for (int l : nextLanes) {
-    if (l == kNoLane) break;
-    const RoadLane& n = network_.Lane(l);
-    const float limit = std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
+  // The next lane and the one after, as far as they are chosen.
+  auto bend = [&](const RoadLane& n) {
+    const float limit = std::min(n.curveSpeed, n.speedLimit * factor);
+    const float limit2 = limit * limit;
     // The wish: to enter the bend at its speed with comfortable braking.
-    v0Squared = std::min(v0Squared, limit * limit + 2.0f * b * ahead);
+    v0Squared = std::min(v0Squared, limit2 + twoB * ahead);
     // The need: aimed a little under the bend's speed and short of its start, so that a
     // step's lag stays inside.
     const float vc2 = 0.9025f * limit * limit;
-    if (vc2 < v2) brake = std::min(brake, (vc2 - v2) / (2.0f * std::max(ahead - 1.0f, 0.5f)));
-    ahead += n.Length();
+    if (vc2 < v2) need = std::min(need, (vc2 - v2) / (2.0f * std::max(ahead - 1.0f, 0.5f)));
+  };
+  if (car.next != kNoLane) {
+    const RoadLane& next = network_.Lane(car.next);
+    bend(next);
+    if (car.afterNext != kNoLane) {
+      ahead += next.Length();
+      bend(network_.Lane(car.afterNext));
+    }
   }
   desired = std::max(v0Squared == v0 * v0 ? v0 : std::sqrt(v0Squared), 1.0f);
-  brake = std::max(brake, -settings_.maxDeceleration);
+  brake = std::max(need, -settings_.maxDeceleration);
 }
 
 float TrafficSimulation::Follow(const TrafficCar& car, float gap, float leaderSpeed) const {
