@@ -156,10 +156,12 @@ void TrafficManager::SenseAhead() {
   ++stepCount_;
   lookForPlayer_ = player && !simulation_->ObstacleOnRoad();
   if (lookForPlayer_) playerPlace_ = player->Position();
-  for (size_t i = 0; i < simulation_->SlotsInUse(); ++i) {
+  const size_t slots = simulation_->SlotsInUse();
+  const size_t turn = static_cast<size_t>(stepCount_);
+  for (size_t i = 0; i < slots; ++i) {
     const TrafficCar& car = cars[i];
     if (!car.active) continue;
-    if ((stepCount_ + static_cast<int>(i)) % kSenseEvery != 0) {
+    if ((turn + i) % kSenseEvery != 0) {
       // Between looks the obstacle is taken to keep its speed while the car closes in.
       if (senseGap_[i] < 1e8f) senseGap_[i] -= (car.speed - senseSpeed_[i]) * dt;
     } else if (!SensedThingNear(car)) {

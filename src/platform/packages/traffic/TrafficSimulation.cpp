@@ -40,7 +40,7 @@ TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings
   nextLeaving_.assign(cars_.size(), -1);
   sideHead_.assign(network.Lanes().size(), -1);
   nextSide_.assign(cars_.size(), -1);
-  bucketed_.reserve(3 * cars_.size());
+  bucketed_.assign(3 * cars_.size(), kNoLane);
   overlapOrder_.reserve(cars_.size());
   overlapListed_.assign(cars_.size(), 0);
   SetTargetCount(settings_.targetCount);

@@ -182,6 +182,7 @@ class TrafficSimulation {
   std::vector<int> sideHead_;  // first car changing out of each lane
   std::vector<int> nextSide_;
   std::vector<int> bucketed_;
+  size_t bucketedCount_ = 0;
   mutable std::vector<int> overlapOrder_;    // active cars by x + z, for CountOverlaps
   mutable std::vector<char> overlapListed_;  // which cars overlapOrder_ holds
   std::vector<TrafficCarSize> kinds_{TrafficCarSize{}};
