@@ -226,15 +226,15 @@ void TrafficManager::SyncObjects(float time) {
   syncedUpTo_ = simulation_->SlotsInUse();
   for (size_t i = 0; i < upTo; ++i) {
     const TrafficCar& car = cars[i];
-    GameObject* object = pool_[i];
     if (!car.active) {
       if (shown_[i]) {
-        object->SetActive(false);
+        pool_[i]->SetActive(false);
         shown_[i] = false;
       }
       continue;
     }
     if (!shown_[i]) {
+      GameObject* object = pool_[i];
       object->transform->SetPositionAndRotation(car.position, HeadingRotation(car.heading));
       object->SetActive(true);
       lights_[i]->SetHeadlights(allLightsOn);
@@ -244,7 +244,7 @@ void TrafficManager::SyncObjects(float time) {
       continue;
     }
     const uint8_t pose = simulation_->PoseChange(static_cast<int>(i));
-    if (!simulation_->Moved(static_cast<int>(i)) && !(pose & TrafficSimulation::kPoseNewCar)) {
+    if (!(pose & (TrafficSimulation::kPoseStepped | TrafficSimulation::kPoseNewCar))) {
       // A car that waits its turn to move is as it was; only a blinking indicator changes.
       if (car.indicator != 0) {
         lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);

@@ -146,8 +146,10 @@ void TrafficSimulation::Drive(float baseDt) {
     // Far from the player and out of view, a car moves every few steps, by turns, over the
     // time since it last moved.
     if (car.slow && (now + static_cast<int>(i)) % every != 0) continue;
-    const float dt = baseDt * static_cast<float>(std::clamp(now - car.lastStep, 1, every));
+    const int waited = now - car.lastStep;
+    const float dt = waited <= 1 ? baseDt : baseDt * static_cast<float>(std::min(waited, every));
     carDts_[i] = dt;
+    poseChanges_[i] = kPoseStepped;
     car.lastStep = now;
     if (car.state == TrafficCarState::Hit) {
       car.hitTimer -= dt;
@@ -198,7 +200,7 @@ void TrafficSimulation::Drive(float baseDt) {
     TrafficCar& car = cars_[i];
     car.acceleration = accelerations_[i];
     // A standing car keeps its pose.
-    if (Advance(car, carDts_[i], hardGaps_[i])) poseChanges_[i] = UpdatePose(car);
+    if (Advance(car, carDts_[i], hardGaps_[i])) poseChanges_[i] |= UpdatePose(car);
   }
 }
 

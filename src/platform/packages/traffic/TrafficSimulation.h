@@ -61,13 +61,14 @@ class TrafficSimulation {
   // keeps a driver's clearance to every car; a placement (`keepClear` false) only never overlaps.
   int SpawnAt(int lane, float s, int kind, bool keepClear = true);
   // Whether the car in this slot moved in the last step.
-  bool Moved(int index) const { return carDts_[static_cast<size_t>(index)] > 0.0f; }
+  bool Moved(int index) const { return PoseChange(index) & kPoseStepped; }
   // What the last step changed of a car's pose, so the engine side moves a body only as far as
   // it changed: its place, its heading, or a new car in the slot (placed since the last step,
   // perhaps in the step its last car left).
   static constexpr uint8_t kPoseMoved = 1;
   static constexpr uint8_t kPoseTurned = 2;
   static constexpr uint8_t kPoseNewCar = 4;
+  static constexpr uint8_t kPoseStepped = 8;  // the car had its turn to move (Moved)
   uint8_t PoseChange(int index) const { return poseChanges_[static_cast<size_t>(index)]; }
   // One past the highest slot in use.
   size_t SlotsInUse() const { return slotsInUse_; }
