@@ -224,6 +224,13 @@ void TrafficManager::SyncObjects(float time) {
   // Slots past those in use now were either empty already or emptied since the last sync.
   const size_t upTo = std::max(simulation_->SlotsInUse(), syncedUpTo_);
   syncedUpTo_ = simulation_->SlotsInUse();
+  for (int slot : simulation_->NewCars()) {
+    const TrafficCar& car = cars[static_cast<size_t>(slot)];
+    if (!car.active || !shown_[static_cast<size_t>(slot)]) continue;  // placed as it is shown
+    bodies_[static_cast<size_t>(slot)]->MovePosition(car.position);
+    bodies_[static_cast<size_t>(slot)]->MoveRotation(HeadingRotation(car.heading));
+  }
+  simulation_->ClearNewCars();
   for (size_t i = 0; i < upTo; ++i) {
     const TrafficCar& car = cars[i];
     if (!car.active) {
@@ -244,7 +251,7 @@ void TrafficManager::SyncObjects(float time) {
       continue;
     }
     const uint8_t pose = simulation_->PoseChange(static_cast<int>(i));
-    if (!(pose & (TrafficSimulation::kPoseStepped | TrafficSimulation::kPoseNewCar))) {
+    if (!(pose & TrafficSimulation::kPoseStepped)) {
       // A car that waits its turn to move is as it was; only a blinking indicator changes.
       if (car.indicator != 0) {
         lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);

@@ -34,6 +34,7 @@ TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings
   hardGaps_.resize(cars_.size());
   carDts_.resize(cars_.size());
   poseChanges_.resize(cars_.size());
+  newCars_.reserve(cars_.size());
   laneHead_.assign(network.Lanes().size(), -1);
   leavingHead_.assign(network.Lanes().size(), -1);
   nextOnLane_.assign(cars_.size(), -1);

@@ -63,12 +63,14 @@ class TrafficSimulation {
   // Whether the car in this slot moved in the last step.
   bool Moved(int index) const { return PoseChange(index) & kPoseStepped; }
   // What the last step changed of a car's pose, so the engine side moves a body only as far as
-  // it changed: its place, its heading, or a new car in the slot (placed since the last step,
-  // perhaps in the step its last car left).
+  // it changed: its place, its heading.
   static constexpr uint8_t kPoseMoved = 1;
   static constexpr uint8_t kPoseTurned = 2;
-  static constexpr uint8_t kPoseNewCar = 4;
-  static constexpr uint8_t kPoseStepped = 8;  // the car had its turn to move (Moved)
+  static constexpr uint8_t kPoseStepped = 4;  // the car had its turn to move (Moved)
+  // The slots new cars took since the engine side last cleared them: a new car may take a slot
+  // in the step its last car left, so its body is still shown where that one was.
+  const std::vector<int>& NewCars() const { return newCars_; }
+  void ClearNewCars() { newCars_.clear(); }
   uint8_t PoseChange(int index) const { return poseChanges_[static_cast<size_t>(index)]; }
   // One past the highest slot in use.
   size_t SlotsInUse() const { return slotsInUse_; }
@@ -176,6 +178,7 @@ class TrafficSimulation {
   std::vector<float> hardGaps_;
   std::vector<float> carDts_;  // the time each car moves on by this step; 0 when it waits
   std::vector<uint8_t> poseChanges_;
+  std::vector<int> newCars_;      // as many as there are slots, at most
   std::vector<int> laneHead_;     // the rearmost car on each lane, -1 for none
   std::vector<int> nextOnLane_;   // the car ahead on the same lane
   std::vector<int> leavingHead_;  // first car whose rear is still on each lane

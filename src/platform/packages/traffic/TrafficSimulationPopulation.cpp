@@ -59,7 +59,7 @@ int TrafficSimulation::SpawnAt(int lane, float s, int kind, bool keepClear) {
   UpdatePose(car);
   if (spaceCheck_ && !spaceCheck_(car.position, car.heading, car.length, car.width)) return -1;
   *slot = car;
-  poseChanges_[static_cast<size_t>(index)] |= kPoseMoved | kPoseTurned | kPoseNewCar;
+  if (newCars_.size() < newCars_.capacity()) newCars_.push_back(index);
   ++activeCount_;
   slotsInUse_ = std::max(slotsInUse_, static_cast<size_t>(index) + 1);
   // Start at a speed it can brake from for whatever is ahead: a queue or the stop line.
