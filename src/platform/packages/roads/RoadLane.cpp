@@ -79,6 +79,7 @@ void RoadLane::Measure(float lateralAcceleration) {
     Vector3 d = points[i] - points[i - 1];
     if (d.SqrMagnitude() > 0.0f) directions[i - 1] = d.Normalized();
   }
+  length_ = distances.empty() ? 0.0f : distances.back();
   // The radius of a bend at an inner point is about the segment length over the turn angle.
   curveSpeed = 1e9f;
   for (size_t i = 1; i + 1 < points.size(); ++i) {

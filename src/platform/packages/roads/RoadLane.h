@@ -56,7 +56,8 @@ struct RoadLane {
 
   bool IsConnector() const { return junction >= 0; }
   bool IsKerbLane() const { return right == kNoLane; }
-  float Length() const { return distances.empty() ? 0.0f : distances.back(); }
+  // The last point's distance, kept by Measure: traffic asks for it many times a step.
+  float Length() const { return length_; }
   // Position and unit heading at `s` metres along the lane (clamped to its ends).
   Vector3 PointAt(float s) const;
   Vector3 HeadingAt(float s) const;
@@ -68,6 +69,9 @@ struct RoadLane {
   std::vector<Vector3> Stretch(float a, float b, float rightOffset = 0.0f) const;
   // Recomputes `distances`, `directions` and `curveSpeed` after the points changed.
   void Measure(float lateralAcceleration);
+
+ private:
+  float length_ = 0.0f;
 };
 
 }  // namespace wh

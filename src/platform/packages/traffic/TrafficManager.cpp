@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Console.h"
@@ -34,6 +35,15 @@ constexpr float kNearMargin = 12.0f;
 constexpr float kSlowStepDistance = 120.0f;
 
 }  // namespace
+
+Quaternion TrafficManager::HeadingRotation(const Vector3& heading) {
+  // A car on level road only turns about the vertical: the half angle's cosine and sine follow
+  // from the heading's z and x without the general look-at basis.
+  if (heading.y != 0.0f) return Quaternion::LookRotation(heading);
+  const float w = std::sqrt(std::max(0.0f, 0.5f * (1.0f + heading.z)));
+  const float y = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - heading.z))), heading.x);
+  return {0.0f, y, 0.0f, w};
+}
 
 int TrafficManager::TargetFromSettings() const {
   return std::clamp(static_cast<int>(std::lround(vehicleCount * density)), 0, kPoolSize);
@@ -80,8 +90,6 @@ void TrafficManager::BuildPool() {
   shown_.assign(pool_.size(), false);
   senseGap_.assign(pool_.size(), 1e9f);
   senseSpeed_.assign(pool_.size(), 0.0f);
-  lastPositions_.assign(pool_.size(), Vector3{});
-  lastHeadings_.assign(pool_.size(), Vector3{});
   sensedPlaces_.reserve(64);
   simulation_->SetSlotKinds(std::move(slotKinds));
 }
@@ -148,10 +156,12 @@ void TrafficManager::SenseAhead() {
   ++stepCount_;
   lookForPlayer_ = player && !simulation_->ObstacleOnRoad();
   if (lookForPlayer_) playerPlace_ = player->Position();
-  for (size_t i = 0; i < simulation_->SlotsInUse(); ++i) {
+  const size_t slots = simulation_->SlotsInUse();
+  const size_t turn = static_cast<size_t>(stepCount_);
+  for (size_t i = 0; i < slots; ++i) {
     const TrafficCar& car = cars[i];
     if (!car.active) continue;
-    if ((stepCount_ + static_cast<int>(i)) % kSenseEvery != 0) {
+    if ((turn + i) % kSenseEvery != 0) {
       // Between looks the obstacle is taken to keep its speed while the car closes in.
       if (senseGap_[i] < 1e8f) senseGap_[i] -= (car.speed - senseSpeed_[i]) * dt;
     } else if (!SensedThingNear(car)) {
@@ -214,42 +224,56 @@ void TrafficManager::SyncObjects(float time) {
   // Slots past those in use now were either empty already or emptied since the last sync.
   const size_t upTo = std::max(simulation_->SlotsInUse(), syncedUpTo_);
   syncedUpTo_ = simulation_->SlotsInUse();
+  for (int slot : simulation_->NewCars()) {
+    const TrafficCar& car = cars[static_cast<size_t>(slot)];
+    if (!car.active || !shown_[static_cast<size_t>(slot)]) continue;  // placed as it is shown
+    bodies_[static_cast<size_t>(slot)]->MovePosition(car.position);
+    bodies_[static_cast<size_t>(slot)]->MoveRotation(HeadingRotation(car.heading));
+  }
+  simulation_->ClearNewCars();
   for (size_t i = 0; i < upTo; ++i) {
     const TrafficCar& car = cars[i];
-    GameObject* object = pool_[i];
     if (!car.active) {
       if (shown_[i]) {
-        object->SetActive(false);
+        pool_[i]->SetActive(false);
         shown_[i] = false;
       }
       continue;
     }
     if (!shown_[i]) {
-      object->transform->SetPositionAndRotation(car.position,
-                                                Quaternion::LookRotation(car.heading));
+      GameObject* object = pool_[i];
+      object->transform->SetPositionAndRotation(car.position, HeadingRotation(car.heading));
       object->SetActive(true);
       lights_[i]->SetHeadlights(allLightsOn);
       shown_[i] = true;
       senseGap_[i] = 1e9f;  // nothing sensed yet in this slot's new life
-    } else if (!simulation_->Moved(static_cast<int>(i))) {
-      // A car that waits its turn to move is as it was.
-      lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
+      SyncVehicle(i, blinkOn);
       continue;
-    } else {
-      // A standing car's body stays where it is, and one on a straight keeps its rotation.
-      if (car.position != lastPositions_[i]) bodies_[i]->MovePosition(car.position);
-      if (car.heading != lastHeadings_[i]) {
-        bodies_[i]->MoveRotation(Quaternion::LookRotation(car.heading));
-      }
     }
-    lastPositions_[i] = car.position;
-    lastHeadings_[i] = car.heading;
-    TrafficVehicle* vehicle = vehicles_[i];
-    vehicle->speed = car.speed;
-    vehicle->state = car.state;
-    vehicle->lane = car.lane;
-    lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
+    const uint8_t pose = simulation_->PoseChange(static_cast<int>(i));
+    if (!(pose & TrafficSimulation::kPoseStepped)) {
+      // A car that waits its turn to move is as it was; only a blinking indicator changes.
+      if (car.indicator != 0) {
+        lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
+      }
+      continue;
+    }
+    // A standing car's body stays where it is, and one on a straight keeps its rotation.
+    if (pose & TrafficSimulation::kPoseMoved) bodies_[i]->MovePosition(car.position);
+    if (pose & TrafficSimulation::kPoseTurned) {
+      bodies_[i]->MoveRotation(HeadingRotation(car.heading));
+    }
+    SyncVehicle(i, blinkOn);
   }
+}
+
+void TrafficManager::SyncVehicle(size_t i, bool blinkOn) {
+  const TrafficCar& car = simulation_->Car(static_cast<int>(i));
+  TrafficVehicle* vehicle = vehicles_[i];
+  vehicle->speed = car.speed;
+  vehicle->state = car.state;
+  vehicle->lane = car.lane;
+  lights_[i]->Show(car.acceleration < -0.6f || car.speed < 0.3f, car.indicator, blinkOn);
 }
 
 void TrafficManager::UpdateVehicleLights(bool on) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Quaternion.h"
 #include "platform/packages/roads/RoadNetwork.h"
 #include "platform/packages/traffic/TrafficSimulation.h"
 
@@ -55,6 +56,8 @@ class TrafficManager : public Behaviour {
   int CrashSteps() const { return crashSteps_; }
   TrafficSimulation* Simulation() { return simulation_.get(); }
   const std::vector<GameObject*>& Pool() const { return pool_; }
+  // A car's body rotation for its (unit) heading.
+  static Quaternion HeadingRotation(const Vector3& heading);
 
  private:
   void BuildPool();
@@ -65,6 +68,8 @@ class TrafficManager : public Behaviour {
   void GatherSensedPlaces();
   bool SensedThingNear(const TrafficCar& car) const;
   void SyncObjects(float time);
+  // The car's vehicle component and lamps, from its simulated state.
+  void SyncVehicle(size_t slot, bool blinkOn);
   bool SpaceIsFree(const Vector3& centre, const Vector3& heading, float length, float width);
   int TargetFromSettings() const;
 
@@ -90,9 +95,6 @@ class TrafficManager : public Behaviour {
   std::vector<char> shown_;  // whole bytes: read for every slot each step
   size_t syncedUpTo_ = 0;    // one past the last slot the objects were synced for
   static constexpr int kOverlapCheckEvery = 10;
-  // The pose last given to each car's body.
-  std::vector<Vector3> lastPositions_;
-  std::vector<Vector3> lastHeadings_;
   std::vector<Collider*> overlapBuffer_;
   int crashSteps_ = 0;
   uint32_t senseMask_ = 0;

@@ -33,13 +33,15 @@ TrafficSimulation::TrafficSimulation(const RoadNetwork& network, TrafficSettings
   accelerations_.resize(cars_.size());
   hardGaps_.resize(cars_.size());
   carDts_.resize(cars_.size());
+  poseChanges_.resize(cars_.size());
+  newCars_.reserve(cars_.size());
   laneHead_.assign(network.Lanes().size(), -1);
   leavingHead_.assign(network.Lanes().size(), -1);
   nextOnLane_.assign(cars_.size(), -1);
   nextLeaving_.assign(cars_.size(), -1);
   sideHead_.assign(network.Lanes().size(), -1);
   nextSide_.assign(cars_.size(), -1);
-  bucketed_.reserve(3 * cars_.size());
+  bucketed_.assign(3 * cars_.size(), kNoLane);
   overlapOrder_.reserve(cars_.size());
   overlapListed_.assign(cars_.size(), 0);
   SetTargetCount(settings_.targetCount);
@@ -68,27 +70,34 @@ float TrafficSimulation::DesiredSpeed(const TrafficCar& car) const {
 
 void TrafficSimulation::BendLimits(const TrafficCar& car, float& desired, float& brake) const {
   const RoadLane& lane = network_.Lane(car.lane);
-  const float v0 = std::min(lane.speedLimit * car.speedFactor, lane.curveSpeed);
-  const float b = settings_.comfortableDeceleration;
+  const float factor = car.speedFactor;
+  const float v0 = std::min(lane.speedLimit * factor, lane.curveSpeed);
+  const float twoB = 2.0f * settings_.comfortableDeceleration;
   const float v2 = car.speed * car.speed;
   float v0Squared = v0 * v0;
-  brake = settings_.maxAcceleration;
+  float need = settings_.maxAcceleration;
   float ahead = lane.Length() - car.s;
-  int nextLanes[2] = {car.next, car.afterNext};
-  for (int l : nextLanes) {
-    if (l == kNoLane) break;
-    const RoadLane& n = network_.Lane(l);
-    const float limit = std::min(n.curveSpeed, n.speedLimit * car.speedFactor);
+  // The next lane and the one after, as far as they are chosen.
+  auto bend = [&](const RoadLane& n) {
+    const float limit = std::min(n.curveSpeed, n.speedLimit * factor);
+    const float limit2 = limit * limit;
     // The wish: to enter the bend at its speed with comfortable braking.
-    v0Squared = std::min(v0Squared, limit * limit + 2.0f * b * ahead);
+    v0Squared = std::min(v0Squared, limit2 + twoB * ahead);
     // The need: aimed a little under the bend's speed and short of its start, so that a
     // step's lag stays inside.
     const float vc2 = 0.9025f * limit * limit;
-    if (vc2 < v2) brake = std::min(brake, (vc2 - v2) / (2.0f * std::max(ahead - 1.0f, 0.5f)));
-    ahead += n.Length();
+    if (vc2 < v2) need = std::min(need, (vc2 - v2) / (2.0f * std::max(ahead - 1.0f, 0.5f)));
+  };
+  if (car.next != kNoLane) {
+    const RoadLane& next = network_.Lane(car.next);
+    bend(next);
+    if (car.afterNext != kNoLane) {
+      ahead += next.Length();
+      bend(network_.Lane(car.afterNext));
+    }
   }
   desired = std::max(v0Squared == v0 * v0 ? v0 : std::sqrt(v0Squared), 1.0f);
-  brake = std::max(brake, -settings_.maxDeceleration);
+  brake = std::max(need, -settings_.maxDeceleration);
 }
 
 float TrafficSimulation::Follow(const TrafficCar& car, float gap, float leaderSpeed) const {
@@ -133,12 +142,15 @@ void TrafficSimulation::Drive(float baseDt) {
   for (size_t i = 0; i < slotsInUse_; ++i) {
     TrafficCar& car = cars_[i];
     carDts_[i] = 0.0f;
+    poseChanges_[i] = 0;
     if (!car.active) continue;
     // Far from the player and out of view, a car moves every few steps, by turns, over the
     // time since it last moved.
-    if ((now + static_cast<int>(i)) % every != 0 && car.slow) continue;
-    const float dt = baseDt * static_cast<float>(std::clamp(now - car.lastStep, 1, every));
+    if (car.slow && (now + static_cast<int>(i)) % every != 0) continue;
+    const int waited = now - car.lastStep;
+    const float dt = waited <= 1 ? baseDt : baseDt * static_cast<float>(std::min(waited, every));
     carDts_[i] = dt;
+    poseChanges_[i] = kPoseStepped;
     car.lastStep = now;
     if (car.state == TrafficCarState::Hit) {
       car.hitTimer -= dt;
@@ -189,7 +201,7 @@ void TrafficSimulation::Drive(float baseDt) {
     TrafficCar& car = cars_[i];
     car.acceleration = accelerations_[i];
     // A standing car keeps its pose.
-    if (Advance(car, carDts_[i], hardGaps_[i])) UpdatePose(car);
+    if (Advance(car, carDts_[i], hardGaps_[i])) poseChanges_[i] |= UpdatePose(car);
   }
 }
 
@@ -205,7 +217,7 @@ bool TrafficSimulation::Advance(TrafficCar& car, float dt, float hardGap) {
   car.speed = v;
   car.s += ds;
   const bool aside = car.lateral != car.lateralTarget;
-  MoveSideways(car, dt);
+  if (aside || car.overtaking) MoveSideways(car, dt);
   if (ds <= 0.0f) return aside;
   while (car.lane != kNoLane && car.s > network_.Lane(car.lane).Length()) {
     if (car.next == kNoLane) {
@@ -326,7 +338,7 @@ Vector3 TrafficSimulation::PathPoint(const TrafficCar& car, float s, int& hint) 
   return PointFrom(network_.Lane(car.lane), s, hint);
 }
 
-void TrafficSimulation::UpdatePose(TrafficCar& car) const {
+uint8_t TrafficSimulation::UpdatePose(TrafficCar& car) const {
   const RoadLane& lane = network_.Lane(car.lane);
   const float rearS = car.s - car.length;
   const bool centred = car.lateral == 0.0f && car.lateralTarget == 0.0f;
@@ -337,8 +349,9 @@ void TrafficSimulation::UpdatePose(TrafficCar& car) const {
     const Vector3& along = lane.directions[k];
     car.rearSegment = car.frontSegment;
     car.position = lane.points[k] + along * (car.s - 0.5f * car.length - lane.distances[k]);
+    const uint8_t turned = car.heading != along ? kPoseTurned : 0;
     car.heading = along;
-    return;
+    return kPoseMoved | turned;
   }
   Vector3 front = PathPoint(car, car.s, car.frontSegment);
   Vector3 rear = PathPoint(car, rearS, car.rearSegment);
@@ -352,7 +365,11 @@ void TrafficSimulation::UpdatePose(TrafficCar& car) const {
   }
   car.position = (front + rear) * 0.5f;
   Vector3 d = front - rear;
-  if (d.SqrMagnitude() > 1e-4f) car.heading = d.Normalized();
+  if (d.SqrMagnitude() <= 1e-4f) return kPoseMoved;
+  const Vector3 heading = d.Normalized();
+  const uint8_t turned = car.heading != heading ? kPoseTurned : 0;
+  car.heading = heading;
+  return kPoseMoved | turned;
 }
 
 void TrafficSimulation::ReportHit(int index) {

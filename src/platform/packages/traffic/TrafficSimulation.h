@@ -3,6 +3,7 @@
 // Pure and deterministic for a seed: the engine side (bodies, casts, lamps) sits on top of it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -60,7 +61,17 @@ class TrafficSimulation {
   // keeps a driver's clearance to every car; a placement (`keepClear` false) only never overlaps.
   int SpawnAt(int lane, float s, int kind, bool keepClear = true);
   // Whether the car in this slot moved in the last step.
-  bool Moved(int index) const { return carDts_[static_cast<size_t>(index)] > 0.0f; }
+  bool Moved(int index) const { return PoseChange(index) & kPoseStepped; }
+  // What the last step changed of a car's pose, so the engine side moves a body only as far as
+  // it changed: its place, its heading.
+  static constexpr uint8_t kPoseMoved = 1;
+  static constexpr uint8_t kPoseTurned = 2;
+  static constexpr uint8_t kPoseStepped = 4;  // the car had its turn to move (Moved)
+  // The slots new cars took since the engine side last cleared them: a new car may take a slot
+  // in the step its last car left, so its body is still shown where that one was.
+  const std::vector<int>& NewCars() const { return newCars_; }
+  void ClearNewCars() { newCars_.clear(); }
+  uint8_t PoseChange(int index) const { return poseChanges_[static_cast<size_t>(index)]; }
   // One past the highest slot in use.
   size_t SlotsInUse() const { return slotsInUse_; }
   // One random attempt at a place in the ring around the player, out of view; -1 on failure.
@@ -103,7 +114,8 @@ class TrafficSimulation {
   void ConsiderObstacle(const TrafficCar& me, const RoadLane& here, Consider& consider) const;
   // Moves the car on; false when it stood still.
   bool Advance(TrafficCar& car, float dt, float hardGap);
-  void UpdatePose(TrafficCar& car) const;
+  // Returns what changed: kPoseMoved, and kPoseTurned when the heading did.
+  uint8_t UpdatePose(TrafficCar& car) const;
   bool SlowStepping(const TrafficCar& car, float slowSqr) const;
   Vector3 PathPoint(const TrafficCar& car, float s, int& hint) const;
   // A way on from the end of a lane; from a road lane, from any lane of the road running its
@@ -119,15 +131,35 @@ class TrafficSimulation {
   void ThinkAboutLanes(int index);
   // How close to its lane's end a car may still begin a change of lanes.
   float ChangeRoom(const TrafficCar& car) const;
-  void KeepExitReachable(TrafficCar& car);
+  // Most cars, most steps, already take a way on from their own lane: that check stays inline.
+  void KeepExitReachable(TrafficCar& car) {
+    if (car.next == kNoLane) return;
+    const RoadLane& way = network_.Lane(car.next);
+    if (way.IsConnector() && way.source != car.lane) KeepExitReachableAcross(car);
+  }
+  // The way on leaves from another lane of the road.
+  void KeepExitReachableAcross(TrafficCar& car);
   bool ChangeIsSafe(int index, int target, float& accelerationThere) const;
   void ChangeLane(int index, int target, bool passing);
   bool OncomingClear(const TrafficCar& car, float end) const;
   void TryOvertake(int index, int who);
 
   // Junctions (TrafficSimulationJunctions.cpp): the stop line's gap, or a large one when the car
-  // may go on.
-  float StopLineGap(int index);
+  // may go on. Most cars, most steps, are far short of any line: that answer stays inline, and
+  // only a car near its line looks at the junction.
+  static constexpr float kNoStopLine = 1e9f;
+  float StopLineGap(int index) {
+    const TrafficCar& car = cars_[static_cast<size_t>(index)];
+    const RoadLane& lane = network_.Lane(car.lane);
+    const float dist = lane.Length() - car.s;
+    if (car.next == kNoLane) return dist;  // a dead end without a way on
+    if (lane.IsConnector()) return kNoStopLine;
+    const float brake = car.speed * car.speed / (2.0f * settings_.comfortableDeceleration);
+    if (dist > std::max(brake + 6.0f, 10.0f)) return kNoStopLine;
+    return StopLineGapNear(index, dist, brake);
+  }
+  // `dist` to the line, `brake` the comfortable braking distance.
+  float StopLineGapNear(int index, float dist, float brake);
   bool MayEnter(int index) const;
   bool BoxClear(int index, int connector) const;
   bool ExitHasRoom(int index, int connector) const;
@@ -144,7 +176,9 @@ class TrafficSimulation {
   std::vector<TrafficCar> cars_;
   std::vector<float> accelerations_;
   std::vector<float> hardGaps_;
-  std::vector<float> carDts_;     // the time each car moves on by this step; 0 when it waits
+  std::vector<float> carDts_;  // the time each car moves on by this step; 0 when it waits
+  std::vector<uint8_t> poseChanges_;
+  std::vector<int> newCars_;      // as many as there are slots, at most
   std::vector<int> laneHead_;     // the rearmost car on each lane, -1 for none
   std::vector<int> nextOnLane_;   // the car ahead on the same lane
   std::vector<int> leavingHead_;  // first car whose rear is still on each lane
@@ -152,6 +186,7 @@ class TrafficSimulation {
   std::vector<int> sideHead_;  // first car changing out of each lane
   std::vector<int> nextSide_;
   std::vector<int> bucketed_;
+  size_t bucketedCount_ = 0;
   mutable std::vector<int> overlapOrder_;    // active cars by x + z, for CountOverlaps
   mutable std::vector<char> overlapListed_;  // which cars overlapOrder_ holds
   std::vector<TrafficCarSize> kinds_{TrafficCarSize{}};

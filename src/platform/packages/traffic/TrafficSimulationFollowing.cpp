@@ -19,16 +19,19 @@ float TrafficSimulation::DistanceAlongPath(const TrafficCar& from, int lane, flo
 }
 
 void TrafficSimulation::BucketByLane() {
-  for (int lane : bucketed_) {
-    laneHead_[static_cast<size_t>(lane)] = -1;
-    leavingHead_[static_cast<size_t>(lane)] = -1;
-    sideHead_[static_cast<size_t>(lane)] = -1;
+  // The lanes the last step's buckets used, emptied again; at most three per car, so a plain
+  // count into the sized list does (no growth checks in this per-step loop).
+  for (size_t k = 0; k < bucketedCount_; ++k) {
+    const size_t lane = static_cast<size_t>(bucketed_[k]);
+    laneHead_[lane] = -1;
+    leavingHead_[lane] = -1;
+    sideHead_[lane] = -1;
   }
-  bucketed_.clear();
+  size_t count = 0;
   for (size_t i = 0; i < slotsInUse_; ++i) {
     const TrafficCar& car = cars_[i];
     if (!car.active) continue;
-    bucketed_.push_back(car.lane);
+    bucketed_[count++] = car.lane;
     // Each lane's cars from the rearmost forward: a car's leader on its lane is the next one.
     int* link = &laneHead_[static_cast<size_t>(car.lane)];
     while (*link >= 0 && cars_[static_cast<size_t>(*link)].s < car.s) {
@@ -37,18 +40,19 @@ void TrafficSimulation::BucketByLane() {
     nextOnLane_[i] = *link;
     *link = static_cast<int>(i);
     if (car.prevLane != kNoLane && car.s < car.length) {
-      bucketed_.push_back(car.prevLane);
+      bucketed_[count++] = car.prevLane;
       int& leaving = leavingHead_[static_cast<size_t>(car.prevLane)];
       nextLeaving_[i] = leaving;
       leaving = static_cast<int>(i);
     }
     if (car.changeFrom != kNoLane) {
-      bucketed_.push_back(car.changeFrom);
+      bucketed_[count++] = car.changeFrom;
       int& side = sideHead_[static_cast<size_t>(car.changeFrom)];
       nextSide_[i] = side;
       side = static_cast<int>(i);
     }
   }
+  bucketedCount_ = count;
 }
 
 namespace {

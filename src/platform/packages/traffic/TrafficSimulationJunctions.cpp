@@ -6,30 +6,19 @@
 #include "platform/packages/traffic/TrafficSimulation.h"
 
 namespace wh {
-namespace {
 
-constexpr float kFarAway = 1e9f;
-
-}  // namespace
-
-float TrafficSimulation::StopLineGap(int index) {
+float TrafficSimulation::StopLineGapNear(int index, float dist, float brake) {
   TrafficCar& car = cars_[static_cast<size_t>(index)];
-  const RoadLane& lane = network_.Lane(car.lane);
-  float dist = lane.Length() - car.s;
-  if (car.next == kNoLane) return dist;  // a dead end without a way on
-  if (lane.IsConnector()) return kFarAway;
-  float brake = car.speed * car.speed / (2.0f * settings_.comfortableDeceleration);
-  if (dist > std::max(brake + 6.0f, 10.0f)) return kFarAway;
   if (car.entryGranted) {
     // A light that changed while the car can still stop well short of the line.
     SignalLight light = network_.LightAtEnd(car.lane);
     bool stopping = light == SignalLight::Red || light == SignalLight::Amber;
-    if (!stopping || brake > dist - 1.0f) return kFarAway;
+    if (!stopping || brake > dist - 1.0f) return kNoStopLine;
     car.entryGranted = false;
   }
   if (MayEnter(index)) {
     car.entryGranted = true;
-    return kFarAway;
+    return kNoStopLine;
   }
   return dist - 0.3f;
 }

@@ -13,11 +13,9 @@ float TrafficSimulation::ChangeRoom(const TrafficCar& car) const {
   return std::max(3.0f * v, v * v / (2.0f * settings_.comfortableDeceleration)) + 12.0f;
 }
 
-void TrafficSimulation::KeepExitReachable(TrafficCar& car) {
-  if (car.next == kNoLane) return;
-  const RoadLane& way = network_.Lane(car.next);
+void TrafficSimulation::KeepExitReachableAcross(TrafficCar& car) {
   const RoadLane& here = network_.Lane(car.lane);
-  if (!way.IsConnector() || way.source == car.lane || here.IsConnector()) return;
+  if (here.IsConnector()) return;
   // Too late to get over: a way on from this lane will do.
   if (here.Length() - car.s <= ChangeRoom(car)) SetNext(car, ChooseOwnNext(car.lane));
 }

@@ -59,6 +59,7 @@ int TrafficSimulation::SpawnAt(int lane, float s, int kind, bool keepClear) {
   UpdatePose(car);
   if (spaceCheck_ && !spaceCheck_(car.position, car.heading, car.length, car.width)) return -1;
   *slot = car;
+  if (newCars_.size() < newCars_.capacity()) newCars_.push_back(index);
   ++activeCount_;
   slotsInUse_ = std::max(slotsInUse_, static_cast<size_t>(index) + 1);
   // Start at a speed it can brake from for whatever is ahead: a queue or the stop line.
@@ -99,11 +100,11 @@ void TrafficSimulation::Clear() {
 
 void TrafficSimulation::Populate() {
   int surplus = activeCount_ - settings_.targetCount;
+  const float despawnSqr = settings_.despawnDistance * settings_.despawnDistance;
   for (size_t i = 0; i < slotsInUse_; ++i) {
     const TrafficCar& car = cars_[i];
     if (!car.active) continue;
-    bool far = (car.position - player_).SqrMagnitude() >
-               settings_.despawnDistance * settings_.despawnDistance;
+    bool far = (car.position - player_).SqrMagnitude() > despawnSqr;
     if ((far || surplus > 0) && !InView(car.position)) {
       Remove(static_cast<int>(i));
       --surplus;

@@ -1,7 +1,7 @@
 // Lamps of a traffic car.
 #include "platform/packages/traffic/TrafficVehicleLights.h"
 
-#include <cmath>
+#include <cstdint>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/LensFlare.h"
@@ -17,15 +17,17 @@ bool TrafficVehicleLights::HeadlightsOn() const {
 }
 
 bool TrafficVehicleLights::BlinkOn(float time) {
-  return std::fmod(time * kBlinkHz, 1.0f) < 0.5f;
+  // The fraction of the blink's period, as fmod would give it (both round toward zero), without
+  // its library call: this is asked every step.
+  const float periods = time * kBlinkHz;
+  return periods - static_cast<float>(static_cast<int64_t>(periods)) < 0.5f;
 }
 
-void TrafficVehicleLights::Show(bool braking, int indicator, bool blinkOn) {
-  const bool left = indicator < 0 && blinkOn;
-  const bool right = indicator > 0 && blinkOn;
-  const int look = braking | left << 1 | right << 2;
-  if (look == shown_) return;
+void TrafficVehicleLights::ShowLook(int look) {
   shown_ = look;
+  const bool braking = look & 1;
+  const bool left = look & 2;
+  const bool right = look & 4;
   for (LensFlare* lamp : brakeLamps) lamp->brightness = braking ? 1.0f : 0.15f;
   for (LensFlare* lamp : leftIndicators) lamp->brightness = left ? 1.0f : 0.0f;
   for (LensFlare* lamp : rightIndicators) lamp->brightness = right ? 1.0f : 0.0f;

@@ -25,10 +25,16 @@ class TrafficVehicleLights : public Behaviour {
   bool HeadlightsOn() const;
   // Whether a blinking indicator is lit at this time.
   static bool BlinkOn(float time);
-  // Drives brake lamps and indicators from the car's state; called each step by the manager.
-  void Show(bool braking, int indicator, bool blinkOn);
+  // Drives brake lamps and indicators from the car's state; called each step by the manager, for
+  // every car, so the usual case (nothing to change) stays inline.
+  void Show(bool braking, int indicator, bool blinkOn) {
+    const int look = braking | (indicator < 0 && blinkOn) << 1 | (indicator > 0 && blinkOn) << 2;
+    if (look != shown_) ShowLook(look);
+  }
 
  private:
+  void ShowLook(int look);
+
   // What the lamps show now, so a step that changes nothing leaves them alone.
   int shown_ = -1;
 };

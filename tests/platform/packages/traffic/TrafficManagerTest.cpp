@@ -168,6 +168,43 @@ TEST(TrafficManagerTest, CarObjectsFollowTheirSimulatedPose) {
   EXPECT_LT(worstTurn, 1e-4f);
 }
 
+// A car that takes a slot its last car has just left, and stands (struck at once), still has its
+// body placed where it stands rather than where the last one was.
+TEST(TrafficManagerTest, ACarTakingASlotItsLastCarJustLeftHasItsBodyWhereItIs) {
+  TrafficFixture f(3);
+  TrafficSimulation& sim = *f.manager->Simulation();
+  ASSERT_TRUE(sim.Car(0).active);
+  const Vector3 old = sim.Car(0).position;
+  sim.Remove(0);
+  int placed = -1;
+  for (int lane = 0; lane < sim.Network().RoadLaneCount() && placed < 0; ++lane) {
+    const float s = 0.5f * sim.Network().Lane(lane).Length();
+    if ((sim.Network().Lane(lane).PointAt(s) - old).Magnitude() < 30.0f) continue;
+    placed = sim.SpawnAt(lane, s, 0, false);
+  }
+  ASSERT_EQ(placed, 0);
+  sim.ReportHit(0);
+  f.engine.RunFrames(5);  // the bodies' moves land with the physics steps
+  Transform* body = f.manager->Pool()[0]->transform;
+  EXPECT_LT((body->Position() - sim.Car(0).position).Magnitude(), 0.01f);
+  EXPECT_GT(Vector3::Dot(body->Forward(), sim.Car(0).heading), 0.9999f);
+}
+
+// A body's rotation turns its forward onto the heading: level ones (every quarter, the half
+// turns where the half angle's sine or cosine vanishes) and one up a slope.
+TEST(TrafficManagerTest, HeadingRotationTurnsForwardOntoTheHeading) {
+  const float d = std::sqrt(0.5f);
+  const Vector3 headings[] = {
+      {0, 0, 1},  {0, 0, -1}, {-0.0f, 0, -1}, {1, 0, 0},
+      {-1, 0, 0}, {d, 0, -d}, {-d, 0, -d},    Vector3{0.3f, 0.2f, -0.9f}.Normalized()};
+  for (const Vector3& h : headings) {
+    const Quaternion q = TrafficManager::HeadingRotation(h);
+    const Vector3 forward = q * Vector3::Forward();
+    EXPECT_LT((forward - h).Magnitude(), 1e-5f) << h.x << " " << h.y << " " << h.z;
+    EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f);
+  }
+}
+
 // The lamps follow the car from step to step: braking, each indicator, and the blink's phase.
 TEST(TrafficManagerTest, BrakeLampsAndIndicatorsFollowEachStep) {
   Engine engine;
