@@ -191,11 +191,12 @@ TEST_F(TerminalTest, ADroppedPassengerWalksTheChosenPathAndIsDestroyedAtItsEnd) 
 
 TEST_F(TerminalTest, OnlyTheCurrentStopOfAChainIsAwakeAndActivatingItsNextStartsThatOne) {
   UseTemplates(3);
-  Terminal* third = Stop("Third", Terminal::PickOnly, 2, 2, 3, 0, false);
-  Terminal* second = Stop("Second", Terminal::PickOnly, 2, 2, 3, 0, false);
-  second->_nextTerminal = third->gameObject;
   Terminal* first = Stop("First", Terminal::PickOnly, 2, 2, 3);
+  // Left awake in the data: the stop before it puts it to sleep before it starts.
+  Terminal* second = Stop("Second", Terminal::PickOnly, 2, 2, 3);
+  Terminal* third = Stop("Third", Terminal::PickOnly, 2, 2, 3, 0, false);
   first->_nextTerminal = second->gameObject;
+  second->_nextTerminal = third->gameObject;
   engine.RunFor(1.5);
   EXPECT_EQ(first->_myCurrentPassengers.size(), 2u);
   EXPECT_FALSE(second->gameObject->ActiveSelf());
