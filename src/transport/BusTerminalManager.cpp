@@ -6,16 +6,20 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "transport/BusPickDropDataHolder.h"
+#include "transport/TransportConsoleCommands.h"
 #include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
 
 void BusTerminalManager::Awake() {
   instance_ = this;
+  RegisterTransportConsoleCommands();
 }
 
 void BusTerminalManager::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_ != this) return;
+  instance_ = nullptr;
+  UnregisterTransportConsoleCommands();
 }
 
 std::vector<Prefab>& BusTerminalManager::GetRandomlySortPassenegersArray() {

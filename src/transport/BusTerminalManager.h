@@ -32,6 +32,8 @@ class BusTerminalManager : public Behaviour {
   static BusTerminalManager* Instance() { return instance_; }
 
   Ref<Terminal> BusCurrentTerminal;
+  // The stop of the chain that has last woken: where the bus is headed.
+  Ref<Terminal> ActiveTerminal;
   std::vector<Ref<GameObject>> PassengersTravellingOnBus;
   std::vector<Prefab> passengerTemplates;
   // 0 (cross) to 1 (delighted).

@@ -22,6 +22,7 @@ void SetActive(GameObject* object, bool active) {
 }  // namespace
 
 void Terminal::Start() {
+  if (BusTerminalManager* manager = BusTerminalManager::Instance()) manager->ActiveTerminal = this;
   if (terminalState == PickOnly || terminalState == PickAndDrop) SpawnPassengers();
   SetActive(_nextTerminal.Get(), false);
   if (IPassengerSounds* sounds = IPassengerSounds::Instance()) {
