@@ -51,20 +51,22 @@ ConsoleResult Board(const Args&) {
   return {true, fmt::format("boarding {} passengers at {}", waiting, stop->gameObject->name)};
 }
 
+// "all": every travelling passenger sits (and somebody travels); a number: at least that many.
 ConsoleResult ExpectSeated(const Args& args) {
   BusTerminalManager* manager = BusTerminalManager::Instance();
   Transform* bus = manager ? manager->GetActivePlayerBus() : nullptr;
+  const bool all = args.size() == 1 && args[0] == "all";
   const std::optional<long long> wanted =
-      args.size() == 1 ? ParseWholeNumber(args[0]) : std::nullopt;
-  if (!wanted) return {false, fmt::format("usage: {} COUNT (a whole number)", kSeated)};
+      args.size() == 1 && !all ? ParseWholeNumber(args[0]) : std::nullopt;
+  if (!all && !wanted) return {false, fmt::format("usage: {} COUNT|all", kSeated)};
   if (!bus) return {false, "no bus"};
-  int seated = 0;
+  const long long travelling = static_cast<long long>(manager->PassengersTravellingOnBus.size());
+  long long seated = 0;
   for (const Ref<GameObject>& person : manager->PassengersTravellingOnBus) {
     seated += person && person->transform->Parent() == bus ? 1 : 0;
   }
-  const std::string said = fmt::format("{} of {} travelling passengers seated", seated,
-                                       manager->PassengersTravellingOnBus.size());
-  return {seated >= *wanted, said};
+  const bool ok = all ? travelling > 0 && seated == travelling : seated >= *wanted;
+  return {ok, fmt::format("{} of {} travelling passengers seated", seated, travelling)};
 }
 
 }  // namespace
@@ -73,7 +75,8 @@ void RegisterTransportConsoleCommands() {
   Console& console = Engine::Current().GetConsole();
   console.Register(kToStop, "puts the bus at the current stop", BusToStop);
   console.Register(kBoard, "boards the waiting passengers of the stop the bus is at", Board);
-  console.Register(kSeated, "fails unless at least COUNT passengers sit on the bus", ExpectSeated);
+  console.Register(kSeated, "fails unless COUNT (or all) travelling passengers sit on the bus",
+                   ExpectSeated);
 }
 
 void UnregisterTransportConsoleCommands() {
