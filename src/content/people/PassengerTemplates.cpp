@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <memory>
 
 #include "content/people/FigureLook.h"
@@ -20,6 +21,12 @@
 
 namespace wh {
 namespace {
+
+constexpr std::array<Color, kPassengerTemplateCount> kTops = {
+    Color{0.75f, 0.15f, 0.15f}, Color{0.15f, 0.3f, 0.65f}, Color{0.2f, 0.55f, 0.25f},
+    Color{0.85f, 0.65f, 0.15f}, Color{0.5f, 0.2f, 0.55f},  Color{0.9f, 0.9f, 0.88f},
+    Color{0.2f, 0.2f, 0.22f},   Color{0.9f, 0.45f, 0.1f},  Color{0.1f, 0.55f, 0.6f},
+    Color{0.85f, 0.4f, 0.6f},   Color{0.45f, 0.3f, 0.15f}, Color{0.55f, 0.6f, 0.2f}};
 
 // Who stands in slot i of the pool: men, women, two children and two elderly among them.
 Passenger::PassengerType TypeOf(int i) {
@@ -40,6 +47,8 @@ FigureLook LookOf(int i, Rng& rng) {
     if (look.age == FigureLook::Age::Elderly) look.hair = {0.8f, 0.8f, 0.78f};
   }
   look.longHair = type == Passenger::Female;
+  // No two of the pool dress alike: the top's shade steps round the colour wheel.
+  look.top = kTops[static_cast<size_t>(i)];
   return look;
 }
 
