@@ -5,6 +5,8 @@
 #include <set>
 
 #include "platform/core/Random.h"
+#include "platform/packages/navigation/RoadNavigator.h"
+#include "platform/packages/roads/RoadNetwork.h"
 #include "transport/Terminal.h"
 #include "transport/TransportFixture.h"
 
@@ -191,6 +193,14 @@ TEST_F(TerminalTest, ADroppedPassengerWalksTheChosenPathAndIsDestroyedAtItsEnd) 
 
 TEST_F(TerminalTest, OnlyTheCurrentStopOfAChainIsAwakeAndActivatingItsNextStartsThatOne) {
   UseTemplates(3);
+  auto network = std::make_shared<RoadNetwork>();
+  network->AddRoad("Main", network->AddJunction("A", {0, 0, -50}),
+                   network->AddJunction("B", {0, 0, 50}), {}, 3.5f, 10.0f);
+  network->Finish();
+  {
+    Engine::WakeDeferral building(engine);
+    GameObject::Create("Navigator")->AddComponent<RoadNavigator>()->network = network;
+  }
   Terminal* first = Stop("First", Terminal::PickOnly, 2, 2, 3);
   // Left awake in the data: the stop before it puts it to sleep before it starts.
   Terminal* second = Stop("Second", Terminal::PickOnly, 2, 2, 3);
@@ -201,11 +211,15 @@ TEST_F(TerminalTest, OnlyTheCurrentStopOfAChainIsAwakeAndActivatingItsNextStarts
   EXPECT_EQ(first->_myCurrentPassengers.size(), 2u);
   EXPECT_FALSE(second->gameObject->ActiveSelf());
   EXPECT_TRUE(second->_myCurrentPassengers.empty());
+  auto target = [] { return RoadNavigator::Instance->Keeper()->Target(); };
+  EXPECT_EQ(target(), first->transform->Position());
+  second->transform->SetPosition({0, 0, 30});
   first->GetNextTerminal()->SetActive(true);
   engine.RunFor(1.5);
   EXPECT_EQ(second->_myCurrentPassengers.size(), 2u);
   EXPECT_FALSE(third->gameObject->ActiveSelf());
   EXPECT_TRUE(third->_myCurrentPassengers.empty());
+  EXPECT_EQ(target(), Vector3(0, 0, 30)) << "the minimap still leads to the old stop";
 }
 
 }  // namespace
