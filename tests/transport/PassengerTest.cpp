@@ -243,5 +243,29 @@ TEST_F(PassengerTest, WhatADroppedPassengerSaysFollowsTheMood) {
   IPassengerSounds::Unregister(&sounds);
 }
 
+TEST_F(PassengerTest, GreetingsAtOneEntranceAreSpacedAndBoardersJoinTheBussLayer) {
+  RecordingSounds sounds;
+  IPassengerSounds::Register(&sounds);
+  BusStairs* entrance = Volume(false, false, false, true);
+  Passenger* p = Person("P", {0, 0, 0});
+  p->_myBody = p->gameObject;
+  p->_helloSound.push_back(nullptr);
+  engine.RunFrames(1);
+  std::vector<double> greetings;
+  // A boarder leaves the entrance every tenth of a second for ten seconds.
+  for (int i = 0; i < 100; ++i) {
+    sounds.said.clear();
+    entrance->OnTriggerExit(Body(p));
+    if (!sounds.said.empty()) greetings.push_back(Time::SinceStart());
+    engine.RunFor(0.1);
+  }
+  IPassengerSounds::Unregister(&sounds);
+  EXPECT_EQ(p->gameObject->layer, engine.GetLayers().NameToLayer("PlayerVehicle"));
+  ASSERT_GE(greetings.size(), 3u);
+  for (size_t i = 1; i < greetings.size(); ++i) {
+    EXPECT_GE(greetings[i] - greetings[i - 1], 1.2 - 1e-6);
+  }
+}
+
 }  // namespace
 }  // namespace wh
