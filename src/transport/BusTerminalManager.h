@@ -22,6 +22,7 @@ class BusTerminalManager : public Behaviour {
     std::function<void(bool stop, double waitTime)> resetCommercialBreak;
     std::function<double()> commercialBreakTime;
     std::function<void(int count)> updateTerminalsVisited;
+    std::function<void(int count)> updateTotalTerminals;
     std::function<void(int count)> updateTotalPassengersInBus;
     // Places the bus at `start` and drives it into `parkingPose`.
     std::function<void(Transform* start, Transform* parkingPose)> parkBus;

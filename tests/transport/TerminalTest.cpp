@@ -7,6 +7,8 @@
 #include "platform/core/Random.h"
 #include "platform/packages/navigation/RoadNavigator.h"
 #include "platform/packages/roads/RoadNetwork.h"
+#include "transport/CountMeAsTerminal.h"
+#include "transport/StopsModelActivation.h"
 #include "transport/Terminal.h"
 #include "transport/TransportFixture.h"
 
@@ -220,6 +222,28 @@ TEST_F(TerminalTest, OnlyTheCurrentStopOfAChainIsAwakeAndActivatingItsNextStarts
   EXPECT_FALSE(third->gameObject->ActiveSelf());
   EXPECT_TRUE(third->_myCurrentPassengers.empty());
   EXPECT_EQ(target(), Vector3(0, 0, 30)) << "the minimap still leads to the old stop";
+}
+
+TEST_F(TerminalTest, StopMarkersCountAsTheyStartAndAStopsModelHidesItsStandIns) {
+  int total = 0;
+  manager->links.updateTotalTerminals = [&](int n) { total += n; };
+  GameObject* standIn = GameObject::Create("StandIn");
+  GameObject* later = nullptr;
+  {
+    Engine::WakeDeferral building(engine);
+    GameObject::Create("A")->AddComponent<CountMeAsTerminal>();
+    later = GameObject::Create("B");
+    later->AddComponent<CountMeAsTerminal>();
+    later->SetActive(false);
+    GameObject* model = GameObject::Create("Model");
+    model->AddComponent<StopsModelActivation>()->_modelReplacment.emplace_back(standIn);
+  }
+  engine.RunFrames(1);
+  EXPECT_EQ(total, 1) << "a sleeping stop is not counted yet";
+  EXPECT_FALSE(standIn->ActiveSelf());
+  later->SetActive(true);
+  engine.RunFrames(1);
+  EXPECT_EQ(total, 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "state/ITriggerInteractions.h"
 #include "transport/BusTerminalManager.h"
+#include "transport/CountMeAsTerminal.h"
 #include "transport/Terminal.h"
 
 namespace wh {
@@ -102,6 +103,7 @@ Terminal* BuildTerminal(Transform* parent, const WorldStop& stop, size_t index, 
   trigger->SetIsTrigger(true);
 
   auto* terminal = object->AddComponent<Terminal>();
+  object->AddComponent<CountMeAsTerminal>();
   const StopFrame frame = FrameOf(stop);
   terminal->terminalState = StateAt(index, count);
   terminal->_minPassengersAllowed = kMinWaiting;
