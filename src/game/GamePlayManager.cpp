@@ -20,6 +20,7 @@
 #include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
 #include "state/ProgressStore.h"
+#include "transport/PickDropScenesUIManager.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VParticleEffects.h"
 #include "vehicle/VehicleInput.h"
@@ -318,9 +319,11 @@ void GamePlayManager::LevelCompleteSats() {
   const UiModeSelection::Modes mode = MainMenuManager::SelectedMode;
   ProgressStore::RecordLevelCompleted(Store(), mode, MainMenuManager::LevelNo,
                                       MainMenuManager::IsPlayOnceLevel);
-  // Nothing in today's levels counts stars, skill or hits, so they read 0.
-  const int stars = 0;
-  const float skillBar = 0.0f;
+  // The driving display's skill bar and stars; a scene without the display earns no skill.
+  // Nothing counts parking hits yet, so they read 0.
+  const PickDropScenesUIManager* display = PickDropScenesUIManager::Instance();
+  const int stars = display ? display->GetActiveStarsCount() : 0;
+  const float skillBar = display ? display->GetStarBarValue() : 0.0f;
   const int hits = 0;
   CompletionTable table = ComputeCompletionTable(mode, MainMenuManager::LevelNo,
                                                  MainMenuManager::SelectedWeather, skillBar, hits);

@@ -1,6 +1,7 @@
 #include "vehicle/VehicleInput.h"
 
 #include "vehicle/CameraRigControls.h"
+#include "vehicle/FuelGauge.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_InputManager.h"
 #include "vehicle/Torv_SceneManager.h"
@@ -65,7 +66,9 @@ void VehicleInput::FixedUpdate() {
     brake = 0.0f;
     park = true;
   }
+  // The same amount each step, however far the pedal is pressed.
   if (!park && throttle != 0.0f && !_getExternalInput) {
+    if (FuelGauge* gauge = FuelGauge::Instance()) gauge->UpdateFuelBar(-_fuelConsuptionOnThrottle);
   }
 
   if (steer > kIndicatorSteer) {

@@ -10,6 +10,7 @@
 #include "content/level/LevelCollisionLinks.h"
 #include "content/level/LevelHudPanels.h"
 #include "content/level/LevelPanelStyle.h"
+#include "content/level/PickDropHudStrip.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -198,6 +199,8 @@ void BuildGamePlayHostScene(Scene&) {
   level_hud::BuildCashCounter(*manager, hud);
   level_hud::BuildHornAndMusicBars(*manager, hud);
   level_hud::BuildPauseButton(*manager, hud);
+  level_hud::BuildPickDropHud(*manager, hud);
+  level_hud::RegisterPickDropHudCommands();
 
   manager->_fadePanel = Hidden(ui::MakePanel("FadePanel", canvas, Color(0, 0, 0, 0.85f)));
   GameObject* pre = Hidden(ui::MakePanel("PreCompleteStuff", canvas, Color::Clear()));

@@ -1,6 +1,7 @@
 #include "content/level/LevelCollisionLinks.h"
 
 #include "game/GamePlayManager.h"
+#include "transport/PickDropScenesUIManager.h"
 
 namespace wh {
 
@@ -12,6 +13,11 @@ GameObject* LevelCollisionLinks::LevelActiveBus() {
 void LevelCollisionLinks::ShowCrashPanel() {
   GamePlayManager* manager = GamePlayManager::Instance();
   if (manager && manager->CrashPanel) manager->CrashPanel->SetActive(true);
+}
+
+void LevelCollisionLinks::ReduceStarBar(float amount) {
+  if (PickDropScenesUIManager* hud = PickDropScenesUIManager::Instance())
+    hud->ReduceStarBar(amount);
 }
 
 }  // namespace wh

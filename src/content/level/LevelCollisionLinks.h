@@ -1,6 +1,6 @@
-// Answers the bus's collision checks for the level manager: its active bus and its crash panel.
-// The commercial break's countdown, the sounds, the passengers' mood and the skill bar are not
-// in the game yet, so those calls keep the defaults that skip them.
+// Answers the bus's collision checks for the level manager (its active bus and its crash panel)
+// and the driving display (its skill bar). The commercial break's countdown, the sounds and the
+// passengers' mood are not in the game yet, so those calls keep the defaults that skip them.
 #pragma once
 
 #include "parking/CollisionCheckLinks.h"
@@ -12,6 +12,7 @@ class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
  public:
   GameObject* LevelActiveBus() override;
   void ShowCrashPanel() override;
+  void ReduceStarBar(float amount) override;
 
   void OnEnable() override { CollisionCheckLinks::Install(this); }
   void OnDisable() override { CollisionCheckLinks::Uninstall(this); }

@@ -15,6 +15,7 @@
 #include "state/ITriggerInteractions.h"
 #include "transport/BusTerminalManager.h"
 #include "transport/CountMeAsTerminal.h"
+#include "transport/PickDropScenesUIManager.h"
 #include "transport/Terminal.h"
 
 namespace wh {
@@ -103,7 +104,6 @@ Terminal* BuildTerminal(Transform* parent, const WorldStop& stop, size_t index, 
   trigger->SetIsTrigger(true);
 
   auto* terminal = object->AddComponent<Terminal>();
-  object->AddComponent<CountMeAsTerminal>();
   const StopFrame frame = FrameOf(stop);
   terminal->terminalState = StateAt(index, count);
   terminal->_minPassengersAllowed = kMinWaiting;
@@ -125,6 +125,21 @@ Terminal* BuildTerminal(Transform* parent, const WorldStop& stop, size_t index, 
 }
 
 void LinkToLevel(BusTerminalManager& manager) {
+  manager.links.updateTotalTerminals = [](int count) {
+    if (PickDropScenesUIManager* hud = PickDropScenesUIManager::Instance()) {
+      hud->UpdateTotalTerminals(count);
+    }
+  };
+  manager.links.updateTerminalsVisited = [](int count) {
+    if (PickDropScenesUIManager* hud = PickDropScenesUIManager::Instance()) {
+      hud->UpdateTerminalsVisited(count);
+    }
+  };
+  manager.links.updateTotalPassengersInBus = [](int count) {
+    if (PickDropScenesUIManager* hud = PickDropScenesUIManager::Instance()) {
+      hud->UpdateTotalPassengersInBusText(count);
+    }
+  };
   manager.links.resetCommercialBreak = [](bool stop, double waitTime) {
     if (GamePlayManager* level = GamePlayManager::Instance()) {
       level->ResetComercialBrakePopup(stop, waitTime);
@@ -147,6 +162,9 @@ void BuildLevelTerminals(GameObject* level, const std::vector<WorldStop>& route,
   Terminal* previous = nullptr;
   for (size_t i = 0; i < route.size(); ++i) {
     Terminal* terminal = BuildTerminal(stops->transform, route[i], i, route.size());
+    // Counted from the start, while the stop itself still sleeps.
+    GameObject::Create(fmt::format("StopMarker {}", route[i].name), stops->transform)
+        ->AddComponent<CountMeAsTerminal>();
     if (previous) {
       previous->_nextTerminal = terminal->gameObject;
       terminal->gameObject->SetActive(false);

@@ -14,6 +14,9 @@
 #include "platform/ui/LayoutCheck.h"
 #include "platform/ui/Text.h"
 #include "state/MainMenuManager.h"
+#include "transport/DialogueLibrary.h"
+#include "transport/PassengerDriverDialogueSystem.h"
+#include "transport/PickDropScenesUIManager.h"
 #include "vehicle/Torv_MobileButtons.h"
 
 namespace wh {
@@ -161,6 +164,40 @@ TEST_F(LevelPanelsLayoutTest, TheFailPanelsHoldEveryFailureText) {
     manager->_levelFailCashTxt->text = FormatCashLevel(std::numeric_limits<int>::max());
     ExpectClean(std::string("fail panel: ") + title);
   }
+}
+
+// The driving display at its widest: a top speed, three-digit stop and passenger counts, the
+// low-fuel warning and refill offer, the horn and music bars shown beside it, and every shipped
+// conversation line in the box.
+TEST_F(LevelPanelsLayoutTest, TheDrivingDisplayHoldsItsWidestTextsBesideTheSideBars) {
+  PickDropScenesUIManager* display = PickDropScenesUIManager::Instance();
+  ASSERT_NE(display, nullptr);
+  ShowOverHud(nullptr);
+  display->_speedText->text = "999 KM/H";
+  display->_terminalsTxt->text = "999/999";
+  display->_passengersInBusTxt->text = "999";
+  display->UpdateFuelBar(0.25f - display->GetFuelBarValue());
+  ASSERT_TRUE(display->IsFuelWarningShown());
+  for (const char* bar : {"HornBar", "MusicBar"}) {
+    manager->_uiCanvas->transform->Find(bar)->gameObject->SetActive(true);
+  }
+  ExpectClean("driving display with the fuel warning and side bars");
+
+  Text* line = display->passengerDriverDialogueSystem->_dialogueText.Get();
+  line->transform->Parent()->gameObject->SetActive(true);
+  size_t longest = 0;
+  for (const auto& d : DialogueLibrary::LoadAll(engine.Resources()).dialogues) {
+    for (const auto* lines : {&d.PassengerDialgue, &d.DriverResopnse}) {
+      for (const std::string& l : *lines) {
+        if (l.size() > longest) {
+          longest = l.size();
+          line->text = std::string(PassengerDriverDialogueSystem::kPassengerPrefix) + l;
+        }
+      }
+    }
+  }
+  ASSERT_GT(longest, 0u);
+  ExpectClean("dialogue box with the longest line: " + line->text);
 }
 
 TEST_F(LevelPanelsLayoutTest, TheLoadingScreenHoldsEachLabelAndAFullBar) {
