@@ -40,6 +40,7 @@ class FigureSkin : public Behaviour {
   void AddPart(Transform* bone, const Shape& shape, const Vector3& at, const Vector3& size,
                Paint paint, bool stretched = false);
   void SetPaint(Paint paint, const Color& color) { paints_[paint] = color; }
+  const Color& GetPaint(Paint paint) const { return paints_[paint]; }
   void SetStretch(const Vector3& stretch) { stretch_ = stretch; }
   // Makes the mesh and the renderer that draws it; call once after the last part.
   void Finish(Drawing drawing = Drawing::Instanced);

@@ -11,6 +11,7 @@
 #include "platform/packages/waypoints/WaypointsGroup.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
+#include "transport/BusStairs.h"
 
 namespace wh {
 namespace {
@@ -162,13 +163,14 @@ void AddShell(Transform* interior, const BusShape& b, const BusLivery& l) {
 // it (colliders of one body do not meet), and sits on the layer casts ignore, so the wheels'
 // rays and the cameras pass through it. It must still meet passengers on the bus's own layer:
 // a boarded passenger walks on that layer to the seat area.
-void PassengerVolume(const char* name, Transform* parent, const Vector3& centre,
-                     const Vector3& size) {
+BusStairs* PassengerVolume(const char* name, Transform* parent, const Vector3& centre,
+                           const Vector3& size) {
   Transform* node = BusNode(name, parent, centre);
   node->gameObject->layer = Layers::kIgnoreRaycast;
   auto* box = node->gameObject->AddComponent<BoxCollider>();
   box->SetSize(size);
   box->SetIsTrigger(true);
+  return node->gameObject->AddComponent<BusStairs>();
 }
 
 // The entrance outside the door, and the path from the kerb up the stairs and down the aisle.
@@ -196,15 +198,22 @@ void AddPassengerNodes(Transform* root, const BusShape& b) {
   const float across = b.doorWidth - 0.1f;
   // From just outside the door line up to the top step, from below the first step to above
   // the floor: whoever climbs or steps down is inside.
-  PassengerVolume("StairsVolume", stuff,
-                  {(stairsIn + b.HalfWidth() + 0.1f) * 0.5f, (b.bottom + b.floorY) * 0.5f, b.doorZ},
-                  {b.HalfWidth() + 0.1f - stairsIn, b.floorY - b.bottom + 1.0f, across});
+  BusStairs* stairs = PassengerVolume(
+      "StairsVolume", stuff,
+      {(stairsIn + b.HalfWidth() + 0.1f) * 0.5f, (b.bottom + b.floorY) * 0.5f, b.doorZ},
+      {b.HalfWidth() + 0.1f - stairsIn, b.floorY - b.bottom + 1.0f, across});
+  stairs->_shouldUseStairs = true;
+  stairs->_makeScaleAdjustment = true;
   // A slab on the floor just past the top step.
   PassengerVolume("EntranceVolume", stuff, {stairsIn - 0.2f, b.floorY + 0.9f, b.doorZ},
-                  {0.4f, 1.8f, across});
+                  {0.4f, 1.8f, across})
+      ->_isBusEnterance = true;
   // The aisle where the path from the door turns down the bus.
-  PassengerVolume("SeatAreaVolume", stuff, {0.0f, b.floorY + 0.9f, aisleZ - 0.5f},
-                  {b.width - 0.6f, 1.8f, 1.0f});
+  BusStairs* seatArea =
+      PassengerVolume("SeatAreaVolume", stuff, {0.0f, b.floorY + 0.9f, aisleZ - 0.5f},
+                      {b.width - 0.6f, 1.8f, 1.0f});
+  seatArea->_findSeat = true;
+  seatArea->_seats = root->Find("Interior/Seats");
   stuff->gameObject->SetActive(false);
 }
 

@@ -7,6 +7,7 @@
 #include "content/people/FigureSkin.h"
 #include "content/people/HumanFigure.h"
 #include "content/world/CashPickup.h"
+#include "content/world/LevelTerminals.h"
 #include "content/world/MinimapBuilder.h"
 #include "content/world/RoadFollowDriver.h"
 #include "game/AnonObj.h"
@@ -69,15 +70,19 @@ GameObject* BuildPickups(Transform* parent, const WorldLayout& world) {
   return items;
 }
 
-// A level template: the level's root with its PickDropLevel and the bus's start pose.
-Prefab LevelTemplate(int index, const WorldLevelRoute& route) {
+// A level template: the level's root with its PickDropLevel, the bus's start pose and its stops.
+Prefab LevelTemplate(int index, const WorldLevelRoute& route, const std::vector<WorldStop>& all,
+                     uint64_t seed) {
   const WorldPose start = route.start;
-  return Prefab(fmt::format("Level {}", index), [index, start] {
+  std::vector<WorldStop> stops;
+  for (int i : route.stops) stops.push_back(all[static_cast<size_t>(i)]);
+  return Prefab(fmt::format("Level {}", index), [index, start, stops, seed] {
     GameObject* level = GameObject::Create(fmt::format("Level {}", index));
     GameObject* pose = GameObject::Create("PlayerVehicleLevelStartPos", level->transform);
     pose->transform->SetPositionAndRotation(start.position + Vector3{0, 0.5f, 0},
                                             Heading(start.yaw));
     level->AddComponent<PickDropLevel>()->_playerVehicleLevelStartPos = pose->transform;
+    BuildLevelTerminals(level, stops, seed);
     return level;
   });
 }
@@ -147,7 +152,7 @@ void BuildEnvironmentScene(WorldBuilder builder, bool night) {
     AnonObj::LevelEnvParts hidden;
     for (GameObject* o : route.hiddenObjects) hidden.Objs.push_back(o);
     start->_levelEnvParts.push_back(std::move(hidden));
-    parts.levels.push_back(LevelTemplate(static_cast<int>(i), route));
+    parts.levels.push_back(LevelTemplate(static_cast<int>(i), route, world.stops, seed));
   }
   if (!world.roads) {
     Log::Warning("World {} has no road network: no traffic, lights or minimap", world.mapName);
