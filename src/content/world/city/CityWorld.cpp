@@ -27,7 +27,7 @@ constexpr int kPickupCount = 40;
 constexpr float kBatchCell = 400.0f;
 // Street lights stand in hundreds along every street: in smaller cells, those out of sight or
 // far from the sun's shadow map drop out, and far ones draw (and cast) as boxes.
-constexpr float kLightsCell = 100.0f;
+constexpr float kLightsCell = 200.0f;
 constexpr float kLightsBoxesBeyond = 120.0f;
 
 // A few cones on the platform edge of a level's first stop, there in every other level and
