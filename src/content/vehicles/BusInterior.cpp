@@ -11,6 +11,7 @@
 #include "platform/packages/waypoints/WaypointsGroup.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "transport/BusStairs.h"
 
 namespace wh {
@@ -227,7 +228,11 @@ void BuildBusInterior(Transform* root, const BusSettings& s, const BusShape& b,
   AddPassengerSeats(seats, interior, s, b);
   AddCab(seats, dash, interior, b, l);
   BusPart("Floor", interior, floor.Build("Floor"), l.floor);
-  BusPart("SeatCushions", interior, seats.Build("Seats"), l.seat);
+  // Inside the closed body, whose shadow already covers theirs: the seats are the most
+  // triangles of a bus, so they stay out of the sun's shadow map.
+  BusPart("SeatCushions", interior, seats.Build("Seats"), l.seat)
+      ->GetComponent<MeshRenderer>()
+      ->castShadows = false;
   BusPart("Dashboard", interior, dash.Build("Dashboard"), l.dashboard);
   AddShell(interior, b, l);
   // The driver's eye, looking a little down the road; the second view stands in the aisle

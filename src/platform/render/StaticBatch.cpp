@@ -32,6 +32,8 @@ bool Mergeable(const MeshRenderer& r, const GameObject& root) {
   if (!r.IsActiveAndEnabled() || r.gameObject == &root) return false;
   const Mesh* mesh = r.GetMesh();
   if (!mesh || mesh->IsDynamic() || mesh->Triangles().empty()) return false;
+  // A mesh with a far stand-in (a chunk batched before, say) would lose it in the merge.
+  if (r.gameObject->GetComponent<LodMesh>()) return false;
   const std::shared_ptr<Material> m = r.SharedMaterial();
   return m && !m->IsTransparent();
 }

@@ -14,6 +14,9 @@
 #include "platform/packages/roads/RoadNetwork.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/LodMesh.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "vehicle/GroundMaterialManager.h"
 
 namespace wh {
@@ -210,6 +213,23 @@ TEST(CityWorldTest, GroundAndEdgeLeaveNoWayOut) {
   RaycastHit wall;
   ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, l.maxZ - 20.0f}, Vector3::Forward(), wall, 40.0f));
   EXPECT_GT(wall.point.z, l.maxZ - 2.0f);
+}
+
+// Street lights are batched in cells of their own, each with box stand-ins for far away; the
+// coarse batch of everything else must not swallow them.
+TEST(CityWorldTest, StreetLightsDrawInChunksWithFarStandIns) {
+  Engine engine;
+  Build(CityMap::LoadContent("city"));
+  int posts = 0, withoutStandIn = 0;
+  for (const auto& object : engine.Objects()) {
+    auto* r = object ? object->GetComponent<MeshRenderer>() : nullptr;
+    if (!r || !r->IsActiveAndEnabled() || !r->SharedMaterial()) continue;
+    if (r->SharedMaterial()->name != "Lamp post") continue;
+    ++posts;
+    if (!object->GetComponent<LodMesh>()) ++withoutStandIn;
+  }
+  EXPECT_GT(posts, 4);
+  EXPECT_EQ(withoutStandIn, 0);
 }
 
 // What a wheel on the street reads: the road under a stop, through the active grip table.

@@ -125,6 +125,24 @@ TEST_F(StaticBatchTest, FarStandInIsEachObjectsBoxBeyondTheLodDistance) {
   EXPECT_EQ(none.Pick(near, 1e9f).get(), near.get());
 }
 
+// A group batched finely with stand-ins first, then everything coarsely: the fine chunks stay
+// as they are, so far objects of that group still draw as boxes.
+TEST_F(StaticBatchTest, ChunksWithStandInsStayOutOfALaterCoarserBatch) {
+  GameObject* posts = GameObject::Create("Posts", root->transform);
+  for (float x : {10.0f, 110.0f})
+    Add(ball, brick, Vector3(x, 0.0f, 0.0f))->transform->SetParent(posts->transform);
+  Add(box, brick, Vector3(30.0f, 0.0f, 0.0f));
+  const StaticBatch::Result fine = StaticBatch::Combine(*posts, 100.0f, 50.0f);
+  const StaticBatch::Result coarse = StaticBatch::Combine(*root, 400.0f);
+  EXPECT_EQ(fine.chunks, 2);
+  EXPECT_EQ(coarse.objectsMerged, 1);  // the box alone
+  int drawnWithStandIn = 0;
+  for (MeshRenderer* chunk : Chunks())
+    if (chunk->IsActiveAndEnabled() && chunk->gameObject->GetComponent<LodMesh>())
+      ++drawnWithStandIn;
+  EXPECT_EQ(drawnWithStandIn, 2);
+}
+
 TEST_F(StaticBatchTest, LeavesSeeThroughAndDynamicMeshesAlone) {
   auto glass = std::make_shared<Material>(Color(1.0f, 1.0f, 1.0f, 0.3f), "Glass");
   glass->blendMode = Material::BlendMode::Transparent;

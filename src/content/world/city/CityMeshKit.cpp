@@ -47,6 +47,27 @@ void Sample(const std::vector<Vector3>& path, std::vector<Vector3>& points,
   }
 }
 
+// Which samples of a ribbon with edges `a` and `b` to keep: a sample whose edge points both lie
+// on the lines from the last kept sample to the next one adds nothing but triangles, and level,
+// straight streets are most of a town.
+std::vector<char> Bends(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+  constexpr float kTolerance = 1e-3f;  // metres off the line
+  auto off = [](const Vector3& from, const Vector3& p, const Vector3& to) {
+    const Vector3 line = to - from;
+    const float length = line.Magnitude();
+    return length < 1e-6f ? 0.0f : Vector3::Cross(p - from, line).Magnitude() / length;
+  };
+  std::vector<char> keep(a.size(), 1);
+  size_t last = 0;
+  for (size_t i = 1; i + 1 < a.size(); ++i) {
+    if (off(a[last], a[i], a[i + 1]) < kTolerance && off(b[last], b[i], b[i + 1]) < kTolerance)
+      keep[i] = 0;
+    else
+      last = i;
+  }
+  return keep;
+}
+
 }  // namespace
 
 uint32_t CityMeshKit::Vertex(const Vector3& p, const Vector3& normal, const Vector2& uv) {
@@ -63,14 +84,19 @@ void CityMeshKit::AddRibbon(const std::vector<Vector3>& path, float left, float 
   Sample(path, points, headings, along);
   if (points.size() < 2) return;
   const float inv = 1.0f / tileMetres;
-  uint32_t prev = 0;
+  std::vector<Vector3> as(points.size()), bs(points.size());
   for (size_t i = 0; i < points.size(); ++i) {
     Vector3 r = RightOf(headings[i]);
-    Vector3 a = points[i] + r * left, b = points[i] + r * right;
-    a.y = terrain_.HeightAt(a.x, a.z) + lift;
-    b.y = terrain_.HeightAt(b.x, b.z) + lift;
-    uint32_t ia = Vertex(a, Vector3::Up(), {left * inv, along[i] * inv});
-    Vertex(b, Vector3::Up(), {right * inv, along[i] * inv});
+    as[i] = points[i] + r * left, bs[i] = points[i] + r * right;
+    as[i].y = terrain_.HeightAt(as[i].x, as[i].z) + lift;
+    bs[i].y = terrain_.HeightAt(bs[i].x, bs[i].z) + lift;
+  }
+  const std::vector<char> keep = Bends(as, bs);
+  uint32_t prev = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (!keep[i]) continue;
+    uint32_t ia = Vertex(as[i], Vector3::Up(), {left * inv, along[i] * inv});
+    Vertex(bs[i], Vector3::Up(), {right * inv, along[i] * inv});
     if (i > 0) {
       triangles_.insert(triangles_.end(), {prev, ia, prev + 1, prev + 1, ia, ia + 1});
     }
@@ -84,23 +110,46 @@ void CityMeshKit::AddKerb(const std::vector<Vector3>& path, float offset, float 
   std::vector<float> along;
   Sample(path, points, headings, along);
   if (points.size() < 2) return;
+  std::vector<Vector3> bottom(points.size()), top(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    Vector3 p = points[i] + RightOf(headings[i]) * offset;
+    float ground = terrain_.HeightAt(p.x, p.z);
+    bottom[i] = {p.x, ground + low, p.z};
+    top[i] = {p.x, ground + high, p.z};
+  }
+  const std::vector<char> keep = Bends(bottom, top);
   uint32_t prev = 0;
   for (size_t i = 0; i < points.size(); ++i) {
+    if (!keep[i]) continue;
     Vector3 r = RightOf(headings[i]);
-    Vector3 p = points[i] + r * offset;
-    float ground = terrain_.HeightAt(p.x, p.z);
     Vector3 normal = facesLeft ? -r : r;
-    uint32_t ib = Vertex({p.x, ground + low, p.z}, normal, {along[i], 0.0f});
-    Vertex({p.x, ground + high, p.z}, normal, {along[i], high - low});
+    uint32_t ib = Vertex(bottom[i], normal, {along[i], 0.0f});
+    Vertex(top[i], normal, {along[i], high - low});
     if (i > 0) triangles_.insert(triangles_.end(), {prev, prev + 1, ib, ib, prev + 1, ib + 1});
     prev = ib;
   }
 }
 
+bool CityMeshKit::Level(float minX, float maxX, float minZ, float maxZ, int nx, int nz) const {
+  const float first = terrain_.HeightAt(minX, minZ);
+  for (int j = 0; j <= nz; ++j) {
+    for (int i = 0; i <= nx; ++i) {
+      float x = minX + (maxX - minX) * static_cast<float>(i) / static_cast<float>(nx);
+      float z = minZ + (maxZ - minZ) * static_cast<float>(j) / static_cast<float>(nz);
+      if (terrain_.HeightAt(x, z) != first) return false;
+    }
+  }
+  return true;
+}
+
 void CityMeshKit::AddPatch(float minX, float maxX, float minZ, float maxZ, float lift,
                            float tileMetres, float cell) {
-  const int nx = std::max(1, static_cast<int>(std::ceil((maxX - minX) / cell)));
-  const int nz = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / cell)));
+  int nx = std::max(1, static_cast<int>(std::ceil((maxX - minX) / cell)));
+  int nz = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / cell)));
+  // Where every corner of the cells stands at one height the cells lie in one plane, and a
+  // single quad draws the same surface: most of a town is level, and the ground under it is
+  // the most triangles drawn and cast into the shadow map.
+  if (Level(minX, maxX, minZ, maxZ, nx, nz)) nx = nz = 1;
   const float inv = 1.0f / tileMetres;
   const auto base = static_cast<uint32_t>(vertices_.size());
   for (int j = 0; j <= nz; ++j) {

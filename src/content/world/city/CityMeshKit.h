@@ -57,6 +57,8 @@ class CityMeshKit {
 
  private:
   uint32_t Vertex(const Vector3& p, const Vector3& normal, const Vector2& uv);
+  // Whether the ground is at one height at every corner of the patch's nx by nz cells.
+  bool Level(float minX, float maxX, float minZ, float maxZ, int nx, int nz) const;
 
   const CityTerrain& terrain_;
   std::vector<Vector3> vertices_;

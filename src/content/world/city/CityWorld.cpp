@@ -25,6 +25,10 @@ constexpr int kPickupCount = 40;
 // Batching cells: the whole town is a few hundred thousand triangles, so few large chunks
 // (fewer draws) beat fine culling.
 constexpr float kBatchCell = 400.0f;
+// Street lights stand in hundreds along every street: in smaller cells, those out of sight or
+// far from the sun's shadow map drop out, and far ones draw (and cast) as boxes.
+constexpr float kLightsCell = 200.0f;
+constexpr float kLightsBoxesBeyond = 120.0f;
 
 // A few cones on the platform edge of a level's first stop, there in every other level and
 // hidden while that level is played.
@@ -100,12 +104,15 @@ WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options, CityM
 
   CityGroundGrip::AddTable(dry->transform, false);
   CityGroundGrip::AddTable(wet->transform, true);
+  StaticBatch::Result posts;
+  if (Transform* group = statics->transform->Find("Street Lights"))
+    posts = StaticBatch::Combine(*group->gameObject, kLightsCell, kLightsBoxesBeyond);
   StaticBatch::Result batched = StaticBatch::Combine(*statics, kBatchCell);
   StaticBatch::Result roads = StaticBatch::Combine(*dry, kBatchCell);
   StaticBatch::Combine(*wet, kBatchCell);
   Log::Info("map '{}': {} buildings; {} objects batched into {} chunks, roads into {}", map.name,
-            buildings.size(), batched.objectsMerged + roads.objectsMerged, batched.chunks,
-            roads.chunks);
+            buildings.size(), posts.objectsMerged + batched.objectsMerged + roads.objectsMerged,
+            posts.chunks + batched.chunks, roads.chunks);
   // Both sets stay in the world; the weather picks one and the environment may switch later.
   dry->SetActive(!options.rainy);
   wet->SetActive(options.rainy);
