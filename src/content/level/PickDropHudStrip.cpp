@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "content/level/LevelPanelStyle.h"
 #include "game/GamePlayManager.h"
@@ -12,6 +14,7 @@
 #include "platform/core/NumberParsing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "transport/DialogueLibrary.h"
 #include "transport/PassengerDriverDialogueSystem.h"
@@ -91,12 +94,32 @@ void BuildDialogueBox(PickDropScenesUIManager& display, GameObject* hud) {
   display.passengerDriverDialogueSystem = dialogue;
 }
 
+// A white arrowhead pointing left or right, soft at its edges, tinted by the image's colour.
+std::shared_ptr<const Sprite> ArrowSprite(bool pointsRight) {
+  constexpr int kSize = 48;
+  std::vector<std::uint8_t> rgba(kSize * kSize * 4, 255);
+  for (int y = 0; y < kSize; ++y) {
+    // Half the arrow's height at this row, from the tip (x = 0) to the back (x = kSize).
+    const float fromMiddle = std::abs((y + 0.5f) - kSize * 0.5f);
+    for (int x = 0; x < kSize; ++x) {
+      const float along = pointsRight ? kSize - (x + 0.5f) : x + 0.5f;
+      const float inside = along * 0.5f - fromMiddle;
+      const float alpha = std::clamp(inside + 0.5f, 0.0f, 1.0f);
+      rgba[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(alpha * 255.0f);
+    }
+  }
+  return Sprite::FromPixels(kSize, kSize, std::move(rgba),
+                            pointsRight ? "Arrow right" : "Arrow left");
+}
+
 // Either side of the level caption, above everything else of the driving view.
 void BuildArrows(PickDropScenesUIManager& display, GameObject* hud) {
   display._leftIndicatorArrow =
-      ui::MakeImage("LeftIndicatorArrow", hud, At(0.5f, 1.0f, -520, -25, 60, 50), Color::White());
+      ui::MakeImage("LeftIndicatorArrow", hud, At(0.5f, 1.0f, -520, -25, 56, 56), Color::White());
+  display._leftIndicatorArrow->sprite = ArrowSprite(false);
   display._rightIndicatorArrow =
-      ui::MakeImage("RightIndicatorArrow", hud, At(0.5f, 1.0f, 520, -25, 60, 50), Color::White());
+      ui::MakeImage("RightIndicatorArrow", hud, At(0.5f, 1.0f, 520, -25, 56, 56), Color::White());
+  display._rightIndicatorArrow->sprite = ArrowSprite(true);
 }
 
 }  // namespace
