@@ -8,20 +8,13 @@
 
 #include "platform/render/ImageFile.h"
 #include "support/CommandRun.h"
+#include "support/ImageRegion.h"
 #include "support/TempDir.h"
 
 namespace wh {
 namespace {
 
-// Mean of the three channels over a box of the picture (x0, y0 from the top-left).
-double Brightness(const Image& image, int x0, int y0, int x1, int y1) {
-  double sum = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      for (int c = 0; c < 3; ++c)
-        sum += image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + c];
-  return sum / ((x1 - x0) * (y1 - y0) * 3.0);
-}
+using test::Brightness;
 
 TEST(ShadowScreenshotTest, TheBoxShadowsTheGroundAwayFromTheSunUntilShadowsAreOff) {
   if (!test::HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";

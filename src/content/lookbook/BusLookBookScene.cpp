@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/environment/SkyLight.h"
 #include "content/vehicles/BusCabView.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "platform/anim/Animator.h"
@@ -36,13 +37,7 @@ class DoorStandsOpen : public Behaviour {
 void BuildStage(Transform* root, bool night) {
   RenderSettings& settings = RenderWorld::Current().Settings();
   settings = night ? RenderSettings::NightLook() : RenderSettings::DayLook();
-  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", root);
-  sun->transform->SetEulerAngles({45.0f, -40.0f, 0.0f});
-  auto* light = sun->AddComponent<Light>();
-  light->type = Light::Type::Directional;
-  light->color = night ? Color(0.35f, 0.4f, 0.6f) : Color(1.0f, 0.96f, 0.88f);
-  light->intensity = night ? 0.25f : 0.95f;
-  settings.sun = light;
+  AddSkyLight(root, night, 0.95f, {45.0f, -40.0f, 0.0f});
   GameObject* ground = GameObject::Create("Apron", root);
   ground->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(200.0f, 200.0f);
   ground->AddComponent<MeshRenderer>()->SetSharedMaterial(

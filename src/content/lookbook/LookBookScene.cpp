@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "content/environment/SkyLight.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
@@ -49,13 +50,7 @@ void Build(bool night) {
   GameObject* root = GameObject::Create("LookBook");
   Transform* r = root->transform;
 
-  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", r);
-  sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
-  auto* sunLight = sun->AddComponent<Light>();
-  sunLight->type = Light::Type::Directional;
-  sunLight->color = night ? Color(0.35f, 0.4f, 0.6f) : Color(1.0f, 0.96f, 0.88f);
-  sunLight->intensity = night ? 0.25f : 0.9f;
-  settings.sun = sunLight;
+  AddSkyLight(r, night);
 
   GameObject* cameraObject = GameObject::Create("Main Camera", r);
   cameraObject->tag = "MainCamera";

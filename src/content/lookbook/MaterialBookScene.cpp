@@ -2,6 +2,7 @@
 // the facades stand behind them at z = 40, with a street lamp between.
 #include "content/lookbook/MaterialBookScene.h"
 
+#include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/look/SurfaceMaterials.h"
 #include "platform/core/Engine.h"
@@ -27,17 +28,10 @@ GameObject* Place(Transform* parent, const char* name, std::shared_ptr<Mesh> mes
 
 void Build(bool night, bool rainy) {
   RenderWorld::Current().Settings() = WeatherLook(night, rainy);
-  RenderSettings& settings = RenderWorld::Current().Settings();
   GameObject* root = GameObject::Create("MaterialBook");
   Transform* r = root->transform;
 
-  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", r);
-  sun->transform->SetEulerAngles({35.0f, -40.0f, 0.0f});
-  auto* light = sun->AddComponent<Light>();
-  light->type = Light::Type::Directional;
-  light->color = night ? Color(0.35f, 0.4f, 0.6f) : Color(1.0f, 0.96f, 0.88f);
-  light->intensity = night ? 0.25f : (rainy ? 0.6f : 0.95f);
-  settings.sun = light;
+  AddSkyLight(r, night, rainy ? 0.6f : 0.95f, {35.0f, -40.0f, 0.0f});
 
   Place(r, "Ground", MeshBuilder::Plane(400.0f, 400.0f, 1, 400.0f / 4.0f),
         SurfaceMaterials::Get(Surface::Grass), {0.0f, -0.02f, 100.0f});

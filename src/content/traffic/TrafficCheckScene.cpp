@@ -2,6 +2,7 @@
 // bus, and a camera behind the bus.
 #include "content/traffic/TrafficCheckScene.h"
 
+#include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/traffic/TrafficCheckCamera.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -39,13 +40,7 @@ constexpr const char* kMap = "grid";
 
 void BuildLook(Transform* root, bool night) {
   RenderWorld::Current().Settings() = WeatherLook(night, false);
-  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", root);
-  sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
-  auto* light = sun->AddComponent<Light>();
-  light->type = Light::Type::Directional;
-  light->color = night ? Color(0.35f, 0.4f, 0.6f) : Color(1.0f, 0.96f, 0.88f);
-  light->intensity = night ? 0.25f : 0.9f;
-  RenderWorld::Current().Settings().sun = light;
+  AddSkyLight(root, night);
 
   auto grass = std::make_shared<Material>(Color(0.32f, 0.56f, 0.24f), "Grass");
   grass->mainTexture = Texture2D::Noise(128, 11, Color32(200, 220, 190), Color32(255, 255, 255));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/people/FigureLook.h"
 #include "content/people/FigureSkin.h"
@@ -43,13 +44,7 @@ Transform* FindPlayerBus() {
 GameObject* BuildSky(Transform* parent, bool night, bool rainy) {
   RenderWorld::Current().Settings() = WeatherLook(night, rainy);
   GameObject* sky = GameObject::Create("Sky", parent);
-  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", sky->transform);
-  sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
-  auto* light = sun->AddComponent<Light>();
-  light->type = Light::Type::Directional;
-  light->color = night ? Color(0.35f, 0.4f, 0.6f) : Color(1.0f, 0.96f, 0.88f);
-  light->intensity = night ? 0.25f : (rainy ? 0.6f : 0.9f);
-  RenderWorld::Current().Settings().sun = light;
+  AddSkyLight(sky->transform, night, rainy ? 0.6f : 0.9f);
   return sky;
 }
 

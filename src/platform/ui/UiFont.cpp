@@ -23,7 +23,8 @@ ImFont* ContextFont() {
   return ImGui::GetFont();
 }
 
-// A context's font measures only once its atlas is built (the first frame does that).
+// A context's font has no glyph advances until its atlas is built, which the first drawn frame
+// does.
 bool Measures(const ImFont* font) {
   return font && !font->IndexAdvanceX.empty();
 }

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/traffic/TrafficCheckCamera.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -24,13 +25,7 @@ namespace {
 
 void BuildSky(Transform* root, bool night, bool rainy) {
   RenderWorld::Current().Settings() = WeatherLook(night, rainy);
-  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", root);
-  sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
-  auto* light = sun->AddComponent<Light>();
-  light->type = Light::Type::Directional;
-  light->color = night ? Color(0.35f, 0.4f, 0.6f) : Color(1.0f, 0.96f, 0.88f);
-  light->intensity = night ? 0.25f : 0.9f;
-  RenderWorld::Current().Settings().sun = light;
+  AddSkyLight(root, night);
 }
 
 // Far layers drop out first: props and parked cars near, buildings much further.

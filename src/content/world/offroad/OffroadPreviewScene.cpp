@@ -1,5 +1,6 @@
 #include "content/world/offroad/OffroadPreviewScene.h"
 
+#include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/traffic/TrafficCheckCamera.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -23,13 +24,7 @@ void Build(bool nightScene, bool aerial) {
   const bool rainy = MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy;
   GameObject* root = GameObject::Create("OffroadPreview");
   RenderWorld::Current().Settings() = WeatherLook(night, rainy);
-  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", root->transform);
-  sun->transform->SetEulerAngles({45.0f, -35.0f, 0.0f});
-  auto* light = sun->AddComponent<Light>();
-  light->type = Light::Type::Directional;
-  light->color = night ? Color(0.35f, 0.4f, 0.6f) : Color(1.0f, 0.96f, 0.88f);
-  light->intensity = night ? 0.25f : 0.9f;
-  RenderWorld::Current().Settings().sun = light;
+  AddSkyLight(root->transform, night, 0.9f, {45.0f, -35.0f, 0.0f});
 
   WorldOptions options;
   options.night = night;
