@@ -1,5 +1,5 @@
-// Answers the bus's collision checks for the level manager (its active bus and its crash panel)
-// and the driving display (its skill bar). The commercial break's countdown, the sounds and the
+// Answers the bus's collision checks for the level manager (its active bus, its crash panel and
+// the commercial break's countdown) and the driving display (its skill bar). The sounds and the
 // passengers' mood are not in the game yet, so those calls keep the defaults that skip them.
 #pragma once
 
@@ -12,6 +12,7 @@ class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
  public:
   GameObject* LevelActiveBus() override;
   void ShowCrashPanel() override;
+  void ResetComercialBrakePopup(bool stop, float time) override;
   void ReduceStarBar(float amount) override;
 
   void OnEnable() override { CollisionCheckLinks::Install(this); }
