@@ -2,6 +2,7 @@
 
 #include "camera/LayValDriving.h"
 #include "camera/Torv_Camera.h"
+#include "content/autoplay/ParkingBot.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
 #include "content/level/BusCollisionChecks.h"
@@ -181,6 +182,7 @@ void BuildGamePlayHostScene(Scene&) {
   root->AddComponent<LevelParkingLinks>();
   RegisterCollisionConsoleCommands();
   RegisterCrashContinueCommands();
+  RegisterParkingBotCommands();
   for (const std::string& bus : BusPrefabNames()) manager->_busPlayers.push_back(DrivenBus(bus));
 
   GameObject* canvas = ui::MakeCanvas("LevelCanvas");

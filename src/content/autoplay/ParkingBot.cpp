@@ -1,0 +1,336 @@
+#include "content/autoplay/ParkingBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/GamePlayManager.h"
+#include "parking/ParkingLevel.h"
+#include "parking/ParkingModeGPManager.h"
+#include "parking/ParkingSpot.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/RectTransform.h"
+#include "state/MainMenuManager.h"
+#include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/Torv_MobileButtons.h"
+#include "vehicle/Torv_UIController.h"
+#include "vehicle/Torv_UISteeringWheelController.h"
+
+namespace wh {
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+constexpr float kDegToRad = 0.01745329f;
+// The finger stays this far round from the top and bottom of the wheel (degrees) and this far
+// from its centre (screen units), well outside the wheel's dead zone.
+constexpr float kFingerMargin = 8.0f;
+constexpr float kFingerRadius = 120.0f;
+// A bus slower than this stands (m/s); it must stand this long before the bot judges the pose.
+constexpr float kStanding = 0.05f;
+constexpr float kStandSeconds = 0.3f;
+constexpr float kBackOffDistance = 10.0f;
+// The bot's own, stricter idea of parked, so that it never shifts into P at the spot's edge.
+constexpr float kParkedDistance = 1.8f;
+constexpr float kParkedDot = 0.975f;
+
+Vector3 Flat(const Vector3& v) {
+  return {v.x, 0.0f, v.z};
+}
+
+Vector3 FlatDirection(const Vector3& v) {
+  const Vector3 f = Flat(v);
+  const float m = f.Magnitude();
+  return m > 1e-6f ? f / m : Vector3::Forward();
+}
+
+// The angle (degrees, clockwise seen from above) from `heading` to `to`, `right` being the
+// heading's right.
+float SignedAngle(const Vector3& heading, const Vector3& right, const Vector3& to) {
+  return std::atan2(Vector3::Dot(to, right), Vector3::Dot(to, heading)) * kRadToDeg;
+}
+
+bool SteeringOnly() {
+  return MainMenuManager::SelectedMode == UiModeSelection::Modes::SteeringOnlyParking;
+}
+
+}  // namespace
+
+ParkingBot* ParkingBot::DriveBus(GameObject& bus) {
+  if (auto* bot = bus.GetComponent<ParkingBot>()) return bot;
+  return bus.AddComponent<ParkingBot>();
+}
+
+void ParkingBot::Start() {
+  _controller = GetComponent<Torv_CarControllerV3>();
+  // The axles from the wheel nodes: the rear one is the turning point going forwards.
+  float rear = std::numeric_limits<float>::max(), front = -rear;
+  if (Transform* wheels = transform->Find("WheelColliders")) {
+    for (int i = 0; i < wheels->ChildCount(); ++i) {
+      const float z = wheels->GetChild(i)->LocalPosition().z;
+      rear = std::min(rear, z);
+      front = std::max(front, z);
+    }
+  }
+  if (front > rear) {
+    _rearAxle = rear;
+    _wheelbase = front - rear;
+  }
+}
+
+void ParkingBot::OnDisable() {
+  ReleaseWheel();
+  Pedals(false, false);
+}
+
+void ParkingBot::Update() {
+  _controls = Torv_MobileButtons::Instance();
+  if (!_controls || !_controller) return;
+  const float speed = std::fabs(_controller->speed());
+  switch (_phase) {
+    case Phase::WaitForControl: {
+      ParkingModeGPManager* manager = ParkingModeGPManager::Instance();
+      if (manager && manager->IsIntroRunning()) return;
+      if (!spot && manager && manager->ActiveLevel())
+        spot = manager->ActiveLevel()->GetComponentInChildren<ParkingSpot>();
+      if (!spot) {
+        Log::Warning("Parking bot: the level has no parking spot; nothing to drive to");
+        _phase = Phase::GaveUp;
+        return;
+      }
+      MakePlan();
+      _phase = Phase::Approach;
+      return;
+    }
+    case Phase::Approach: {
+      const float remaining = RemainingAlongAxis();
+      if (remaining < 0.2f) {
+        _phase = Phase::Settle;
+        _stillTime = 0.0f;
+        return;
+      }
+      const float target = std::clamp(remaining * 0.45f, creepSpeed, cruiseSpeed);
+      Drive(PursuitSteer(_plan), target, _plan.reverse);
+      return;
+    }
+    case Phase::Settle:
+      HoldStill();
+      _stillTime = speed < kStanding ? _stillTime + Time::DeltaTime() : 0.0f;
+      if (_stillTime < kStandSeconds) return;
+      if (StandsAligned()) {
+        Shift(0.0f);
+        _phase = Phase::Park;
+        Log::Info("Parking bot: parked after {} attempt(s)", _attempts + 1);
+      } else if (++_attempts >= maxAttempts) {
+        _phase = Phase::GaveUp;
+        Log::Warning("Parking bot: gave up after {} attempts", _attempts);
+      } else {
+        _phase = Phase::BackOff;
+        _backOffFrom = 0.0f;
+      }
+      return;
+    case Phase::BackOff:
+      _backOffFrom += speed * Time::DeltaTime();
+      if (_backOffFrom < kBackOffDistance) {
+        Drive(0.0f, cruiseSpeed * 0.6f, !_plan.reverse);
+        return;
+      }
+      HoldStill();
+      if (speed < kStanding) {
+        MakePlan();
+        _phase = Phase::Approach;
+      }
+      return;
+    case Phase::Park:
+    case Phase::Done:
+    case Phase::GaveUp:
+      HoldStill();
+      return;
+  }
+}
+
+void ParkingBot::MakePlan() {
+  const Vector3 centre = Flat(spot->transform->Position());
+  const Vector3 axis = FlatDirection(spot->transform->Forward());
+  const Vector3 root = Flat(transform->Position());
+  const Vector3 forward = FlatDirection(transform->Forward());
+  // Into the bay from the side the bus is on, nose first unless the bus faces away from it.
+  const float side = Vector3::Dot(root - centre, axis);
+  _plan.entry = side > 0.0f ? -axis : axis;
+  _plan.reverse = Vector3::Dot(forward, _plan.entry) < -0.2f;
+  const Vector3 join = centre - _plan.entry * joinDistance;
+  const Vector3 heading = _plan.reverse ? -forward : forward;
+  _plan.path.clear();
+  _plan.path.push_back(root);
+  // A join point already passed (or beside the bus) would turn it round; go for the axis.
+  if (Vector3::Dot(join - root, heading) > lookAhead) _plan.path.push_back(join);
+  _plan.path.push_back(centre);
+  _plan.path.push_back(centre + _plan.entry * (lookAhead + 4.0f));
+  Log::Info("Parking bot: {} first towards the spot at {}", _plan.reverse ? "tail" : "nose",
+            centre);
+}
+
+float ParkingBot::PursuitSteer(const Plan& plan) const {
+  const Vector3 forward = FlatDirection(transform->Forward());
+  const Vector3 right = FlatDirection(transform->Right());
+  // Going backwards the bus turns about its front axle, and steering right swings it left.
+  const float axle = plan.reverse ? _rearAxle + _wheelbase : _rearAxle;
+  const Vector3 ref = Flat(transform->Position()) + forward * axle;
+  const Vector3 heading = plan.reverse ? -forward : forward;
+  const Vector3 side = plan.reverse ? -right : right;
+  // The nearest point of the path, then lookAhead further along it.
+  size_t segment = 0;
+  float best = std::numeric_limits<float>::max(), at = 0.0f;
+  for (size_t i = 0; i + 1 < plan.path.size(); ++i) {
+    const Vector3 a = plan.path[i], b = plan.path[i + 1];
+    const Vector3 ab = b - a;
+    const float len2 = std::max(Vector3::Dot(ab, ab), 1e-6f);
+    const float t = std::clamp(Vector3::Dot(ref - a, ab) / len2, 0.0f, 1.0f);
+    const float d = Vector3::Distance(ref, a + ab * t);
+    if (d <= best) best = d, segment = i, at = t;
+  }
+  Vector3 goal = plan.path.back();
+  float left = lookAhead;
+  for (size_t i = segment; i + 1 < plan.path.size(); ++i) {
+    const Vector3 a =
+        i == segment ? plan.path[i] + (plan.path[i + 1] - plan.path[i]) * at : plan.path[i];
+    const float len = Vector3::Distance(a, plan.path[i + 1]);
+    if (len >= left) {
+      goal = a + (plan.path[i + 1] - a) * (left / std::max(len, 1e-6f));
+      break;
+    }
+    left -= len;
+  }
+  const Vector3 toGoal = goal - ref;
+  const float alpha = SignedAngle(heading, side, toGoal) * kDegToRad;
+  const float distance = std::max(toGoal.Magnitude(), 1.0f);
+  float steer = std::atan(2.0f * _wheelbase * std::sin(alpha) / distance) * kRadToDeg;
+  if (plan.reverse) steer = -steer;
+  const float lock = std::max(_controller->maxSteerAngle, 1.0f);
+  return std::clamp(steer / lock, -1.0f, 1.0f);
+}
+
+float ParkingBot::RemainingAlongAxis() const {
+  return Vector3::Dot(Flat(spot->transform->Position()) - Flat(transform->Position()), _plan.entry);
+}
+
+bool ParkingBot::StandsAligned() const {
+  const float distance = Vector3::Distance(spot->transform->Position(), transform->Position());
+  const float dot = Vector3::Dot(spot->transform->Forward(), transform->Forward());
+  return distance < kParkedDistance && std::fabs(dot) > kParkedDot;
+}
+
+void ParkingBot::Drive(float steer, float targetSpeed, bool reverse) {
+  const float gear = reverse ? -1.0f : 1.0f;
+  if (_controls->gearButton && _controls->gearButton->input != gear) Shift(gear);
+  const float speed = std::fabs(_controller->speed());
+  if (SteeringOnly()) {
+    // Holding the wheel drives, letting go brakes: a short let-go whenever the bus runs fast.
+    if (speed > targetSpeed + 0.4f) {
+      ReleaseWheel();
+      return;
+    }
+    Steer(steer);
+    return;
+  }
+  Steer(steer);
+  Pedals(speed<targetSpeed - 0.2f, speed> targetSpeed + 0.6f);
+}
+
+void ParkingBot::HoldStill() {
+  if (SteeringOnly()) {
+    ReleaseWheel();
+  } else {
+    Pedals(false, true);
+  }
+}
+
+void ParkingBot::Steer(float input) {
+  using Scheme = Torv_MobileButtons::MobileController;
+  switch (_controls->SelectedMobileController) {
+    case Scheme::SteeringWheel:
+      SteerWheelTo(input);
+      return;
+    case Scheme::TouchScreen: {
+      // Each button's input rises while held and falls once let go: hold the side that is short
+      // of the wanted turn.
+      Torv_UIController* left = _controls->leftButton.Get();
+      Torv_UIController* right = _controls->rightButton.Get();
+      if (!left || !right) return;
+      const float now = right->input - left->input;
+      right->OnPress(input > 0.0f && now < input);
+      left->OnPress(input < 0.0f && now > input);
+      return;
+    }
+    case Scheme::Gyro:
+      // A bot cannot tilt the phone: it picks the next scheme, the wheel.
+      _controls->Changecontrol();
+      return;
+  }
+}
+
+void ParkingBot::SteerWheelTo(float input) {
+  Torv_UISteeringWheelController* wheel = _controls->steeringWheel.Get();
+  if (!wheel || !wheel->eventTrigger || !wheel->steeringWheelRect) return;
+  EventTrigger& trigger = *wheel->eventTrigger;
+  const Vector2 centre = wheel->steeringWheelRect->ScreenPosition();
+  auto fingerAt = [&](float angle) {
+    PointerEventData e;
+    e.pointerId = 7;
+    e.position =
+        centre + Vector2(std::sin(angle * kDegToRad), std::cos(angle * kDegToRad)) * kFingerRadius;
+    return e;
+  };
+  // Gripped, the wheel stands at its angle at the grip plus the finger's turn since (the finger
+  // stays on the wheel's right half, where turning it clockwise turns the wheel right).
+  const float wanted = input * wheel->steeringWheelMaximumsteerAngle;
+  float finger = _gripFinger + (wanted - _gripWheel);
+  if (!_fingerDown || finger < kFingerMargin || finger > 180.0f - kFingerMargin) {
+    if (_fingerDown) trigger.OnPointerUp(fingerAt(_finger));
+    _gripFinger = 90.0f;
+    _gripWheel = wheel->steeringWheelAngle;
+    trigger.OnPointerDown(fingerAt(_gripFinger));
+    _fingerDown = true;
+    finger = std::clamp(_gripFinger + (wanted - _gripWheel), kFingerMargin, 180.0f - kFingerMargin);
+  }
+  _finger = finger;
+  trigger.OnDrag(fingerAt(_finger));
+}
+
+void ParkingBot::ReleaseWheel() {
+  if (!_fingerDown || !_controls) return;
+  _fingerDown = false;
+  if (Torv_UISteeringWheelController* wheel = _controls->steeringWheel.Get()) {
+    if (wheel->eventTrigger) {
+      PointerEventData e;
+      e.pointerId = 7;
+      wheel->eventTrigger->OnPointerUp(e);
+    }
+  }
+}
+
+void ParkingBot::Pedals(bool gas, bool brake) {
+  if (!_controls) return;
+  if (Torv_UIController* pedal = _controls->gasButton.Get()) pedal->OnPress(gas);
+  if (Torv_UIController* pedal = _controls->brakeButton.Get()) pedal->OnPress(brake);
+}
+
+void ParkingBot::Shift(float gear) {
+  if (_controls && _controls->gearButton) _controls->gearButton->ChangeGear(gear);
+}
+
+void RegisterParkingBotCommands() {
+  Engine::Current().GetConsole().Register(
+      "parking.autopark", "the parking bot drives the running level's bus into the spot",
+      [](const std::vector<std::string>&) {
+        GamePlayManager* level = GamePlayManager::Instance();
+        GameObject* bus = level ? level->GetActivePlayer() : nullptr;
+        if (!bus || !UiModeSelection::IsParking(MainMenuManager::SelectedMode)) {
+          return ConsoleResult{false, "no parking level with a bus is running"};
+        }
+        ParkingBot::DriveBus(*bus);
+        return ConsoleResult{true, "the parking bot drives"};
+      });
+}
+
+}  // namespace wh
