@@ -5,10 +5,14 @@
 #include <limits>
 
 #include "game/GamePlayManager.h"
+#include "parking/CollisionChecker.h"
 #include "parking/ParkingLevel.h"
 #include "parking/ParkingModeGPManager.h"
 #include "parking/ParkingSpot.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "state/MainMenuManager.h"
@@ -30,6 +34,8 @@ constexpr float kFingerRadius = 120.0f;
 constexpr float kStanding = 0.05f;
 constexpr float kStandSeconds = 0.3f;
 constexpr float kBackOffDistance = 10.0f;
+// After a crash, or with something right at the bumper, the bot first backs off this far.
+constexpr float kClearDistance = 3.0f;
 // The bot's own, stricter idea of parked, so that it never shifts into P at the spot's edge.
 constexpr float kParkedDistance = 1.8f;
 constexpr float kParkedDot = 0.975f;
@@ -76,6 +82,26 @@ void ParkingBot::Start() {
     _rearAxle = rear;
     _wheelbase = front - rear;
   }
+  if (Transform* upper = transform->Find("Body/Upper")) {
+    if (auto* box = upper->gameObject->GetComponent<BoxCollider>()) _bodySize = box->size();
+  }
+}
+
+bool ParkingBot::BlockedAhead(bool reverse) const {
+  const float way = reverse ? -1.0f : 1.0f;
+  const Vector3 centre = transform->Position() + Vector3::Up() * 1.0f +
+                         transform->Forward() * (way * (_bodySize.z * 0.5f + 1.0f));
+  const Vector3 half(_bodySize.x * 0.5f + 0.2f, 0.8f, 0.9f);
+  const auto hits = Physics::OverlapBox(centre, half, transform->Rotation(), Physics::kAllLayers,
+                                        QueryTriggerInteraction::Ignore, GetComponent<Rigidbody>());
+  return !hits.empty();
+}
+
+void ParkingBot::BackOffThenPlan(float distance, bool reverse) {
+  _phase = Phase::BackOff;
+  _backOffFrom = 0.0f;
+  _backOffDistance = distance;
+  _backOffReverse = reverse;
 }
 
 void ParkingBot::OnDisable() {
@@ -87,6 +113,18 @@ void ParkingBot::Update() {
   _controls = Torv_MobileButtons::Instance();
   if (!_controls || !_controller) return;
   const float speed = std::fabs(_controller->speed());
+  // Crashed: the bus is held until the player continues; then it backs away from what it hit.
+  if (auto* checker = GetComponent<CollisionChecker>()) {
+    if (checker->OneTimeCollision) {
+      _crashed = true;
+      HoldStill();
+      return;
+    }
+    if (_crashed && spot) {
+      _crashed = false;
+      BackOffThenPlan(kClearDistance, !DrivingReverse());
+    }
+  }
   switch (_phase) {
     case Phase::WaitForControl: {
       ParkingModeGPManager* manager = ParkingModeGPManager::Instance();
@@ -100,6 +138,7 @@ void ParkingBot::Update() {
       }
       MakePlan();
       _phase = Phase::Approach;
+      if (BlockedAhead(_plan.reverse)) BackOffThenPlan(kClearDistance, !_plan.reverse);
       return;
     }
     case Phase::Approach: {
@@ -125,14 +164,13 @@ void ParkingBot::Update() {
         _phase = Phase::GaveUp;
         Log::Warning("Parking bot: gave up after {} attempts", _attempts);
       } else {
-        _phase = Phase::BackOff;
-        _backOffFrom = 0.0f;
+        BackOffThenPlan(kBackOffDistance, !_plan.reverse);
       }
       return;
     case Phase::BackOff:
       _backOffFrom += speed * Time::DeltaTime();
-      if (_backOffFrom < kBackOffDistance) {
-        Drive(0.0f, cruiseSpeed * 0.6f, !_plan.reverse);
+      if (_backOffFrom < _backOffDistance) {
+        Drive(0.0f, cruiseSpeed * 0.6f, _backOffReverse);
         return;
       }
       HoldStill();
@@ -208,6 +246,10 @@ float ParkingBot::PursuitSteer(const Plan& plan) const {
   if (plan.reverse) steer = -steer;
   const float lock = std::max(_controller->maxSteerAngle, 1.0f);
   return std::clamp(steer / lock, -1.0f, 1.0f);
+}
+
+bool ParkingBot::DrivingReverse() const {
+  return _controls && _controls->gearButton && _controls->gearButton->input < 0.0f;
 }
 
 float ParkingBot::RemainingAlongAxis() const {

@@ -53,6 +53,10 @@ class ParkingBot : public Behaviour {
   };
 
   void MakePlan();
+  // Something solid just beyond the bumper the bus would drive towards.
+  bool BlockedAhead(bool reverse) const;
+  void BackOffThenPlan(float distance, bool reverse);
+  bool DrivingReverse() const;
   void Drive(float steer, float targetSpeed, bool reverse);
   void HoldStill();
   float PursuitSteer(const Plan& plan) const;
@@ -69,6 +73,10 @@ class ParkingBot : public Behaviour {
   Plan _plan;
   int _attempts = 0;
   float _backOffFrom = 0.0f;
+  float _backOffDistance = 0.0f;
+  bool _backOffReverse = true;
+  bool _crashed = false;
+  Vector3 _bodySize{2.55f, 2.0f, 12.0f};
   float _stillTime = 0.0f;
   float _wheelbase = 6.0f;
   float _rearAxle = -3.0f;  // along the bus from its root (m)
