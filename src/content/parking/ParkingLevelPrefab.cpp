@@ -40,9 +40,12 @@ Transform* PoseNode(const char* name, Transform* parent, const ParkingPose& pose
   return node->transform;
 }
 
-// The outline of the bay: two side lines and the end line, in the marking's colour.
-GameObject* BayMarking(const char* name, Transform* spot, std::shared_ptr<Material> paint) {
+// The outline of the bay: two side lines and the end line, in the marking's colour. The green and
+// red markings lie a little above the white lines they cover.
+GameObject* BayMarking(const char* name, Transform* spot, std::shared_ptr<Material> paint,
+                       float lift = 0.0f) {
   GameObject* marking = GameObject::Create(name, spot);
+  marking->transform->SetLocalPosition({0.0f, lift, 0.0f});
   const float w = kSpotVolumeWidth * 0.5f, l = kSpotVolumeLength * 0.5f;
   for (float side : {-1.0f, 1.0f}) {
     Shape("Side", marking->transform, MeshBuilder::Box({0.2f, 0.02f, kSpotVolumeLength}), paint,
@@ -67,8 +70,8 @@ void BuildSpot(Transform* level, const ParkingPose& pose) {
   BayMarking("Lines", node, white);
   static const auto green = Paint("ParkingGreen", Color(0.2f, 0.9f, 0.3f), Color(0.1f, 0.7f, 0.2f));
   static const auto red = Paint("ParkingRed", Color(0.95f, 0.2f, 0.15f), Color(0.7f, 0.1f, 0.05f));
-  spot->_greenPakringVisuals = BayMarking("GreenMarking", node, green);
-  spot->_redParkingVisuals = BayMarking("RedMarking", node, red);
+  spot->_greenPakringVisuals = BayMarking("GreenMarking", node, green, 0.02f);
+  spot->_redParkingVisuals = BayMarking("RedMarking", node, red, 0.02f);
   spot->_greenPakringVisuals->SetActive(false);
   spot->_redParkingVisuals->SetActive(false);
   // A blue "P" board on a pole at the far end of the bay, seen from the start.
