@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/parking/ParkingPathPlanner.h"
 #include "game/GamePlayManager.h"
 #include "parking/CollisionChecker.h"
 #include "parking/ParkingLevel.h"
@@ -33,7 +34,8 @@ constexpr float kFingerRadius = 120.0f;
 // A bus slower than this stands (m/s); it must stand this long before the bot judges the pose.
 constexpr float kStanding = 0.05f;
 constexpr float kStandSeconds = 0.3f;
-constexpr float kBackOffDistance = 10.0f;
+// A route towards a spot too far for the search is followed this far before planning again (m).
+constexpr float kRouteStretch = 20.0f;
 // After a crash, or with something right at the bumper, the bot first backs off this far.
 constexpr float kClearDistance = 3.0f;
 // The bot's own, stricter idea of parked, so that it never shifts into P at the spot's edge.
@@ -137,21 +139,19 @@ void ParkingBot::Update() {
         return;
       }
       MakePlan();
-      _phase = Phase::Approach;
-      if (BlockedAhead(_plan.reverse)) BackOffThenPlan(kClearDistance, !_plan.reverse);
       return;
     }
-    case Phase::Approach: {
-      const float remaining = RemainingAlongAxis();
-      if (remaining < 0.2f) {
-        _phase = Phase::Settle;
-        _stillTime = 0.0f;
-        return;
+    case Phase::Drive:
+      DriveLeg();
+      return;
+    case Phase::Turnaround:
+      HoldStill();
+      _stillTime = speed < kStanding ? _stillTime + Time::DeltaTime() : 0.0f;
+      if (_stillTime >= kStandSeconds) {
+        ++_leg;
+        _phase = Phase::Drive;
       }
-      const float target = std::clamp(remaining * 0.45f, creepSpeed, cruiseSpeed);
-      Drive(PursuitSteer(_plan), target, _plan.reverse);
       return;
-    }
     case Phase::Settle:
       HoldStill();
       _stillTime = speed < kStanding ? _stillTime + Time::DeltaTime() : 0.0f;
@@ -159,82 +159,171 @@ void ParkingBot::Update() {
       if (StandsAligned()) {
         Shift(0.0f);
         _phase = Phase::Park;
-        Log::Info("Parking bot: parked after {} attempt(s)", _attempts + 1);
-      } else if (++_attempts >= maxAttempts) {
-        _phase = Phase::GaveUp;
-        Log::Warning("Parking bot: gave up after {} attempts", _attempts);
+        Log::Info("Parking bot: parked after {} plan(s)", _attempts);
       } else {
-        BackOffThenPlan(kBackOffDistance, !_plan.reverse);
+        Log::Info("Parking bot: stopped off the mark; planning again");
+        MakePlan();
       }
       return;
     case Phase::BackOff:
       _backOffFrom += speed * Time::DeltaTime();
-      if (_backOffFrom < _backOffDistance) {
-        Drive(0.0f, cruiseSpeed * 0.6f, _backOffReverse);
+      if (_backOffFrom < _backOffDistance && !BlockedAhead(_backOffReverse)) {
+        Drive(0.0f, creepSpeed * 1.5f, _backOffReverse);
         return;
       }
       HoldStill();
-      if (speed < kStanding) {
-        MakePlan();
-        _phase = Phase::Approach;
-      }
+      if (speed < kStanding) MakePlan();
       return;
     case Phase::Park:
-    case Phase::Done:
     case Phase::GaveUp:
       HoldStill();
       return;
   }
 }
 
-void ParkingBot::MakePlan() {
-  const Vector3 centre = Flat(spot->transform->Position());
-  const Vector3 axis = FlatDirection(spot->transform->Forward());
-  const Vector3 root = Flat(transform->Position());
-  const Vector3 forward = FlatDirection(transform->Forward());
-  // Into the bay from the side the bus is on, nose first unless the bus faces away from it.
-  const float side = Vector3::Dot(root - centre, axis);
-  _plan.entry = side > 0.0f ? -axis : axis;
-  _plan.reverse = Vector3::Dot(forward, _plan.entry) < -0.2f;
-  const Vector3 join = centre - _plan.entry * joinDistance;
-  const Vector3 heading = _plan.reverse ? -forward : forward;
-  _plan.path.clear();
-  _plan.path.push_back(root);
-  // A join point already passed (or beside the bus) would turn it round; go for the axis.
-  if (Vector3::Dot(join - root, heading) > lookAhead) _plan.path.push_back(join);
-  _plan.path.push_back(centre);
-  _plan.path.push_back(centre + _plan.entry * (lookAhead + 4.0f));
-  Log::Info("Parking bot: {} first towards the spot at {}", _plan.reverse ? "tail" : "nose",
-            centre);
+void ParkingBot::DriveLeg() {
+  const Leg& leg = _legs[_leg];
+  const float remaining = Remaining(leg);
+  if (leg.planAgainAtEnd && remaining < 1.0f) {
+    MakePlan();
+    return;
+  }
+  if (remaining < 0.15f) {
+    _stillTime = 0.0f;
+    _phase = _leg + 1 < _legs.size() ? Phase::Turnaround : Phase::Settle;
+    return;
+  }
+  // Backwards the tail swings wide of the track, so slower.
+  const float top = leg.reverse ? cruiseSpeed * 0.5f : cruiseSpeed;
+  const float target = std::clamp(remaining * 0.5f, creepSpeed, top);
+  Drive(PursuitSteer(leg), target, leg.reverse);
 }
 
-float ParkingBot::PursuitSteer(const Plan& plan) const {
+void ParkingBot::MakePlan() {
+  if (++_attempts > maxAttempts) {
+    _phase = Phase::GaveUp;
+    Log::Warning("Parking bot: gave up after {} plans", maxAttempts);
+    return;
+  }
+  _legs.clear();
+  _leg = 0;
+  ParkingPathPlanner::Vehicle vehicle;
+  vehicle.wheelbase = _wheelbase;
+  vehicle.rearAxle = _rearAxle;
+  vehicle.halfWidth = _bodySize.x * 0.5f;
+  vehicle.halfLength = _bodySize.z * 0.5f;
+  // A little short of the lock: the bus's own steering lags the wheel.
+  vehicle.maxSteer = _controller->maxSteerAngle * 0.85f;
+  const Vector3 root = transform->Position();
+  const ParkingPathPlanner::Pose start{root.x, root.z, transform->EulerAngles().y};
+  const Vector3 centre = spot->transform->Position();
+  const auto obstacles = ParkingPathPlanner::CollectObstacles(gameObject);
+  const auto way =
+      ParkingPathPlanner::Plan(start, {centre.x, centre.z}, spot->transform->EulerAngles().y,
+                               obstacles, vehicle, ParkingPathPlanner::Settings{});
+  if (way.size() < 2) {
+    // Too far for the search: follow a route round the obstacles for a while and plan again.
+    const auto route = ParkingPathPlanner::FieldRoute(start, {centre.x, centre.z},
+                                                      spot->transform->EulerAngles().y, obstacles,
+                                                      vehicle, {}, kRouteStretch);
+    if (route.size() < 3) {
+      Log::Info("Parking bot: no way round the obstacles found; driving straight in");
+      PlanStraightIn();
+    } else {
+      std::vector<Vector3> roots;
+      std::vector<float> yaws;
+      for (size_t i = 0; i < route.size(); ++i) {
+        // Each point faces the next one; the last faces on from the one before it.
+        const size_t from = i + 1 < route.size() ? i : i - 1;
+        const Vector2 d = route[from + 1] - route[from];
+        roots.push_back({route[i].x, root.y, route[i].y});
+        yaws.push_back(std::atan2(d.x, d.y) * kRadToDeg);
+      }
+      AddLeg(roots, yaws, false);
+      _legs.back().planAgainAtEnd = true;
+      --_attempts;  // a stretch of route is not an attempt at the spot
+      Log::Info("Parking bot: following a route for {} m before planning the way in",
+                kRouteStretch);
+    }
+  } else {
+    // Legs: runs of poses driven in one gear; each leg starts where the last one ended.
+    std::vector<Vector3> roots;
+    std::vector<float> yaws;
+    for (size_t i = 1; i < way.size(); ++i) {
+      if (!roots.empty() && way[i].reverse != way[i - 1].reverse) {
+        AddLeg(roots, yaws, way[i - 1].reverse);
+        roots = {roots.back()};
+        yaws = {yaws.back()};
+      }
+      if (roots.empty()) {
+        roots.push_back({way[0].x, root.y, way[0].z});
+        yaws.push_back(way[0].yaw);
+      }
+      roots.push_back({way[i].x, root.y, way[i].z});
+      yaws.push_back(way[i].yaw);
+    }
+    AddLeg(roots, yaws, way.back().reverse);
+    Log::Info("Parking bot: a way of {} leg(s) into the spot at {}", _legs.size(), centre);
+  }
+  _phase = Phase::Drive;
+}
+
+void ParkingBot::PlanStraightIn() {
+  const Vector3 centre = spot->transform->Position();
+  const Vector3 axis = FlatDirection(spot->transform->Forward());
+  const Vector3 root = transform->Position();
+  const Vector3 forward = FlatDirection(transform->Forward());
+  const Vector3 entry = Vector3::Dot(root - centre, axis) > 0.0f ? -axis : axis;
+  const bool reverse = Vector3::Dot(forward, entry) < -0.2f;
+  const float yaw = std::atan2(entry.x, entry.z) * kRadToDeg + (reverse ? 180.0f : 0.0f);
+  AddLeg({root, centre}, {transform->EulerAngles().y, yaw}, reverse);
+}
+
+void ParkingBot::AddLeg(const std::vector<Vector3>& roots, const std::vector<float>& yaws,
+                        bool reverse) {
+  Leg leg;
+  leg.reverse = reverse;
+  const float axle = _rearAxle;
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const float yaw = yaws[i] * kDegToRad;
+    leg.track.push_back(Flat(roots[i]) + Vector3(std::sin(yaw), 0.0f, std::cos(yaw)) * axle);
+  }
+  const float endYaw = yaws.back() * kDegToRad;
+  const Vector3 heading(std::sin(endYaw), 0.0f, std::cos(endYaw));
+  leg.endRoot = Flat(roots.back());
+  leg.travel = reverse ? -heading : heading;
+  // Past the end, so that the look-ahead has somewhere to aim on the last metres.
+  leg.track.push_back(leg.track.back() + leg.travel * (lookAhead + 2.0f));
+  _legs.push_back(std::move(leg));
+}
+
+float ParkingBot::PursuitSteer(const Leg& leg) const {
   const Vector3 forward = FlatDirection(transform->Forward());
   const Vector3 right = FlatDirection(transform->Right());
-  // Going backwards the bus turns about its front axle, and steering right swings it left.
-  const float axle = plan.reverse ? _rearAxle + _wheelbase : _rearAxle;
+  // The rear axle follows the track both ways; going backwards, steering right swings the tail
+  // to the right, which seen from the tail is a left turn.
+  const float axle = _rearAxle;
   const Vector3 ref = Flat(transform->Position()) + forward * axle;
-  const Vector3 heading = plan.reverse ? -forward : forward;
-  const Vector3 side = plan.reverse ? -right : right;
-  // The nearest point of the path, then lookAhead further along it.
+  const Vector3 heading = leg.reverse ? -forward : forward;
+  const Vector3 side = leg.reverse ? -right : right;
+  // The nearest point of the track, then lookAhead further along it.
+  const std::vector<Vector3>& track = leg.track;
   size_t segment = 0;
   float best = std::numeric_limits<float>::max(), at = 0.0f;
-  for (size_t i = 0; i + 1 < plan.path.size(); ++i) {
-    const Vector3 a = plan.path[i], b = plan.path[i + 1];
-    const Vector3 ab = b - a;
+  for (size_t i = 0; i + 1 < track.size(); ++i) {
+    const Vector3 a = track[i], ab = track[i + 1] - track[i];
     const float len2 = std::max(Vector3::Dot(ab, ab), 1e-6f);
     const float t = std::clamp(Vector3::Dot(ref - a, ab) / len2, 0.0f, 1.0f);
     const float d = Vector3::Distance(ref, a + ab * t);
     if (d <= best) best = d, segment = i, at = t;
   }
-  Vector3 goal = plan.path.back();
-  float left = lookAhead;
-  for (size_t i = segment; i + 1 < plan.path.size(); ++i) {
-    const Vector3 a =
-        i == segment ? plan.path[i] + (plan.path[i + 1] - plan.path[i]) * at : plan.path[i];
-    const float len = Vector3::Distance(a, plan.path[i + 1]);
+  Vector3 goal = track.back();
+  float left = leg.reverse ? lookAhead * 0.75f : lookAhead;
+  for (size_t i = segment; i + 1 < track.size(); ++i) {
+    const Vector3 a = i == segment ? track[i] + (track[i + 1] - track[i]) * at : track[i];
+    const float len = Vector3::Distance(a, track[i + 1]);
     if (len >= left) {
-      goal = a + (plan.path[i + 1] - a) * (left / std::max(len, 1e-6f));
+      goal = a + (track[i + 1] - a) * (left / std::max(len, 1e-6f));
       break;
     }
     left -= len;
@@ -243,23 +332,23 @@ float ParkingBot::PursuitSteer(const Plan& plan) const {
   const float alpha = SignedAngle(heading, side, toGoal) * kDegToRad;
   const float distance = std::max(toGoal.Magnitude(), 1.0f);
   float steer = std::atan(2.0f * _wheelbase * std::sin(alpha) / distance) * kRadToDeg;
-  if (plan.reverse) steer = -steer;
+  if (leg.reverse) steer = -steer;
   const float lock = std::max(_controller->maxSteerAngle, 1.0f);
   return std::clamp(steer / lock, -1.0f, 1.0f);
 }
 
-bool ParkingBot::DrivingReverse() const {
-  return _controls && _controls->gearButton && _controls->gearButton->input < 0.0f;
-}
-
-float ParkingBot::RemainingAlongAxis() const {
-  return Vector3::Dot(Flat(spot->transform->Position()) - Flat(transform->Position()), _plan.entry);
+float ParkingBot::Remaining(const Leg& leg) const {
+  return Vector3::Dot(leg.endRoot - Flat(transform->Position()), leg.travel);
 }
 
 bool ParkingBot::StandsAligned() const {
   const float distance = Vector3::Distance(spot->transform->Position(), transform->Position());
   const float dot = Vector3::Dot(spot->transform->Forward(), transform->Forward());
   return distance < kParkedDistance && std::fabs(dot) > kParkedDot;
+}
+
+bool ParkingBot::DrivingReverse() const {
+  return _controls && _controls->gearButton && _controls->gearButton->input < 0.0f;
 }
 
 void ParkingBot::Drive(float steer, float targetSpeed, bool reverse) {

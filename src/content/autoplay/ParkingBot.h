@@ -1,15 +1,15 @@
 // Parks the bus of a parking level the way a player would, through the driving panel alone: a
-// finger on the steering wheel, the pedals (in the steering-only mode holding the wheel is the
-// throttle and letting go the brake) and the gear selector. It follows a path onto the spot's
-// axis and along it to the spot's centre, nose or tail first, shifts into P and waits for the
-// spot to complete the level; a bus that stops off the mark backs off and tries again.
+// finger on the steering wheel (or the steering buttons), the pedals (in the steering-only mode
+// holding the wheel is the throttle and letting go the brake) and the gear selector. It plans a
+// way of forward and reverse legs round the level's obstacles into the spot, drives it leg by
+// leg, shifts into P and waits for the spot to complete the level; a bus that stops off the
+// mark, or is continued after a crash, plans again from where it stands.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
 namespace wh {
@@ -20,16 +20,14 @@ class Torv_MobileButtons;
 
 class ParkingBot : public Behaviour {
  public:
-  enum class Phase { WaitForControl, Approach, Settle, Park, BackOff, Done, GaveUp };
+  enum class Phase { WaitForControl, Drive, Turnaround, Settle, Park, BackOff, GaveUp };
 
-  // How far before the spot the path joins the spot's axis (m), the pure-pursuit look-ahead
-  // (m), and cruising and creeping speeds (m/s).
-  float joinDistance = 16.0f;
-  float lookAhead = 6.0f;
-  float cruiseSpeed = 3.5f;
-  float creepSpeed = 1.0f;
-  // Attempts before the bot stops trying.
-  int maxAttempts = 4;
+  // The pure-pursuit look-ahead (m), and cruising and creeping speeds (m/s).
+  float lookAhead = 4.0f;
+  float cruiseSpeed = 2.8f;
+  float creepSpeed = 0.8f;
+  // Plans before the bot stops trying.
+  int maxAttempts = 5;
 
   // The spot to park in; found at the first frame when unset.
   Ref<ParkingSpot> spot;
@@ -46,22 +44,30 @@ class ParkingBot : public Behaviour {
   void OnDisable() override;
 
  private:
-  struct Plan {
-    std::vector<Vector3> path;  // on the ground, from the bus to just past the spot's centre
-    bool reverse = false;       // tail first
-    Vector3 entry;              // the direction of travel along the spot's axis
+  // One leg of the way, driven in one gear: the track of the rear axle, where the root ends and
+  // which way it travels there.
+  struct Leg {
+    std::vector<Vector3> track;
+    bool reverse = false;
+    Vector3 endRoot;
+    Vector3 travel;
+    // A stretch of route towards a far spot: plan the way in from where it ends.
+    bool planAgainAtEnd = false;
   };
 
   void MakePlan();
-  // Something solid just beyond the bumper the bus would drive towards.
+  void PlanStraightIn();
+  void AddLeg(const std::vector<Vector3>& roots, const std::vector<float>& yaws, bool reverse);
+  void DriveLeg();
+  float PursuitSteer(const Leg& leg) const;
+  float Remaining(const Leg& leg) const;
+  bool StandsAligned() const;
   bool BlockedAhead(bool reverse) const;
   void BackOffThenPlan(float distance, bool reverse);
   bool DrivingReverse() const;
+
   void Drive(float steer, float targetSpeed, bool reverse);
   void HoldStill();
-  float PursuitSteer(const Plan& plan) const;
-  float RemainingAlongAxis() const;
-  bool StandsAligned() const;
   // Through the panel's current steering scheme.
   void Steer(float input);
   void SteerWheelTo(float input);
@@ -70,16 +76,17 @@ class ParkingBot : public Behaviour {
   void Shift(float gear);
 
   Phase _phase = Phase::WaitForControl;
-  Plan _plan;
+  std::vector<Leg> _legs;
+  size_t _leg = 0;
   int _attempts = 0;
   float _backOffFrom = 0.0f;
   float _backOffDistance = 0.0f;
   bool _backOffReverse = true;
   bool _crashed = false;
-  Vector3 _bodySize{2.55f, 2.0f, 12.0f};
   float _stillTime = 0.0f;
   float _wheelbase = 6.0f;
   float _rearAxle = -3.0f;  // along the bus from its root (m)
+  Vector3 _bodySize{2.55f, 2.0f, 12.0f};
   Ref<Torv_CarControllerV3> _controller;
   Ref<Torv_MobileButtons> _controls;
   // The finger on the wheel: pressed, its angle round the wheel's centre (0 up, 90 right) now
