@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/parking/ParkingLevelWay.h"
 #include "content/parking/ParkingPathPlanner.h"
 #include "game/GamePlayManager.h"
 #include "parking/CollisionChecker.h"
@@ -207,6 +208,10 @@ void ParkingBot::MakePlan() {
   }
   _legs.clear();
   _leg = 0;
+  if (_attempts == 1 && PlanLevelWay()) {
+    _phase = Phase::Drive;
+    return;
+  }
   ParkingPathPlanner::Vehicle vehicle;
   vehicle.wheelbase = _wheelbase;
   vehicle.rearAxle = _rearAxle;
@@ -266,6 +271,39 @@ void ParkingBot::MakePlan() {
     Log::Info("Parking bot: a way of {} leg(s) into the spot at {}", _legs.size(), centre);
   }
   _phase = Phase::Drive;
+}
+
+bool ParkingBot::PlanLevelWay() {
+  ParkingModeGPManager* manager = ParkingModeGPManager::Instance();
+  Transform* level = manager ? manager->_activeLevel.Get() : nullptr;
+  auto* way = level ? level->gameObject->GetComponent<ParkingLevelWay>() : nullptr;
+  if (!way || way->waypoints.size() < 2) return false;
+  const std::vector<Vector3>& points = way->waypoints;
+  const size_t last = points.size() - 1;
+  size_t turn = last;  // the point the bus backs up from
+  if (way->reverseIn) {
+    turn = way->reverseFrom >= 0 ? static_cast<size_t>(way->reverseFrom) : last - 1;
+    turn = std::min(turn, last - 1);
+  }
+  // Each point's heading is the bus's, which points against the travel when it backs up.
+  auto leg = [&](size_t from, size_t to, bool reverse) {
+    if (to <= from) return;
+    std::vector<Vector3> roots(points.begin() + static_cast<long>(from),
+                               points.begin() + static_cast<long>(to) + 1);
+    std::vector<float> yaws;
+    for (size_t i = 0; i < roots.size(); ++i) {
+      const size_t a = i + 1 < roots.size() ? i : i - 1;
+      const Vector3 d = (roots[a + 1] - roots[a]) * (reverse ? -1.0f : 1.0f);
+      yaws.push_back(std::atan2(d.x, d.z) * kRadToDeg);
+    }
+    AddLeg(roots, yaws, reverse);
+  };
+  // The bus starts where it stands, heading as it heads.
+  leg(0, turn, false);
+  if (way->reverseIn) leg(turn, last, true);
+  if (_legs.empty()) return false;
+  Log::Info("Parking bot: the level's way of {} leg(s) into the spot", _legs.size());
+  return true;
 }
 
 void ParkingBot::PlanStraightIn() {

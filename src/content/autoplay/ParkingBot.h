@@ -56,6 +56,9 @@ class ParkingBot : public Behaviour {
   };
 
   void MakePlan();
+  // The level's own way, when it has one: forward along its points, backing up the last stretch
+  // when the level says so.
+  bool PlanLevelWay();
   void PlanStraightIn();
   void AddLeg(const std::vector<Vector3>& roots, const std::vector<float>& yaws, bool reverse);
   void DriveLeg();
