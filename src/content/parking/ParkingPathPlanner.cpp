@@ -193,7 +193,10 @@ std::vector<ParkingPathPlanner::Box> ParkingPathPlanner::CollectObstacles(const 
     colliders.clear();
     o->GetComponents<Collider>(colliders);
     for (Collider* c : colliders) {
-      if (!c->IsEnabled() || c->isTrigger() || dynamic_cast<WheelCollider*>(c)) continue;
+      // Knockable props are triggers, but knocking one over in a parking level is a crash.
+      const bool knockable = o->CompareTag("Destructable");
+      if (!c->IsEnabled() || (c->isTrigger() && !knockable) || dynamic_cast<WheelCollider*>(c))
+        continue;
       const Bounds b = c->bounds();
       if (b.center.y + b.extents.y < kGroundTop || b.center.y - b.extents.y > kOverhead) continue;
       if (auto* box = dynamic_cast<BoxCollider*>(c)) {

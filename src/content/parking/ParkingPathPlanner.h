@@ -47,7 +47,7 @@ class ParkingPathPlanner {
   };
 
   // Every solid collider of the loaded scenes that stands on the ground (not the ground itself,
-  // not triggers, not `skip` and its children), as footprints.
+  // not triggers other than knockable props, not `skip` and its children), as footprints.
   static std::vector<Box> CollectObstacles(const GameObject* skip);
 
   // The poses from `start` to a pose at the spot's centre, facing along `spotYaw` either way;
