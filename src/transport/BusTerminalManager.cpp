@@ -86,6 +86,9 @@ void BusTerminalManager::UpdatePassengersInBusText() {
 
 void BusTerminalManager::BusReachedAtTerminal() {
   Terminal* terminal = BusCurrentTerminal.Get();
+  // A stop's cycle begins once: a second report would offer to open a door already open.
+  if (terminal && terminal == _reachedTerminal.Get()) return;
+  _reachedTerminal = terminal;
   Torv_MobileButtons* buttons = Torv_MobileButtons::Instance();
   if (terminal && terminal->ShowCam360Sign && buttons && buttons->_360Label) {
     // Switched off and on again so that its animation starts over.

@@ -104,6 +104,7 @@ class BusTerminalManager : public Behaviour, public BusDoorCycle {
   static inline BusTerminalManager* instance_ = nullptr;
   RoutineHandle _doorClosedInvoke;
   RoutineHandle _allSeatedCo;
+  Ref<Terminal> _reachedTerminal;
   int boardedReports_ = 0;
   int unboardedReports_ = 0;
 };

@@ -104,12 +104,9 @@ TEST_F(BusTerminalManagerTest, TheStopsKindDecidesWhoGetsOff) {
     int customDrop, aboard;
     size_t dropped;
   } cases[] = {
-      {Terminal::DropCustom, 2, 5, 2},
-      {Terminal::DropCustom, 9, 3, 3},
-      {Terminal::DropCustom, 0, 3, 0},
-      {Terminal::DropOnly, 0, 4, 4},
-      {Terminal::PickAndDrop, 0, 3, 3},
-      {Terminal::PickOnly, 0, 2, 0},
+      {Terminal::DropCustom, 2, 5, 2},  {Terminal::DropCustom, 9, 3, 3},
+      {Terminal::DropCustom, 0, 3, 0},  {Terminal::DropOnly, 0, 4, 4},
+      {Terminal::PickAndDrop, 0, 3, 3}, {Terminal::PickOnly, 0, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " custom " << c.customDrop);
@@ -150,8 +147,8 @@ TEST_F(BusTerminalManagerTest, UpperDeckGetsOffFirstNearestFirstTiesKeepTheirOrd
     manager->PassengersTravellingOnBus.emplace_back(Person(s.name, s.at, s.upper)->gameObject);
   }
   manager->SortPassengersByDistance(data->_enterance);
-  EXPECT_EQ(Travelling(), (std::vector<std::string>{"UpNear", "UpFar", "LowNear", "TieA", "TieB",
-                                                    "LowFar"}));
+  EXPECT_EQ(Travelling(),
+            (std::vector<std::string>{"UpNear", "UpFar", "LowNear", "TieA", "TieB", "LowFar"}));
 }
 
 TEST_F(BusTerminalManagerTest, PassengersGetOffOneASecond) {
@@ -266,6 +263,7 @@ TEST_F(BusTerminalManagerTest, TheMoodIsWholeAgainAfterAStopWithDropsOrAnEmptyAr
   EXPECT_NEAR(manager->GetPassengerMoodBarValue(), 1.0f, 1e-6f);
   std::vector<Passenger*> people = Aboard(2);
   manager->SetPassngerMoodBarValue(-0.45f);
+  Stop(Terminal::DropOnly);
   manager->BusReachedAtTerminal();
   EXPECT_NEAR(manager->GetPassengerMoodBarValue(), 0.55f, 1e-6f) << "reset with people aboard";
   manager->DoorBtnPressed();
