@@ -3,8 +3,12 @@
 // after a stop, and the last stop completing the level instead of handing the bus back.
 #include <gtest/gtest.h>
 
+#include "content/vehicles/BusDoor.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 #include "transport/BusPickDropDataHolder.h"
+#include "transport/PassengerDriverDialogueSystem.h"
+#include "transport/PickDropScenesUIManager.h"
 #include "transport/Terminal.h"
 #include "transport/TransportFixture.h"
 #include "vehicle/Torv_MobileButtons.h"
@@ -198,6 +202,12 @@ TEST_F(BusTerminalManagerTest, AnEmptyBusBoardsAtOnceAndPickOnlyKeepsThoseAboard
 }
 
 TEST_F(BusTerminalManagerTest, TheCloseButtonShowsWhenEveryoneSitsAndClosingHandsTheBusBack) {
+  {
+    Engine::WakeDeferral building(engine);
+    auto* door = GameObject::Create("Door", bus->transform)->AddComponent<Animator>();
+    door->controller = BusDoorController(1.2f);
+    data->_door = door;
+  }
   Terminal* stop = Stop(Terminal::PickOnly);
   GameObject* next = stop->_nextTerminal.Get();
   next->SetActive(false);
@@ -209,6 +219,7 @@ TEST_F(BusTerminalManagerTest, TheCloseButtonShowsWhenEveryoneSitsAndClosingHand
   buttons->OpenBusDoors();
   EXPECT_FALSE(buttons->BusDoorBtn->ActiveSelf());
   EXPECT_TRUE(manager->_isDoorOpen);
+  EXPECT_EQ(data->_door->CurrentStateName(), "Open");
   EXPECT_TRUE(data->_passengersStuff->ActiveSelf());
   engine.RunFor(1.05);
   ASSERT_TRUE(boarding[1]->_isLastPassenger);
@@ -232,10 +243,12 @@ TEST_F(BusTerminalManagerTest, TheCloseButtonShowsWhenEveryoneSitsAndClosingHand
   buttons->OpenBusDoors();
   EXPECT_FALSE(manager->_isDoorOpen);
   EXPECT_FALSE(buttons->BusDoorBtn->ActiveSelf());
+  EXPECT_EQ(data->_door->CurrentStateName(), "Close");
   // The bus stays under the approach's control until the door has closed.
+  engine.RunFor(kDoorSwingSeconds - 0.1);
   EXPECT_TRUE(input->_getExternalInput);
   EXPECT_EQ(hudShown, 0);
-  engine.RunFrames(2);
+  engine.RunFor(0.15);
   EXPECT_FALSE(input->_getExternalInput);
   EXPECT_EQ(input->_exteranlBrakeInput, 0.0f);
   EXPECT_EQ(hudShown, 1);
@@ -275,6 +288,38 @@ TEST_F(BusTerminalManagerTest, TheMoodIsWholeAgainAfterAStopWithDropsOrAnEmptyAr
   EXPECT_TRUE(manager->_passengersDropList.empty());
   manager->SetPassngerMoodBarValue(-2.0f);
   EXPECT_EQ(manager->GetPassengerMoodBarValue(), 0.0f);
+}
+
+TEST_F(BusTerminalManagerTest, TheDialogueRunsOnlyWithPassengersAboardAndEndsAtTheNextStop) {
+  GameObject* box;
+  {
+    Engine::WakeDeferral building(engine);
+    auto* hud = GameObject::Create("Hud")->AddComponent<PickDropScenesUIManager>();
+    box = GameObject::Create("DialogueBox", hud->transform);
+    auto* dialogue = hud->gameObject->AddComponent<PassengerDriverDialogueSystem>();
+    dialogue->_dialogueText = GameObject::Create("Line", box->transform)->AddComponent<Text>();
+    dialogue->_dialogues = {{{"Lovely day for a ride, is it not"}, {"It certainly is"}}};
+    hud->passengerDriverDialogueSystem = dialogue;
+  }
+  for (int aboard : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << aboard << " aboard");
+    manager->PassengersTravellingOnBus.clear();
+    Stop(Terminal::PickOnly);
+    manager->BusReachedAtTerminal();
+    Aboard(aboard);
+    manager->BusIsReadyToLeaveTerminal();
+    bool shown = false;
+    for (int step = 0; step < 100 && !shown; ++step) {
+      engine.RunFor(0.1);
+      shown = box->ActiveSelf();
+    }
+    EXPECT_EQ(shown, aboard > 0);
+    Stop(Terminal::DropOnly);
+    manager->BusReachedAtTerminal();
+    EXPECT_FALSE(box->ActiveSelf());
+    engine.RunFor(10.0);
+    EXPECT_FALSE(box->ActiveSelf()) << "the dialogue goes on after the stop";
+  }
 }
 
 }  // namespace
