@@ -3,6 +3,8 @@
 // after a stop, and the last stop completing the level instead of handing the bus back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/vehicles/BusDoor.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
@@ -153,6 +155,18 @@ TEST_F(BusTerminalManagerTest, UpperDeckGetsOffFirstNearestFirstTiesKeepTheirOrd
   manager->SortPassengersByDistance(data->_enterance);
   EXPECT_EQ(Travelling(),
             (std::vector<std::string>{"UpNear", "UpFar", "LowNear", "TieA", "TieB", "LowFar"}));
+  // A full bus of ties, all at one spot by the door: enough to leave a small-list sort.
+  manager->PassengersTravellingOnBus.clear();
+  std::vector<std::string> order;
+  for (int i = 0; i < 40; ++i) {
+    order.push_back(fmt::format("Tie{}", i));
+    manager->PassengersTravellingOnBus.emplace_back(
+        Person(order.back(), {0, 0, 4}, i % 2 == 0)->gameObject);
+  }
+  std::stable_partition(order.begin(), order.end(),
+                        [](const std::string& name) { return std::stoi(name.substr(3)) % 2 == 0; });
+  manager->SortPassengersByDistance(data->_enterance);
+  EXPECT_EQ(Travelling(), order);
 }
 
 TEST_F(BusTerminalManagerTest, PassengersGetOffOneASecond) {

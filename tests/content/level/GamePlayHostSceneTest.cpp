@@ -29,6 +29,7 @@ TEST(GamePlayHostSceneTest, TheDoorButtonStaysWhileTheDrivingHudIsHiddenAtAStop)
   EXPECT_TRUE(door->ActiveInHierarchy());
   // Drawn before the pause, fail and complete panels, which hide it.
   Transform* canvas = door->transform->Parent();
+  ASSERT_NE(canvas->Find("PausePanel"), nullptr) << "the door button is not on the level canvas";
   EXPECT_LT(door->transform->GetSiblingIndex(),
             manager->_uiCanvas->transform->GetSiblingIndex() + 2);
   EXPECT_LT(door->transform->GetSiblingIndex(), canvas->Find("PausePanel")->GetSiblingIndex());
