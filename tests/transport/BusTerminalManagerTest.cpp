@@ -235,6 +235,8 @@ TEST_F(BusTerminalManagerTest, TheCloseButtonShowsWhenEveryoneSitsAndClosingHand
   EXPECT_TRUE(manager->_isDoorOpen);
   EXPECT_EQ(data->_door->CurrentStateName(), "Open");
   EXPECT_TRUE(data->_passengersStuff->ActiveSelf());
+  manager->BusReachedAtTerminal();  // a repeated arrival does not offer the open door again
+  EXPECT_FALSE(buttons->BusDoorBtn->ActiveSelf());
   engine.RunFor(1.05);
   ASSERT_TRUE(boarding[1]->_isLastPassenger);
   // The seat search (started by the bus's seat-area volume) ends in sitting down.

@@ -20,10 +20,10 @@ TEST(GamePlayHostSceneTest, TheDoorButtonStaysWhileTheDrivingHudIsHiddenAtAStop)
   engine.RunFor(1.0);
   GamePlayManager* manager = GamePlayManager::Instance();
   ASSERT_NE(manager, nullptr);
-  Torv_MobileButtons* controls = Torv_MobileButtons::Instance();
-  ASSERT_NE(controls, nullptr);
   manager->UpdateUIOnTerminal(false);
   ASSERT_FALSE(manager->_uiCanvas->ActiveInHierarchy());
+  Torv_MobileButtons* controls = Torv_MobileButtons::Instance();
+  ASSERT_NE(controls, nullptr);
   controls->ActiveBusDoorBtn(true);
   GameObject* door = controls->BusDoorBtn.Get();
   EXPECT_TRUE(door->ActiveInHierarchy());
