@@ -32,14 +32,16 @@ constexpr float kSlotSpacing = 1.2f;
 constexpr float kApproachLength = 15.0f;
 // The bus is put down this high above the road there, to settle on its wheels.
 constexpr float kStartLift = 0.5f;
-// The guidance triggers, as distances from the approach start: the bus's nose meets them
-// one after another, gathering speed to the third and braking at the fourth so that it comes
-// to rest about the bay. Each reaches well above and below the line, for stops on a slope.
+// The guidance triggers, as distances from the approach start: the first lies under the nose
+// of a bus put down at the start (so a climb's throttle applies from rest), the others meet
+// the nose one after another, a short burst of throttle at the third and the brake at the
+// fourth bringing it to rest about the bay. Each reaches well above and below the line, for
+// stops on a slope.
 struct GuidanceStep {
   float along;
   float speedBooster;
 };
-constexpr GuidanceStep kGuidance[] = {{7.5f, 0.1f}, {10.0f, 0.0f}, {18.5f, 0.0f}, {19.5f, 0.0f}};
+constexpr GuidanceStep kGuidance[] = {{5.0f, 0.1f}, {10.0f, 0.0f}, {18.5f, 0.0f}, {19.5f, 0.0f}};
 constexpr Vector3 kGuidanceSize{5.0f, 8.0f, 1.0f};
 // Throttle added on an uphill approach per unit of grade, so that a bus starting from rest on
 // the slope still gathers speed (downhill, gravity does it).
