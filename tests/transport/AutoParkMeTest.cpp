@@ -140,11 +140,14 @@ TEST_F(AutoParkMeTest, EachTriggerOfTheChainActsOnceInTurnAndTheFourthBrakes) {
 
 TEST_F(AutoParkMeTest, AChainOfThreeNeverBrakesNorReportsTheBusAtRest) {
   AutoParkMe* approach = MakeBus(UiModeSelection::Modes::CityPickDrop);
-  approach->_parkingSpot = Spot({0, 0, 40}, 0);
   Chain(3);
   body->SetVelocity({0, 0, 10});
+  engine.RunFor(3.6);
+  EXPECT_FLOAT_EQ(input->_externalThrottleInput, 1.0f) << "the third trigger was not reached";
+  // Held still on the spot itself: a finish that had started would report at once.
+  body->SetIsKinematic(true);
+  approach->_parkingSpot = Spot(bus->transform->Position(), 0);
   EXPECT_LT(RunUntilAtRest(10.0), 0.0);
-  EXPECT_FLOAT_EQ(input->_externalThrottleInput, 1.0f);
   EXPECT_FLOAT_EQ(input->_exteranlBrakeInput, 0.0f);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct WorldCase {
   WorldBuilder build;
   UiModeSelection::Modes mode;
 };
+
+void PrintTo(const WorldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StopApproachTest : public ::testing::TestWithParam<WorldCase> {
  protected:
