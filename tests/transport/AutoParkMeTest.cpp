@@ -1,16 +1,22 @@
-// The stop approach's own rules on a bare bus: the pedal values chosen by mode, the guidance
-// chain (each trigger once, steps by place in the chain, braking only from the fourth), and
-// the finishing slide and turn (the bus's own height kept, 1 m and 1 degree counting as there).
+// The stop approach's own rules on a bare bus: the pedal values chosen by mode, the start
+// (placed, stopped, rolled off under the orbit camera), the guidance chain (each trigger once,
+// steps by place in the chain, braking only from the fourth), and the finishing slide and turn
+// (the bus's own height kept, 1 m and 1 degree counting as there).
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "camera/Torv_Camera.h"
 #include "parking/CollisionChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "state/MainMenuManager.h"
 #include "transport/AutoParkMe.h"
 #include "transport/AutoParkingCollider.h"
 #include "transport/BusTerminalManager.h"
+#include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VehicleInput.h"
 
 namespace wh {
@@ -104,6 +110,40 @@ TEST_F(AutoParkMeTest, TheModeChoosesThePedalValues) {
     wh::Destroy(bus);
     engine.RunFrame();
   }
+}
+
+TEST_F(AutoParkMeTest, ParkMePutsTheBusStillAtTheStartAndRollsItOffUnderTheOrbitCamera) {
+  AutoParkMe* approach = MakeBus(UiModeSelection::Modes::CityPickDrop);
+  GameObject* rigObject = GameObject::Create("CameraRig");
+  GameObject::Create("Main Camera", rigObject->transform)->AddComponent<Camera>();
+  auto* rig = rigObject->AddComponent<Torv_Camera>();
+  rig->orgTarget = bus->transform;
+  Torv_SceneManager::Instance()->activeCamera = rig;
+  approach->trafficRemover = GameObject::Create("TrafficRemover");
+  approach->trafficRemover->SetActive(false);
+  std::vector<bool> displayShown;
+  approach->updateUIOnTerminal = [&displayShown](bool show) { displayShown.push_back(show); };
+  body->SetVelocity({0, 0, 5});
+  engine.RunFrame();
+
+  Transform* start = Spot({10, 1.5f, 5}, 90);
+  approach->ParkMe(start, Spot({40, 0, 5}, 90));
+  EXPECT_EQ(bus->transform->Position(), start->Position());
+  EXPECT_EQ(bus->transform->Rotation(), start->Rotation());
+  EXPECT_EQ(body->velocity(), Vector3::Zero());
+  EXPECT_TRUE(approach->GetTrafficRemover()->ActiveSelf());
+  EXPECT_EQ(displayShown, std::vector<bool>{false});
+  EXPECT_TRUE(input->_getExternalInput);
+  EXPECT_FLOAT_EQ(input->_externalSteerInput, 0.0f);
+  EXPECT_FLOAT_EQ(input->_externalThrottleInput, 0.5f);
+  EXPECT_FLOAT_EQ(input->_exteranlBrakeInput, 0.0f);
+  EXPECT_EQ(rig->mode, Torv_Camera::Mode::MouseOrbit);
+  // Ahead of the bus at the start, looking back over the bay as it brakes.
+  EXPECT_NEAR(rig->mouseOrbit.OrbitX(), 90.0f + 20.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(rig->mouseOrbit.OrbitY(), 20.0f);
+  approach->PerformCollisionsWhileAutoParking(4, 0, 0);
+  EXPECT_NEAR(rig->mouseOrbit.OrbitX(), 90.0f - 155.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(rig->mouseOrbit.OrbitY(), 20.0f);
 }
 
 TEST_F(AutoParkMeTest, EachTriggerOfTheChainActsOnceInTurnAndTheFourthBrakes) {
