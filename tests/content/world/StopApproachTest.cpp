@@ -133,7 +133,7 @@ TEST_P(StopApproachTest, EveryBusIsBroughtIntoTheBayFromAnyEntrySpeed) {
   ASSERT_FALSE(world.levels.empty());
   const WorldStop& stop = world.stops[static_cast<size_t>(world.levels.front().stops.front())];
   for (const std::string& bus : BusPrefabNames()) {
-    for (float speed : {0.5f, 4.0f, 10.0f, 16.0f}) ExpectBroughtIn(stop, bus, speed);
+    for (float speed : {0.5f, 4.0f, 10.0f, 16.0f, 25.0f}) ExpectBroughtIn(stop, bus, speed);
   }
 }
 
