@@ -42,6 +42,10 @@ int BusTerminalManager::GetPassengerUnboardingWayNum() const {
   return holder ? holder->GetUnboardingPassengerWayNum() : 0;
 }
 
+void BusTerminalManager::BusReachedAtTerminal() {
+  ++reachedReports_;
+}
+
 void BusTerminalManager::LastPassengerBoarded() {
   ++boardedReports_;
   if (links.lastPassengerBoarded) links.lastPassengerBoarded();

@@ -45,11 +45,14 @@ class BusTerminalManager : public Behaviour {
   std::vector<Prefab>& GetRandomlySortPassenegersArray();
   Transform* GetActivePlayerBus() const;
   int GetPassengerUnboardingWayNum() const;
+  // The stop approach has brought the bus to rest in the current stop.
+  void BusReachedAtTerminal();
   void LastPassengerBoarded();
   void LastPassengerUnboarded();
   void EmptyTravellingPassengersList() { PassengersTravellingOnBus.clear(); }
   int LastPassengerBoardedReports() const { return boardedReports_; }
   int LastPassengerUnboardedReports() const { return unboardedReports_; }
+  int BusReachedReports() const { return reachedReports_; }
 
   void Awake() override;
   void OnDestroy() override;
@@ -58,6 +61,7 @@ class BusTerminalManager : public Behaviour {
   static inline BusTerminalManager* instance_ = nullptr;
   int boardedReports_ = 0;
   int unboardedReports_ = 0;
+  int reachedReports_ = 0;
 };
 
 }  // namespace wh

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/NumberParsing.h"
 #include "platform/physics/Rigidbody.h"
+#include "transport/AutoParkConsoleCommands.h"
 #include "transport/BusPickDropDataHolder.h"
 #include "transport/BusTerminalManager.h"
 #include "transport/Terminal.h"
@@ -77,11 +78,13 @@ void RegisterTransportConsoleCommands() {
   console.Register(kBoard, "boards the waiting passengers of the stop the bus is at", Board);
   console.Register(kSeated, "fails unless COUNT (or all) travelling passengers sit on the bus",
                    ExpectSeated);
+  RegisterAutoParkConsoleCommands();
 }
 
 void UnregisterTransportConsoleCommands() {
   Console& console = Engine::Current().GetConsole();
   for (const char* name : {kToStop, kBoard, kSeated}) console.Unregister(name);
+  UnregisterAutoParkConsoleCommands();
 }
 
 }  // namespace wh
