@@ -85,6 +85,7 @@ void BusTerminalManager::UpdatePassengersInBusText() {
 }
 
 void BusTerminalManager::BusReachedAtTerminal() {
+  ++reachedReports_;
   Terminal* terminal = BusCurrentTerminal.Get();
   // A stop's cycle begins once: a second report would offer to open a door already open.
   if (terminal && terminal == _reachedTerminal.Get()) return;

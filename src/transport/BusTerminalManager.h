@@ -90,6 +90,7 @@ class BusTerminalManager : public Behaviour, public BusDoorCycle {
 
   int LastPassengerBoardedReports() const { return boardedReports_; }
   int LastPassengerUnboardedReports() const { return unboardedReports_; }
+  int BusReachedReports() const { return reachedReports_; }
 
   void Awake() override;
   void OnDestroy() override;
@@ -107,6 +108,7 @@ class BusTerminalManager : public Behaviour, public BusDoorCycle {
   Ref<Terminal> _reachedTerminal;
   int boardedReports_ = 0;
   int unboardedReports_ = 0;
+  int reachedReports_ = 0;
 };
 
 }  // namespace wh

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/NumberParsing.h"
 #include "platform/physics/Rigidbody.h"
+#include "transport/AutoParkConsoleCommands.h"
 #include "transport/BusPickDropDataHolder.h"
 #include "transport/BusTerminalManager.h"
 #include "transport/Terminal.h"
@@ -89,11 +90,13 @@ void RegisterTransportConsoleCommands() {
                    ExpectSeated);
   console.Register(kReached, "the bus is at rest in the stop it entered: the door cycle begins",
                    Reached);
+  RegisterAutoParkConsoleCommands();
 }
 
 void UnregisterTransportConsoleCommands() {
   Console& console = Engine::Current().GetConsole();
   for (const char* name : {kToStop, kBoard, kSeated, kReached}) console.Unregister(name);
+  UnregisterAutoParkConsoleCommands();
 }
 
 }  // namespace wh
