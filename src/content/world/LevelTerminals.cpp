@@ -242,6 +242,12 @@ void LinkToLevel(BusTerminalManager& manager) {
     GamePlayManager* level = GamePlayManager::Instance();
     return level ? double(level->CommercialBrakeTime) : 0.0;
   };
+  manager.links.updateUIOnTerminal = [](bool show) {
+    if (GamePlayManager* level = GamePlayManager::Instance()) level->UpdateUIOnTerminal(show);
+  };
+  manager.links.levelCompleted = [] {
+    if (GamePlayManager* level = GamePlayManager::Instance()) level->LevelCompleted();
+  };
 }
 
 }  // namespace
@@ -250,7 +256,7 @@ void BuildLevelTerminals(GameObject* level, const std::vector<WorldStop>& route,
   if (route.empty()) return;
   GameObject* stops = GameObject::Create("Terminals", level->transform);
   auto* manager = stops->AddComponent<BusTerminalManager>();
-  manager->passengerTemplates = BuildPassengerTemplates(seed);
+  manager->PassenegrsToSpawn = BuildPassengerTemplates(seed);
   LinkToLevel(*manager);
   Terminal* previous = nullptr;
   for (size_t i = 0; i < route.size(); ++i) {
