@@ -210,6 +210,8 @@ TEST(ParkingWorldTest, BadDataIsNamedAndTheRestLoads) {
        "level BusParking 2: field 'obstacles[0].kind'", 10},
       {"a waypoint of one number", "/levels/BusParking/2/waypoints/0", nlohmann::json::array({4}),
        "level BusParking 3: field 'waypoints[0]'", 10},
+      {"an unknown bus model", "/levels/BusParking/2/obstacles/1/model", "Tram",
+       "level BusParking 3: field 'obstacles[1].model'", 10},
       {"a camera under the ground", "/levels/SteeringOnlyParking/0/camera/y", -3,
        "level SteeringOnlyParking 1: field 'camera.y'", 10},
       {"no levels of a mode", "/levels/BusParking", "none", "field 'levels.BusParking'", 0},

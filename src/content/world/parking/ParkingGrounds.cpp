@@ -23,6 +23,9 @@ namespace {
 constexpr float kLampHeight = 8.0f;
 constexpr float kKerbHeight = 0.15f;
 constexpr float kFacadeMetres = 12.0f;
+constexpr float kMastHeight = 16.0f;
+constexpr float kMastRange = 75.0f;
+constexpr float kMastIntensity = 3.5f;
 
 const CityTerrain& Flat() {
   static const CityTerrain flat({});
@@ -119,14 +122,39 @@ void BuildLamps(Transform* root, const ParkingSceneryPlan& plan, bool night) {
     h->transform->SetLocalPosition({0.0f, 0.5f * kLampHeight + 0.09f, 0.0f});
     h->AddComponent<MeshFilter>()->mesh = head;
     h->AddComponent<MeshRenderer>()->SetSharedMaterial(glow);
+  }
+}
+
+// Floodlight masts: few and tall, so the whole practice area is lit by the eight lights a
+// draw can take.
+void BuildMasts(Transform* root, const ParkingSceneryPlan& plan, bool night) {
+  static const std::shared_ptr<Mesh> pole = MeshBuilder::Cylinder(0.2f, kMastHeight, 10);
+  static const std::shared_ptr<Mesh> head = MeshBuilder::Box({2.2f, 0.5f, 0.6f});
+  static const auto metal = std::make_shared<Material>(Color(0.5f, 0.52f, 0.55f), "Mast");
+  auto glow = std::make_shared<Material>(Color(1.0f, 0.96f, 0.85f), night ? "Flood glow" : "Flood");
+  if (night) glow->emissionColor = Color(1.0f, 0.95f, 0.8f);
+  GameObject* group = GameObject::Create("Floodlights", root);
+  for (const Vector3& at : plan.masts) {
+    GameObject* mast = GameObject::Create("Mast", group->transform);
+    mast->layer = Layer("Obstacle");
+    mast->transform->SetPosition(at + Vector3{0.0f, 0.5f * kMastHeight, 0.0f});
+    mast->AddComponent<MeshFilter>()->mesh = pole;
+    mast->AddComponent<MeshRenderer>()->SetSharedMaterial(metal);
+    mast->AddComponent<BoxCollider>()->SetSize({0.5f, kMastHeight, 0.5f});
+    GameObject* h = GameObject::Create("Head", mast->transform);
+    h->transform->SetLocalPosition({0.0f, 0.5f * kMastHeight + 0.25f, 0.0f});
+    // Turned to face the practice area's middle.
+    Vector3 in = Vector3{0.0f, 0.0f, 0.0f} - at;
+    in.y = 0.0f;
+    h->transform->SetRotation(Quaternion::LookRotation(in.Normalized()));
+    h->AddComponent<MeshFilter>()->mesh = head;
+    h->AddComponent<MeshRenderer>()->SetSharedMaterial(glow);
     if (!night) continue;
-    GameObject* lamp = GameObject::Create("Lot Light", h->transform);
-    lamp->transform->SetLocalPosition({0.0f, -0.4f, 0.0f});
-    auto* light = lamp->AddComponent<Light>();
+    auto* light = h->AddComponent<Light>();
     light->type = Light::Type::Point;
-    light->color = Color(1.0f, 0.85f, 0.6f);
-    light->intensity = 3.0f;
-    light->range = 32.0f;
+    light->color = Color(1.0f, 0.92f, 0.78f);
+    light->intensity = kMastIntensity;
+    light->range = kMastRange;
   }
 }
 
@@ -141,6 +169,7 @@ GameObject* ParkingGrounds::Build(Transform* parent, const ParkingMap& map,
   BuildIsland(root->transform, map);
   BuildBuildings(root->transform, plan, options.night);
   BuildLamps(root->transform, plan, options.night);
+  BuildMasts(root->transform, plan, options.night);
   GameObject* scenery = GameObject::Create("Scenery", root->transform);
   for (const ParkingObstacle& o : plan.obstacles) ParkingProps::Place(scenery->transform, o);
   // The walls stand just outside the lot, so the lot's bounds are their inner faces.

@@ -22,9 +22,13 @@ struct ParkingObstacle {
   ParkingObstacleKind kind = ParkingObstacleKind::Cone;
   Vector3 position;  // on the ground
   float yaw = 0.0f;  // a barrier spans its local x, a parked vehicle points along its local z
-  // Which bus or car model a parked vehicle is (taken modulo the models there are).
+  // Which bus (an index into kParkedBusModels) or car kind a parked vehicle is.
   int variant = 0;
 };
+
+// The bus models that stand parked, by variant; their lengths differ (12, 13.5 and 9.5 m).
+inline constexpr const char* kParkedBusModels[] = {"CityBus", "Coach", "MidiBus"};
+inline constexpr int kParkedBusModelCount = 3;
 
 // The bay the bus parks in: centred on `centre` (on the ground), its long side along `yaw`.
 struct ParkingSpotLayout {

@@ -136,6 +136,18 @@ class Reader {
     return std::nullopt;
   }
 
+  // A parked bus may name its model; the city bus by default.
+  int Variant(const json& o, ParkingObstacleKind kind, const std::string& where,
+              const std::string& field) {
+    if (kind != ParkingObstacleKind::ParkedBus || !o.contains("model")) return 0;
+    const json& model = o["model"];
+    for (int i = 0; i < kParkedBusModelCount; ++i) {
+      if (model.is_string() && model.get<std::string>() == kParkedBusModels[i]) return i;
+    }
+    Problem(where, field + ".model", "is not one of CityBus, Coach, MidiBus; a city bus stands");
+    return 0;
+  }
+
   // One obstacle, or a row of `count` from `from` to `to` ({"kind", "from": [x, z], "to": [x, z],
   // "count"}).
   void Obstacle(const json& o, const std::string& where, const std::string& field,
@@ -143,6 +155,7 @@ class Reader {
     auto kind = Kind(o, where, field);
     if (!kind) return;
     const float yaw = Number(o, "yaw", where, field + ".", -360.0f, 360.0f, true).value_or(0.0f);
+    const int variant = Variant(o, *kind, where, field);
     if (o.contains("from") || o.contains("to") || o.contains("count")) {
       auto from = Point(o.value("from", json()), where, field + ".from");
       auto to = Point(o.value("to", json()), where, field + ".to");
@@ -151,13 +164,13 @@ class Reader {
       const int n = static_cast<int>(*count);
       for (int i = 0; i < n; ++i) {
         const Vector2 p = Vector2::Lerp(*from, *to, static_cast<float>(i) / (n - 1));
-        out.push_back({*kind, {p.x, 0.0f, p.y}, yaw});
+        out.push_back({*kind, {p.x, 0.0f, p.y}, yaw, variant});
       }
       return;
     }
     auto x = Number(o, "x", where, field + ".", -kFar, kFar);
     auto z = Number(o, "z", where, field + ".", -kFar, kFar);
-    if (x && z) out.push_back({*kind, {*x, 0.0f, *z}, yaw});
+    if (x && z) out.push_back({*kind, {*x, 0.0f, *z}, yaw, variant});
   }
 
   std::optional<Vector2> Point(const json& p, const std::string& where, const std::string& field) {

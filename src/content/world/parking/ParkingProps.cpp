@@ -29,7 +29,6 @@ namespace wh {
 namespace {
 
 constexpr float kLineWidth = 0.15f;
-constexpr const char* kBusModels[] = {"CityBus", "Coach", "MidiBus"};
 
 const CityTerrain& Flat() {
   static const CityTerrain flat({});
@@ -95,7 +94,7 @@ GameObject* Bollard(Transform* parent, const ParkingObstacle& o) {
 // A bus left standing: the drawn body and wheels of a real model, one box for a collider and
 // no controller, so it costs the physics step nothing.
 GameObject* ParkedBus(Transform* parent, const ParkingObstacle& o) {
-  const char* model = kBusModels[static_cast<size_t>(o.variant) % std::size(kBusModels)];
+  const char* model = kParkedBusModels[static_cast<size_t>(o.variant) % kParkedBusModelCount];
   const BusSettings s = LoadBusSettings(model);
   const BusShape shape = BusShape::From(s);
   const BusLivery livery = BusLivery::For(model);

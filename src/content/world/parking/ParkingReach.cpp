@@ -96,9 +96,13 @@ ParkingBox ParkingReach::Footprint(const ParkingObstacle& o) {
     case ParkingObstacleKind::Bollard:
       half = {0.15f, 0.15f};
       break;
-    case ParkingObstacleKind::ParkedBus:
-      half = {kBusHalfWidth, kBusHalfLength};
+    case ParkingObstacleKind::ParkedBus: {
+      // Each model's body as buses.json gives it.
+      constexpr Vector2 kHalves[kParkedBusModelCount] = {
+          {1.275f, 6.0f}, {1.275f, 6.75f}, {1.2f, 4.75f}};
+      half = kHalves[static_cast<size_t>(o.variant) % kParkedBusModelCount];
       break;
+    }
     case ParkingObstacleKind::ParkedCar:
       half = {0.95f, 2.3f};
       break;

@@ -66,6 +66,12 @@ ParkingSceneryPlan ParkingScenery::Plan(const ParkingMap& map, uint64_t seed) {
   for (float x = practice.minX + 10.0f; x <= practice.maxX; x += kLampSpacing) {
     plan.lamps.push_back({x, 0.0f, practice.minZ - 4.0f});
   }
+  const float midZ = 0.5f * (practice.minZ + practice.maxZ);
+  for (float x : {practice.minX - 4.0f, practice.maxX + 4.0f}) {
+    for (float z : {practice.minZ - 4.0f, midZ, practice.maxZ + 4.0f})
+      plan.masts.push_back({x, 0, z});
+  }
+  for (float z : {practice.minZ - 4.0f, practice.maxZ + 4.0f}) plan.masts.push_back({midX, 0, z});
   const float eastX = 0.5f * (practice.maxX + lot.maxX);
   for (int i = 0; i < 6; ++i) {
     const float z = practice.minZ + 6.0f + i * 1.2f + rng.Range(-0.2f, 0.2f);

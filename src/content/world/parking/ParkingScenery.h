@@ -15,7 +15,9 @@ struct ParkingSceneryPlan {
   std::vector<ParkingObstacle> obstacles;
   // Painted bays (lines round each), empty or not.
   std::vector<ParkingSpotLayout> bays;
+  // Lamp posts glow at night; the tall floodlight masts round the practice area light it.
   std::vector<Vector3> lamps;
+  std::vector<Vector3> masts;
   // Buildings on the ground: the depot shed and the office.
   std::vector<ParkingRect> buildings;
 };
