@@ -1,6 +1,10 @@
 #include "content/world/parking/ParkingScenes.h"
 
+#include <fmt/format.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
@@ -9,8 +13,11 @@
 #include "content/world/parking/ParkingGrounds.h"
 #include "content/world/parking/ParkingLevelObjects.h"
 #include "content/world/parking/ParkingMapReader.h"
+#include "platform/core/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberParsing.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "state/GameScenes.h"
@@ -57,6 +64,43 @@ const ParkingLevelLayout* PreviewLevel() {
   return level;
 }
 
+// Console commands for scripted looks at the grounds' edge: put the bus somewhere, and check
+// that an object is still inside the walls and on the ground.
+void RegisterPreviewCommands() {
+  Console& console = Engine::Current().GetConsole();
+  console.Register("parking.bus", "parking.bus X Z YAW: puts the bus there, standing",
+                   [](const std::vector<std::string>& args) -> ConsoleResult {
+                     float v[3] = {};
+                     for (size_t i = 0; i < 3; ++i) {
+                       auto n = i < args.size() ? ParseFiniteFloat(args[i]) : std::nullopt;
+                       if (!n) return {false, "parking.bus: give X Z YAW as numbers"};
+                       v[i] = *n;
+                     }
+                     GameObject* bus = GameObject::Find("CityBus");
+                     if (!bus) return {false, "parking.bus: no bus"};
+                     bus->transform->SetPositionAndRotation({v[0], 0.5f, v[1]},
+                                                            Quaternion::Euler(0.0f, v[2], 0.0f));
+                     if (auto* body = bus->GetComponent<Rigidbody>()) {
+                       body->SetVelocity(Vector3::Zero());
+                       body->SetAngularVelocity(Vector3::Zero());
+                     }
+                     return {true, "bus placed"};
+                   });
+  console.Register("parking.inside",
+                   "parking.inside NAME: fails unless NAME is inside the walls, on the ground",
+                   [](const std::vector<std::string>& args) -> ConsoleResult {
+                     GameObject* object = args.empty() ? nullptr : GameObject::Find(args[0]);
+                     if (!object) return {false, "parking.inside: no such object"};
+                     const Vector3 p = object->transform->Position();
+                     const std::string where =
+                         fmt::format("{} at ({:.1f}, {:.1f}, {:.1f})", args[0], p.x, p.y, p.z);
+                     if (!Map().lot.Contains(p.x, p.z))
+                       return {false, where + " is outside the walls"};
+                     if (p.y < -1.0f) return {false, where + " is under the ground"};
+                     return {true, where + " is inside the walls"};
+                   });
+}
+
 void BuildPreview(bool nightScene, bool aerial) {
   const bool night = nightScene || MainMenuManager::SelectedDayNightCycle ==
                                        UiWeatherSelection::DayNightCycle::Night;
@@ -87,6 +131,7 @@ void BuildPreview(bool nightScene, bool aerial) {
                                                   level->start.position + Vector3{0, 0.4f, 0},
                                                   Quaternion::Euler(0.0f, level->start.yaw, 0.0f));
   if (bus) scenes->RegisterPlayer(bus->transform);
+  RegisterPreviewCommands();
   if (aerial) return;
   // From the level's overview point, as the intro starts.
   cameraObject->transform->SetPosition(level->overview.position);
