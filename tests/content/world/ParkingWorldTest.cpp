@@ -212,6 +212,8 @@ TEST(ParkingWorldTest, BadDataIsNamedAndTheRestLoads) {
        "level BusParking 3: field 'waypoints[0]'", 10},
       {"an unknown bus model", "/levels/BusParking/2/obstacles/1/model", "Tram",
        "level BusParking 3: field 'obstacles[1].model'", 10},
+      {"a reversing point past the way", "/levels/BusParking/4/reverseFrom", 9,
+       "level BusParking 5: field 'reverseFrom'", 10},
       {"a camera under the ground", "/levels/SteeringOnlyParking/0/camera/y", -3,
        "level SteeringOnlyParking 1: field 'camera.y'", 10},
       {"no levels of a mode", "/levels/BusParking", "none", "field 'levels.BusParking'", 0},

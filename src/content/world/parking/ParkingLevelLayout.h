@@ -55,8 +55,10 @@ struct ParkingLevelLayout {
   // A way from the start to the spot that a 12 m bus fits along (start and spot centre
   // included); tests sweep the bus along it, and a bot may drive it.
   std::vector<Vector2> waypoints;
-  // Whether the way ends reversing into the bay (tail in).
+  // Whether the way ends reversing into the bay (tail in), and from which waypoint the bus
+  // backs up (an index into `waypoints`; the one before the spot unless the file says).
   bool reverseIn = false;
+  int reverseFrom = -1;
 };
 
 struct ParkingRect {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -235,6 +236,14 @@ class Reader {
       }
     }
     out.waypoints.push_back({out.spot.centre.x, out.spot.centre.z});
+    if (out.reverseIn) {
+      // Counted in the file's waypoints; the start comes first here.
+      const int last = static_cast<int>(out.waypoints.size()) - 3;
+      out.reverseFrom = 1 + static_cast<int>(Number(level, "reverseFrom", where, "", 0.0f,
+                                                    static_cast<float>(std::max(last, 0)), true)
+                                                 .value_or(static_cast<float>(std::max(last, 0))));
+      if (last < 0) out.reverseFrom = 0;
+    }
     return out;
   }
 
