@@ -24,8 +24,8 @@ constexpr float kLampHeight = 8.0f;
 constexpr float kKerbHeight = 0.15f;
 constexpr float kFacadeMetres = 12.0f;
 constexpr float kMastHeight = 16.0f;
-constexpr float kMastRange = 75.0f;
-constexpr float kMastIntensity = 3.5f;
+constexpr float kMastRange = 85.0f;
+constexpr float kMastIntensity = 4.5f;
 
 const CityTerrain& Flat() {
   static const CityTerrain flat({});
