@@ -118,10 +118,11 @@ GameObject* ParkedBus(Transform* parent, const ParkingObstacle& o) {
 // A traffic car made to stand: no simulation, no lamps, off the traffic layer (traffic clearing
 // and sensing leave it alone).
 GameObject* ParkedCar(Transform* parent, const ParkingObstacle& o) {
-  static int made = 0;
   int kind = o.variant % kTrafficCarKindCount;
   if (TrafficCarKinds()[static_cast<size_t>(kind)].isBike) kind = 0;
-  GameObject* car = TrafficCarBuilder::Build(kind, parent, made++);
+  // Numbered by its place, so a scene's names are the same each time it is built.
+  const int number = static_cast<int>(std::abs(o.position.x * 7.0f + o.position.z * 131.0f));
+  GameObject* car = TrafficCarBuilder::Build(kind, parent, number);
   car->name = "Parked " + car->name;
   if (auto* v = car->GetComponent<TrafficVehicle>()) v->SetEnabled(false);
   if (auto* l = car->GetComponent<TrafficVehicleLights>()) l->SetEnabled(false);
