@@ -1,6 +1,7 @@
 // Answers the bus's collision checks for the level manager (its active bus, its crash panel and
-// the commercial break's countdown) and the driving display (its skill bar). The sounds and the
-// passengers' mood are not in the game yet, so those calls keep the defaults that skip them.
+// the commercial break's countdown), the driving display (its skill bar) and the stops' manager
+// (the passengers' mood). The sounds are not in the game yet, so those calls keep the defaults
+// that skip them.
 #pragma once
 
 #include "parking/CollisionCheckLinks.h"
@@ -14,6 +15,7 @@ class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
   void ShowCrashPanel() override;
   void ResetComercialBrakePopup(bool stop, float time) override;
   void ReduceStarBar(float amount) override;
+  float* PassengerMoodBar() override;
 
   void OnEnable() override { CollisionCheckLinks::Install(this); }
   void OnDisable() override { CollisionCheckLinks::Uninstall(this); }
