@@ -38,10 +38,10 @@ class ParkingModeGPManagerTest : public ::testing::Test {
   }
   void TearDown() override { MainMenuManager::ResetSelection(); }
 
-  ParkingModeGPManager* MakeManager(std::vector<ParkingLevelPlan> plans = {}) {
+  ParkingModeGPManager* MakeManager(std::vector<ParkingLevelLayout> plans = {}) {
     Engine::WakeDeferral building(engine);
     auto* m = GameObject::Create("Manager")->AddComponent<ParkingModeGPManager>();
-    for (const ParkingLevelPlan& plan : plans) m->_levels.push_back(ParkingLevelPrefab(plan));
+    for (const ParkingLevelLayout& plan : plans) m->_levels.push_back(ParkingLevelPrefab(plan));
     return m;
   }
   // A crashed bus: facing `yaw`, its checker holding one contact with `normal`.
@@ -157,9 +157,9 @@ TEST_F(ParkingModeGPManagerTest, ACrashWithoutAContactPointContinuesWhereTheBusS
 }
 
 TEST_F(ParkingModeGPManagerTest, SetUpSpawnsTheLimitedBusHeldWhileTheCameraComesInFromTheOverview) {
-  ParkingLevelPlan plan = FixtureParkingLevels()[0];
-  plan.start = {{3, 0.05f, -25}, 30.0f};
-  plan.overview = {{20, 15, 5}, -120.0f, 30.0f};
+  ParkingLevelLayout plan = FixtureParkingLevels()[0];
+  plan.start = {{3, 0, -25}, 30.0f};
+  plan.overview = {{20, 15, 5}, {0, 0, -10}};
   links.busToSpawn = engine.Instantiate(BusPrefab("CityBus"));
   auto* controller = links.busToSpawn->GetComponent<Torv_CarControllerV3>();
   links.busToSpawn->AddComponent<VehicleInput>();
@@ -175,7 +175,7 @@ TEST_F(ParkingModeGPManagerTest, SetUpSpawnsTheLimitedBusHeldWhileTheCameraComes
   EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "ParkingSceneDay");
   ASSERT_TRUE(manager->ActiveLevel());
   ASSERT_EQ(links.spawned.size(), 1u);
-  EXPECT_EQ(links.spawned[0], Vector3(3, 0.05f, -25));
+  EXPECT_EQ(links.spawned[0], Vector3(3, 0.5f, -25));  // half a metre up, to settle
   EXPECT_EQ(links.readyReports, 1);
   EXPECT_EQ(controller->maxSpeedForward, 20.0f);
   EXPECT_EQ(controller->maxSpeedReverse, 10.0f);

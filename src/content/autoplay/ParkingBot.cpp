@@ -183,7 +183,7 @@ void ParkingBot::Update() {
 }
 
 void ParkingBot::DriveLeg() {
-  const Leg& leg = _legs[_leg];
+  Leg& leg = _legs[_leg];
   const float remaining = Remaining(leg);
   if (leg.planAgainAtEnd && remaining < 1.0f) {
     MakePlan();
@@ -296,11 +296,19 @@ bool ParkingBot::PlanLevelWay() {
       const Vector3 d = (roots[a + 1] - roots[a]) * (reverse ? -1.0f : 1.0f);
       yaws.push_back(std::atan2(d.x, d.z) * kRadToDeg);
     }
-    AddLeg(roots, yaws, reverse);
+    // The level's points are where the bus's middle goes, corners and all.
+    AddLeg(roots, yaws, reverse, /*trackRoots=*/true);
   };
-  // The bus starts where it stands, heading as it heads.
-  leg(0, turn, false);
-  if (way->reverseIn) leg(turn, last, true);
+  if (way->reverseIn) {
+    leg(0, turn, false);
+    leg(turn, last, true);
+  } else {
+    // Forwards the designer's corners are cut a little, which a bay between buses does not
+    // forgive: the way is driven to its last point before the spot, and the way in from there
+    // is planned.
+    leg(0, last - 1, false);
+    if (!_legs.empty()) _legs.back().planAgainAtEnd = true;
+  }
   if (_legs.empty()) return false;
   Log::Info("Parking bot: the level's way of {} leg(s) into the spot", _legs.size());
   return true;
@@ -318,13 +326,13 @@ void ParkingBot::PlanStraightIn() {
 }
 
 void ParkingBot::AddLeg(const std::vector<Vector3>& roots, const std::vector<float>& yaws,
-                        bool reverse) {
+                        bool reverse, bool trackRoots) {
   Leg leg;
   leg.reverse = reverse;
-  const float axle = _rearAxle;
   for (size_t i = 0; i < roots.size(); ++i) {
     const float yaw = yaws[i] * kDegToRad;
-    leg.track.push_back(Flat(roots[i]) + Vector3(std::sin(yaw), 0.0f, std::cos(yaw)) * axle);
+    const Vector3 heading(std::sin(yaw), 0.0f, std::cos(yaw));
+    leg.track.push_back(Flat(roots[i]) + (trackRoots ? Vector3::Zero() : heading * _rearAxle));
   }
   const float endYaw = yaws.back() * kDegToRad;
   const Vector3 heading(std::sin(endYaw), 0.0f, std::cos(endYaw));
@@ -335,7 +343,24 @@ void ParkingBot::AddLeg(const std::vector<Vector3>& roots, const std::vector<flo
   _legs.push_back(std::move(leg));
 }
 
-float ParkingBot::PursuitSteer(const Leg& leg) const {
+ParkingBot::TrackPoint ParkingBot::Project(Leg& leg, const Vector3& ref) {
+  // Searched on from where the bus was, a few segments ahead, so that a way that comes back
+  // near itself is not skipped along.
+  const std::vector<Vector3>& track = leg.track;
+  TrackPoint best{leg.progress, 0.0f, std::numeric_limits<float>::max()};
+  const size_t last = std::min(track.size() - 1, leg.progress + 4);
+  for (size_t i = leg.progress; i < last; ++i) {
+    const Vector3 a = track[i], ab = track[i + 1] - track[i];
+    const float len2 = std::max(Vector3::Dot(ab, ab), 1e-6f);
+    const float t = std::clamp(Vector3::Dot(ref - a, ab) / len2, 0.0f, 1.0f);
+    const float d = Vector3::Distance(ref, a + ab * t);
+    if (d < best.distance) best = {i, t, d};
+  }
+  leg.progress = best.segment;
+  return best;
+}
+
+float ParkingBot::PursuitSteer(Leg& leg) {
   const Vector3 forward = FlatDirection(transform->Forward());
   const Vector3 right = FlatDirection(transform->Right());
   // The rear axle follows the track both ways; going backwards, steering right swings the tail
@@ -346,15 +371,9 @@ float ParkingBot::PursuitSteer(const Leg& leg) const {
   const Vector3 side = leg.reverse ? -right : right;
   // The nearest point of the track, then lookAhead further along it.
   const std::vector<Vector3>& track = leg.track;
-  size_t segment = 0;
-  float best = std::numeric_limits<float>::max(), at = 0.0f;
-  for (size_t i = 0; i + 1 < track.size(); ++i) {
-    const Vector3 a = track[i], ab = track[i + 1] - track[i];
-    const float len2 = std::max(Vector3::Dot(ab, ab), 1e-6f);
-    const float t = std::clamp(Vector3::Dot(ref - a, ab) / len2, 0.0f, 1.0f);
-    const float d = Vector3::Distance(ref, a + ab * t);
-    if (d <= best) best = d, segment = i, at = t;
-  }
+  const TrackPoint near = Project(leg, ref);
+  const size_t segment = near.segment;
+  const float at = near.at;
   Vector3 goal = track.back();
   float left = leg.reverse ? lookAhead * 0.75f : lookAhead;
   for (size_t i = segment; i + 1 < track.size(); ++i) {
@@ -376,7 +395,15 @@ float ParkingBot::PursuitSteer(const Leg& leg) const {
 }
 
 float ParkingBot::Remaining(const Leg& leg) const {
-  return Vector3::Dot(leg.endRoot - Flat(transform->Position()), leg.travel);
+  // Along the track while the last stretch is still ahead, then straight to the end point
+  // (negative once past it).
+  const float straight = Vector3::Dot(leg.endRoot - Flat(transform->Position()), leg.travel);
+  const size_t lastStretch = leg.track.size() >= 3 ? leg.track.size() - 3 : 0;
+  if (leg.progress >= lastStretch) return straight;
+  float ahead = 0.0f;
+  for (size_t i = leg.progress + 1; i + 1 < leg.track.size() - 1; ++i)
+    ahead += Vector3::Distance(leg.track[i], leg.track[i + 1]);
+  return std::max(ahead, straight);
 }
 
 bool ParkingBot::StandsAligned() const {

@@ -53,6 +53,13 @@ class ParkingBot : public Behaviour {
     Vector3 travel;
     // A stretch of route towards a far spot: plan the way in from where it ends.
     bool planAgainAtEnd = false;
+    // The track segment the bus has got to.
+    size_t progress = 0;
+  };
+  struct TrackPoint {
+    size_t segment;
+    float at;  // 0..1 along the segment
+    float distance;
   };
 
   void MakePlan();
@@ -60,9 +67,13 @@ class ParkingBot : public Behaviour {
   // when the level says so.
   bool PlanLevelWay();
   void PlanStraightIn();
-  void AddLeg(const std::vector<Vector3>& roots, const std::vector<float>& yaws, bool reverse);
+  // `trackRoots`: the rear axle follows the roots' own line (a designer's way with corners)
+  // rather than the line the poses put it on.
+  void AddLeg(const std::vector<Vector3>& roots, const std::vector<float>& yaws, bool reverse,
+              bool trackRoots = false);
+  static TrackPoint Project(Leg& leg, const Vector3& ref);
   void DriveLeg();
-  float PursuitSteer(const Leg& leg) const;
+  float PursuitSteer(Leg& leg);
   float Remaining(const Leg& leg) const;
   bool StandsAligned() const;
   bool BlockedAhead(bool reverse) const;

@@ -257,7 +257,7 @@ void RegisterGamePlayScenes(Engine& engine, WorldBuilder city, WorldBuilder offr
   scenes.Register(GameScenes::kGamePlayScenesManager, BuildGamePlayHostScene);
   scenes.Register(GameScenes::kPickDropEnvScenesManager, BuildDrivingModeManagerScene);
   scenes.Register(GameScenes::kOffroadPickDropScenesManager, BuildDrivingModeManagerScene);
-  RegisterParkingScenes(engine);
+  RegisterParkingModeScenes(engine);
   RegisterEnvironmentScenes(engine, city, offroad);
 }
 

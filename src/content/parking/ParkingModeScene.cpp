@@ -1,20 +1,12 @@
 #include "content/parking/ParkingModeScene.h"
 
-#include "content/environment/WeatherLook.h"
 #include "content/level/LevelPanelStyle.h"
+#include "content/parking/ParkingLevelPrefab.h"
 #include "content/ui/UiFactory.h"
-#include "content/vehicles/GroundEdge.h"
-#include "content/vehicles/VehicleTestTrackScene.h"
+#include "content/world/parking/ParkingScenes.h"
 #include "parking/AnonObjParking.h"
 #include "parking/ParkingModeGPManager.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/render/RenderWorld.h"
 #include "platform/ui/Image.h"
 #include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
@@ -39,44 +31,23 @@ Image* BuildParkingLogo() {
 
 }  // namespace
 
-void BuildParkingModeManagerSceneWith(const std::vector<ParkingLevelPlan>& levels) {
+void BuildParkingModeManagerScene(Scene&) {
   GameObject* root = GameObject::Create("ParkingModeGPManager");
   auto* manager = root->AddComponent<ParkingModeGPManager>();
-  for (const ParkingLevelPlan& plan : levels) manager->_levels.push_back(ParkingLevelPrefab(plan));
   manager->_parkingImg = BuildParkingLogo();
 }
 
-void BuildParkingModeManagerScene(Scene&) {
-  BuildParkingModeManagerSceneWith(FixtureParkingLevels());
+void AttachParkingModeToEnvironment(ParkingEnvironment& environment) {
+  auto* anon = GameObject::Create("AnonObjParking", environment.root->transform)
+                   ->AddComponent<AnonObjParking>();
+  anon->_obj = environment.grounds;
+  ParkingModeGPManager* manager = ParkingModeGPManager::Instance();
+  if (!manager || !environment.map) return;
+  manager->_levels = ParkingLevelPrefabs(environment.map->Levels(MainMenuManager::SelectedMode));
 }
 
-void BuildParkingStandInGround(Scene&) {
-  const bool night =
-      MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night;
-  const bool rainy = MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy;
-  RenderWorld::Current().Settings() = WeatherLook(night, rainy);
-  GameObject* environment = GameObject::Create("ParkingGround");
-  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", environment->transform);
-  sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
-  auto* light = sun->AddComponent<Light>();
-  light->type = Light::Type::Directional;
-  light->color = night ? Color(0.4f, 0.45f, 0.65f) : Color::White();
-  light->intensity = night ? 0.35f : 0.9f;
-  RenderWorld::Current().Settings().sun = light;
-  GameObject* asphalt = GameObject::Create("Asphalt", environment->transform);
-  asphalt->AddComponent<MeshFilter>()->mesh = MeshBuilder::Plane(200.0f, 200.0f, 1, 20.0f);
-  asphalt->AddComponent<MeshRenderer>()->SetSharedMaterial(
-      std::make_shared<Material>(Color(0.25f, 0.25f, 0.27f), "LotAsphalt"));
-  BuildFlatGround(-100.0f, 100.0f, -100.0f, 100.0f)->transform->SetParent(environment->transform);
-  BuildGroundEdge(environment->transform, -100.0f, 100.0f, -100.0f, 100.0f);
-  GameObject::Create("AnonObjParking", environment->transform)->AddComponent<AnonObjParking>();
-}
-
-void RegisterParkingScenes(Engine& engine) {
-  SceneManager& scenes = engine.Scenes();
-  scenes.Register(GameScenes::kParkingScenesManager, BuildParkingModeManagerScene);
-  scenes.Register(GameScenes::kParkingSceneDay, BuildParkingStandInGround);
-  scenes.Register(GameScenes::kParkingSceneNight, BuildParkingStandInGround);
+void RegisterParkingModeScenes(Engine& engine) {
+  engine.Scenes().Register(GameScenes::kParkingScenesManager, BuildParkingModeManagerScene);
 }
 
 }  // namespace wh

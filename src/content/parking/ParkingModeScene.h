@@ -1,25 +1,18 @@
-// The parking modes' manager scene ("ParkingScenesManager"): the parking manager with the
-// level templates and the parking logo that the spot fills; and, until the parking grounds are
-// in the game, a stand-in ground for the two parking environment scenes.
+// The parking modes' manager scene ("ParkingScenesManager"): the parking manager and the parking
+// logo that the spot fills. The level templates come with the parking environment scene, whose
+// builder hands them over and adds the environment's `AnonObjParking`.
 #pragma once
-
-#include <vector>
-
-#include "content/parking/ParkingLevelPrefab.h"
 
 namespace wh {
 
 class Engine;
 class Scene;
+struct ParkingEnvironment;
 
-// The manager scene with the given levels (the game's by default).
 void BuildParkingModeManagerScene(Scene& scene);
-void BuildParkingModeManagerSceneWith(const std::vector<ParkingLevelPlan>& levels);
-
-// A flat lot with lights for the time of day, its edge walls and the environment's
-// `AnonObjParking`.
-void BuildParkingStandInGround(Scene& scene);
-
-void RegisterParkingScenes(Engine& engine);
+// The hook of the parking environment scenes: the start-up object, and the selected mode's
+// level templates handed to the running parking manager.
+void AttachParkingModeToEnvironment(ParkingEnvironment& environment);
+void RegisterParkingModeScenes(Engine& engine);
 
 }  // namespace wh
