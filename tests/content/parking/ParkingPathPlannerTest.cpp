@@ -1,11 +1,13 @@
 // The parking bot's planner: a way into an open bay, a way round a barrier that closes the near
-// end of a bay, no way into a bay that is walled in, and every pose on a way clear of the
-// obstacles.
+// end of a bay, no way into a bay that is walled in, every pose on a way clear of the
+// obstacles, and which colliders count as obstacles.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "content/parking/ParkingPathPlanner.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace wh {
 namespace {
@@ -66,6 +68,34 @@ TEST(ParkingPathPlannerTest, NoWayIntoAWalledBay) {
   Planner::Settings quick;
   quick.maxExpansions = 20000;
   EXPECT_TRUE(Planner::Plan({0, -30, 0}, {0, 0}, 0.0f, walls, {}, quick).empty());
+}
+
+TEST(ParkingPathPlannerTest, ObstaclesAreWhatStandsOnTheGroundKnockablePropsIncluded) {
+  Engine engine;
+  auto box = [](const char* name, Vector3 at, Vector3 size, bool trigger = false,
+                const char* tag = nullptr) {
+    GameObject* o = GameObject::Create(name);
+    o->transform->SetPositionAndRotation(at, Quaternion::Euler(0, 30, 0));
+    auto* c = o->AddComponent<BoxCollider>();
+    c->SetSize(size);
+    c->SetIsTrigger(trigger);
+    if (tag) o->tag = tag;
+    return o;
+  };
+  box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+  box("Kerb", {0, 0.07f, 8}, {10, 0.15f, 0.3f});
+  box("Wall", {5, 1, 0}, {4, 2, 0.4f});
+  box("Cone", {-5, 0.4f, 0}, {0.4f, 0.8f, 0.4f}, true, "Destructable");
+  box("Bay", {0, 2, 20}, {4, 4, 14}, true);
+  box("Gantry", {0, 5, -20}, {10, 0.5f, 1});
+  GameObject* bus = box("Bus", {0, 1.5f, 30}, {2.5f, 3, 12});
+  const auto found = Planner::CollectObstacles(bus);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].centre, Vector2(5, 0));
+  EXPECT_NEAR(found[0].half.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(found[0].half.y, 0.2f, 1e-5f);
+  EXPECT_NEAR(found[0].yaw, 30.0f, 1e-3f);
+  EXPECT_EQ(found[1].centre, Vector2(-5, 0));
 }
 
 }  // namespace
