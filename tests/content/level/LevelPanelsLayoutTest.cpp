@@ -8,7 +8,9 @@
 #include "content/level/GamePlayHostScene.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
+#include "game/GpTutorial.h"
 #include "game/LoadingScreen.h"
+#include "game/RateUs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/ui/LayoutCheck.h"
@@ -102,9 +104,46 @@ TEST_F(LevelPanelsLayoutTest, EveryPanelAsBuiltIsCleanOverTheDrivingHud) {
       ExpectClean(panel->name + " over the HUD");
     }
   }
-  // The tutorial lies over the driving view at the start of the first route.
-  ShowOverHud(manager->_tutorial.Get());
-  ExpectClean("HUD with the tutorial");
+}
+
+// The tutorial's pages lie over the driving view at the start of the first route, before any
+// stop, view change or conversation has put up a hint.
+TEST_F(LevelPanelsLayoutTest, EachTutorialPageIsCleanOverTheDrivingViewAtTheStart) {
+  GameObject* tutorial = manager->_tutorial.Get();
+  auto* pages = tutorial->GetComponent<GpTutorial>();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->_tutorialObjects.size(), 4u);
+  ShowAlone(manager->_uiCanvas.Get());
+  tutorial->SetActive(true);
+  for (size_t shown = 0; shown < pages->_tutorialObjects.size(); ++shown) {
+    for (size_t i = 0; i < pages->_tutorialObjects.size(); ++i) {
+      pages->_tutorialObjects[i]->SetActive(i == shown);
+    }
+    ExpectClean("tutorial " + pages->_tutorialObjects[shown]->name);
+  }
+}
+
+// The rating prompt shows in the corner beside the level-complete panel, in each of its parts.
+TEST_F(LevelPanelsLayoutTest, TheRatingPromptSitsBesideTheCompletePanel) {
+  GameObject* prompt = canvas->transform->Find("RateUsBottomRight")->gameObject;
+  auto* rate = prompt->GetComponent<RateUs>();
+  ASSERT_NE(rate, nullptr);
+  GameObject* panel = manager->_completePanel.Get();
+  auto table = GamePlayManager::ComputeCompletionTable(Modes::BusParking, kLastLevel,
+                                                       Weather::Rainy, 1.0f, 99);
+  for (GameObject* part :
+       {rate->_miniPanel.Get(), rate->_rateusPanel.Get(), rate->_feedbackPanel.Get()}) {
+    ShowAlone(manager->_preCompleteStuff.Get());
+    manager->_parkingCompletedLabel->SetActive(true);
+    panel->SetActive(true);
+    panel->GetComponent<CompleteLevelPanelScript>()->LevelCompleted(table.counts, table.labels, 3);
+    prompt->SetActive(true);
+    for (GameObject* p :
+         {rate->_miniPanel.Get(), rate->_rateusPanel.Get(), rate->_feedbackPanel.Get()}) {
+      p->SetActive(p == part);
+    }
+    ExpectClean("rating prompt: " + part->name);
+  }
 }
 
 TEST_F(LevelPanelsLayoutTest, TheLevelCompletePanelHoldsTheLongestTables) {
