@@ -350,6 +350,31 @@ TEST_F(GamePlayManagerTest, TheRatingCounterGrowsUntilRatedAndPlayedCountNeedsAn
   AnalyticsSdk::Get().Clear();
 }
 
+// The prompt shows at the complete panel once the completions since the last "Later" pass 2,
+// until the player has rated.
+TEST_F(GamePlayManagerTest, TheRatingPromptShowsAtThePanelOnTheThirdCompletionUntilRated) {
+  struct Case {
+    int rated;
+    int countBefore;
+    bool shown;
+  };
+  const Case cases[] = {{0, 0, false}, {0, 1, false}, {0, 2, true}, {0, 7, true}, {1, 7, false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    auto* reward = GameObject::Create("Rewards")->AddComponent<RewardHandler>();
+    reward->_rateusPanelBottomRight = GameObject::Create("RateUsBottomRight");
+    reward->_rateusPanelBottomRight->SetActive(false);
+    store().SetInt("Rated", c.rated);
+    store().SetInt("CountForRate", c.countBefore);
+    manager->LevelCompleted();
+    RunCompletion();
+    ASSERT_TRUE(manager->GetCompletePanelActiveState());
+    EXPECT_EQ(reward->_rateusPanelBottomRight->ActiveSelf(), c.shown)
+        << "rated " << c.rated << ", " << c.countBefore << " completions before";
+  }
+}
+
 TEST_F(GamePlayManagerTest, ButtonsAreIgnoredWhileARewardIsInProgress) {
   auto* reward = GameObject::Create("Rewards")->AddComponent<RewardHandler>();
   engine.RunFor(1.6);
