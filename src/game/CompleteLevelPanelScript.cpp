@@ -55,7 +55,12 @@ void CompleteLevelPanelScript::LevelCompleted(const std::array<int, kEntries>& c
   if (_totalRewardLabelText) _totalRewardLabelText->text = labels[kEntries - 1];
   // The panel is built without a table (free drive has none): the total and the offer show
   // once there is one.
-  if (_totalRewardRow) _totalRewardRow->SetActive(true);
+  for (auto& object : _shownWithTable) {
+    if (object) object->SetActive(true);
+  }
+  for (auto& object : _hiddenWithTable) {
+    if (object) object->SetActive(false);
+  }
   _doubleReward = ProgressStore::SaturatingAdd(counts[kEntries - 1], counts[kEntries - 1]);
   if (_doubleRewardCountText) _doubleRewardCountText->text = FormatCashLevel(_doubleReward);
   if (GameObject* offer = DoublingOffer()) offer->SetActive(!_doubleRewardPaid);

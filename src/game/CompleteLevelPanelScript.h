@@ -25,8 +25,10 @@ class CompleteLevelPanelScript : public Behaviour, public AnimationEventReceiver
   std::vector<Ref<Text>> _containersCountTexts;
   Ref<Text> _totalRewardLabelText;
   Ref<Text> _totalRewardCountText;
-  // Shown once a table fills the panel (free drive has none); optional.
-  Ref<GameObject> _totalRewardRow;
+  // Shown, and hidden, once a table fills the panel: free drive has none, and its panel shows
+  // no empty total or star places.
+  std::vector<Ref<GameObject>> _shownWithTable;
+  std::vector<Ref<GameObject>> _hiddenWithTable;
   // Its parent object is the doubling offer.
   Ref<Text> _doubleRewardCountText;
   std::vector<Ref<GameObject>> _stars;

@@ -44,7 +44,9 @@ class CompleteLevelPanelScriptTest : public ::testing::Test {
     }
     GameObject* total = GameObject::Create("Total", panel->transform);
     total->SetActive(false);
-    script->_totalRewardRow = total;
+    script->_shownWithTable.push_back(total);
+    note = GameObject::Create("NoTableNote", panel->transform);
+    script->_hiddenWithTable.push_back(note);
     script->_totalRewardLabelText = text("Label", total);
     script->_totalRewardCountText = text("Count", total);
     offer = GameObject::Create("DoubleOffer", panel->transform);
@@ -74,6 +76,7 @@ class CompleteLevelPanelScriptTest : public ::testing::Test {
   Engine engine;
   CompleteLevelPanelScript* script = nullptr;
   GameObject* offer = nullptr;
+  GameObject* note = nullptr;
   GamePlayManager::CompletionTable table;
 };
 
@@ -106,7 +109,8 @@ TEST_F(CompleteLevelPanelScriptTest, RowsShowLabelsAndSignedAmountsAndTheTotalWi
       EXPECT_TRUE(script->_containers[i]->ActiveSelf()) << "row " << i;
       EXPECT_EQ(script->_containersLabelTexts[i]->text, table.labels[i]);
     }
-    EXPECT_TRUE(script->_totalRewardRow->ActiveSelf());
+    EXPECT_TRUE(script->_shownWithTable[0]->ActiveSelf());
+    EXPECT_FALSE(note->ActiveSelf());
     EXPECT_TRUE(offer->ActiveSelf());
   }
   EXPECT_EQ(script->_containersLabelTexts[1]->text, "RUNNING COST");

@@ -73,7 +73,8 @@ Text* TitleBar(GameObject* panel, float panelWidth, const Color& band, const cha
 
 void Stars(CompleteLevelPanelScript& script, GameObject* panel) {
   GameObject* stars =
-      ui::MakeBoxPanel("Stars", panel, At(0.5f, 1.0f, 0, -140, 420, 110), Color::Clear());
+      Hidden(ui::MakeBoxPanel("Stars", panel, At(0.5f, 1.0f, 0, -140, 420, 110), Color::Clear()));
+  script._shownWithTable.push_back(stars);
   for (int i = 0; i < kStars; ++i) {
     // A dim star marks each place; the earned ones light over it.
     const Box box = At(0.5f, 0.5f, (i - 1) * 130.0f, 0, 104, 104);
@@ -175,9 +176,9 @@ void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
                  script->_containersCountTexts.back());
     script->_containers.push_back(Hidden(row));
   }
-  script->_totalRewardRow =
+  script->_shownWithTable.push_back(
       Hidden(TableRow("Total", panel, kTotalTop, kRowWidth, 84, kBandTotal, 54, kGold,
-                      script->_totalRewardLabelText, script->_totalRewardCountText));
+                      script->_totalRewardLabelText, script->_totalRewardCountText)));
 
   GameObject* offer = Hidden(
       ui::MakeBoxPanel("DoubleOffer", panel, At(0.5f, 1.0f, 0, kTotalTop - 100, 640, 64), kOffer));
@@ -190,6 +191,10 @@ void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
   amount->alignment = TextAnchor::MiddleRight;
   script->_doubleRewardCountText = amount;
 
+  // Free drive pays nothing at its end: what the player picked up is already theirs.
+  Text* note = ui::MakeText("FreeDriveNote", panel, "THE CASH YOU PICKED UP\nON THE ROAD IS YOURS",
+                            At(0.5f, 0.5f, 0, 40, kRowWidth, 140), 44);
+  script->_hiddenWithTable.push_back(note->gameObject);
   Buttons(manager, panel, 270, 36, {"Home", "Retry", "Next"});
   auto* reveal = panel->AddComponent<Animator>();
   reveal->updateMode = Animator::UpdateMode::UnscaledTime;

@@ -46,8 +46,8 @@ const TutorialPage kPages[] = {
      "press CLOSE DOORS and drive on to the next stop.",
      {"DoorButton"}},
     {"CAMERA",
-     "VIEW changes the camera: behind the bus, the driver's seat, the aisle and a free look. "
-     "RESET puts the bus back on its wheels.",
+     "VIEW steps through the cameras: the chase view behind the bus, views from inside it, and "
+     "one you turn by swiping. RESET puts the bus back on its wheels.",
      {"CameraButton", "ResetButton"}},
 };
 

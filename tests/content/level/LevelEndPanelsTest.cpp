@@ -104,7 +104,8 @@ TEST_F(LevelEndPanelsTest, AFreeDriveCompletePanelShowsNoEmptyRowsOrStars) {
   for (int i = 0; i < 200; ++i) engine.RunFrame();
   for (const auto& row : script->_containers) EXPECT_FALSE(row->ActiveSelf());
   for (const auto& star : script->_stars) EXPECT_FALSE(star->ActiveSelf());
-  EXPECT_FALSE(script->_totalRewardRow->ActiveSelf());
+  for (const auto& part : script->_shownWithTable) EXPECT_FALSE(part->ActiveSelf());
+  for (const auto& part : script->_hiddenWithTable) EXPECT_TRUE(part->ActiveSelf());
   EXPECT_FALSE(script->_doubleRewardCountText->transform->Parent()->gameObject->ActiveSelf());
   EXPECT_TRUE(panel->transform->Find("Next")->gameObject->ActiveSelf());
 }
