@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "content/level/GamePlayHostScene.h"
+#include "content/level/LevelPromptPanels.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
 #include "game/GpTutorial.h"
@@ -120,6 +121,21 @@ TEST_F(LevelPanelsLayoutTest, EachTutorialPageIsCleanOverTheDrivingViewAtTheStar
       pages->_tutorialObjects[i]->SetActive(i == shown);
     }
     ExpectClean("tutorial " + pages->_tutorialObjects[shown]->name);
+  }
+}
+
+// The centred rating prompt (the main menu's) in each of its parts, on its own.
+TEST_F(LevelPanelsLayoutTest, TheCentredRatingPromptHoldsEachOfItsParts) {
+  RateUs* rate = level_hud::BuildRateUsPanel("RateUsCentre", canvas,
+                                             {{0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 480.0f}}, false);
+  for (GameObject* part :
+       {rate->_miniPanel.Get(), rate->_rateusPanel.Get(), rate->_feedbackPanel.Get()}) {
+    ShowAlone(rate->gameObject);
+    for (GameObject* p :
+         {rate->_miniPanel.Get(), rate->_rateusPanel.Get(), rate->_feedbackPanel.Get()}) {
+      p->SetActive(p == part);
+    }
+    ExpectClean("centred rating prompt: " + part->name);
   }
 }
 
