@@ -196,6 +196,7 @@ TEST_F(GamePlayManagerTest, FailureTextsDependOnModeAndReasonAndThePanelFollowsF
     TearDown();
     SetUp();
     MainMenuManager::SelectedMode = c.mode;
+    manager->_tutorial = GameObject::Create("Tutorial");  // still open when the level fails
     manager->LevelFailed(c.reason);
     manager->LevelCompleted();  // ignored after a failure
     EXPECT_EQ(store().GetInt("TotalCash"), 0);
@@ -207,6 +208,8 @@ TEST_F(GamePlayManagerTest, FailureTextsDependOnModeAndReasonAndThePanelFollowsF
     engine.RunFor(0.2);
     EXPECT_TRUE(manager->_failPanel->ActiveSelf());
     EXPECT_FALSE(manager->_preLevelFail->ActiveSelf());
+    EXPECT_FALSE(manager->_tutorial->ActiveSelf());
+    EXPECT_EQ(store().GetInt("GPTutorialCompleted"), 0) << "closed, not read";
     EXPECT_EQ(manager->_levelFailLabel->text, c.title);
     EXPECT_EQ(manager->_levelFailCashTxt->text, "0$");
     EXPECT_FALSE(manager->GetCompletePanelActiveState());
