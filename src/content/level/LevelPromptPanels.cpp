@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "services/RewardHandler.h"
 #include "vehicle/Torv_MobileButtons.h"
+#include "vehicle/Torv_UIController.h"  // the pedals and arrows, to ring them
 
 namespace wh::level_hud {
 namespace {
@@ -25,18 +26,20 @@ namespace {
 using namespace level_style;
 using ui::Box;
 
+// The driving controls a page is about; each gets a ring.
+enum class Control { Gas, Brake, Left, Right, Door, Camera, Reset };
+
 struct TutorialPage {
   const char* title;
   const char* body;
-  // Objects of the driving panel the page is about; each gets a ring.
-  std::vector<const char*> controls;
+  std::vector<Control> controls;
 };
 
 const TutorialPage kPages[] = {
     {"DRIVING",
      "Hold GAS to drive and BRAKE to slow down and stop. Steer with the two arrows on the left. "
      "The gear selector on the right picks D to drive and R to reverse.",
-     {"GasPedal", "BrakePedal", "LeftButton", "RightButton"}},
+     {Control::Gas, Control::Brake, Control::Left, Control::Right}},
     {"STOPS",
      "Follow the glowing line and the map at the top right to the next stop. Drive slowly into "
      "the stop and the bus parks itself in the bay.",
@@ -44,27 +47,53 @@ const TutorialPage kPages[] = {
     {"DOORS",
      "At the stop press OPEN DOORS. Passengers get off and new ones get on. When all are seated, "
      "press CLOSE DOORS and drive on to the next stop.",
-     {"DoorButton"}},
+     {Control::Door}},
     {"CAMERA",
      "VIEW steps through the cameras: the chase view behind the bus, views from inside it, and "
      "one you turn by swiping. RESET puts the bus back on its wheels.",
-     {"CameraButton", "ResetButton"}},
+     {Control::Camera, Control::Reset}},
 };
 
 constexpr float kCardWidth = 660.0f;
 constexpr float kCardHeight = 430.0f;
 constexpr float kRingMargin = 14.0f;
 
-// A gold ring round a control of the driving panel, placed as the control is (same anchors,
-// pivot and offset: the overlay covers the same area as the panel).
-void RingAround(GameObject* page, GameObject* drivingPanel, const char* control) {
-  Transform* found = drivingPanel ? drivingPanel->transform->Find(control) : nullptr;
-  RectTransform* target = found ? found->gameObject->GetComponent<RectTransform>() : nullptr;
+// Found through the controls' own references: a control may sit elsewhere on the canvas than
+// the panel (the door button stays when the driving view is hidden at a stop).
+GameObject* ControlObject(const Torv_MobileButtons& controls, Control control) {
+  auto of = [](const auto& ref) -> GameObject* { return ref ? ref->gameObject : nullptr; };
+  switch (control) {
+    case Control::Gas:
+      return of(controls.gasButton);
+    case Control::Brake:
+      return of(controls.brakeButton);
+    case Control::Left:
+      return of(controls.leftButton);
+    case Control::Right:
+      return of(controls.rightButton);
+    case Control::Door:
+      return controls.BusDoorBtn.Get();
+    case Control::Camera: {
+      Transform* view =
+          controls._activeCamCoutnTxt ? controls._activeCamCoutnTxt->transform->Parent() : nullptr;
+      return view ? view->gameObject : nullptr;
+    }
+    case Control::Reset:
+      return controls.ResetBtn.Get();
+  }
+  return nullptr;
+}
+
+// A gold ring round a control, placed as the control is (same anchors, pivot and offset: the
+// overlay, the driving panel and the canvas cover the same area).
+void RingAround(GameObject* page, GameObject* control) {
+  RectTransform* target = control ? control->GetComponent<RectTransform>() : nullptr;
   if (!target) {
-    Log::Warning("The tutorial has no control \"{}\" to point at", control);
+    Log::Warning("The tutorial has no control to point at on page {:?}", page->name);
     return;
   }
-  Image* ring = ui::MakeImage(fmt::format("Ring{}", control), page, {}, kGold);
+  Transform* found = control->transform;
+  Image* ring = ui::MakeImage(fmt::format("Ring{}", control->name), page, {}, kGold);
   ring->sprite = Sprite::Ring(0.12f);
   ring->raycastTarget = false;
   RectTransform* rect = ring->gameObject->GetComponent<RectTransform>();
@@ -120,16 +149,17 @@ void BuildTutorial(GamePlayManager& manager, GameObject* hud) {
   GameObject* overlay = Hidden(ui::MakePanel("Tutorial", hud, Color(0.0f, 0.0f, 0.0f, 0.5f)));
   manager._tutorial = overlay;
   auto* tutorial = overlay->AddComponent<GpTutorial>();
-  Transform* panel = hud->transform->Find(DrivingPanel::kName);
-  GameObject* drivingPanel = panel ? panel->gameObject : nullptr;
-  tutorial->_mobileButtons = DrivingPanel::Controls(drivingPanel);
+  Torv_MobileButtons* controls = DrivingPanel::Controls(hud);
+  tutorial->_mobileButtons = controls;
   const int last = static_cast<int>(std::size(kPages)) - 1;
   for (int i = 0; i <= last; ++i) {
     const TutorialPage& content = kPages[i];
     GameObject* page = ui::MakePanel(fmt::format("Step{}", i + 1), overlay, Color::Clear());
     page->SetActive(i == 0);
     tutorial->_tutorialObjects.push_back(page);
-    for (const char* control : content.controls) RingAround(page, drivingPanel, control);
+    for (Control control : content.controls) {
+      RingAround(page, controls ? ControlObject(*controls, control) : nullptr);
+    }
     GameObject* card = Card(page, i, content);
     const Box button = At(1.0f, 0.0f, -36, 36, 240, 90);
     if (i < last) {

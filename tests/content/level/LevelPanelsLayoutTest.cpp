@@ -116,6 +116,16 @@ TEST_F(LevelPanelsLayoutTest, EachTutorialPageIsCleanOverTheDrivingViewAtTheStar
   ASSERT_EQ(pages->_tutorialObjects.size(), 4u);
   ShowAlone(manager->_uiCanvas.Get());
   tutorial->SetActive(true);
+  // Each page rings the controls it names: pedals and arrows, the door, view and reset.
+  const size_t rings[] = {4, 0, 1, 2};
+  for (size_t i = 0; i < pages->_tutorialObjects.size(); ++i) {
+    size_t found = 0;
+    Transform* page = pages->_tutorialObjects[i]->transform;
+    for (int c = 0; c < page->ChildCount(); ++c) {
+      found += page->GetChild(c)->gameObject->name.starts_with("Ring");
+    }
+    EXPECT_EQ(found, rings[i]) << "page " << i + 1;
+  }
   for (size_t shown = 0; shown < pages->_tutorialObjects.size(); ++shown) {
     for (size_t i = 0; i < pages->_tutorialObjects.size(); ++i) {
       pages->_tutorialObjects[i]->SetActive(i == shown);
