@@ -54,6 +54,9 @@ void CollisionCamCheck::Update() {
   if (_delayInUpdate <= kUpdateDelay) return;
   _delayInUpdate = 0.0f;
   if (GameObject* cam = _childCam.Get()) cam->SetActive(_ShouldShow && _preGear != 0.0f);
+  // A collider switched off or destroyed inside the volume never reports leaving it; whatever
+  // is still inside says so again at the next physics step.
+  _ShouldShow = false;
   if (CurrentGear() != _preGear) Place();
 }
 

@@ -20,7 +20,7 @@ class CollisionCamCheck : public Behaviour {
   static constexpr float kAheadOfEnd = 1.0f;
   static constexpr float kAboveEnd = 2.0f;
 
-  // Whether something was inside the volume at the last physics step.
+  // Whether something has been inside the volume since the last look.
   bool ShouldShow() const { return _ShouldShow; }
   GameObject* ChildCam() const { return _childCam.Get(); }
 

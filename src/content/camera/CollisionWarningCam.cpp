@@ -14,10 +14,11 @@ namespace wh {
 namespace {
 
 // The object stands a metre beyond the bus's end and two above the middle of its body. The
-// volume reaches from the end five metres out, a metre wider than a bus on each side, and from
-// a hand above the ground (which must not count) to the roof.
-constexpr Vector3 kVolumeCentre{0.0f, -1.85f, 1.5f};
-constexpr Vector3 kVolumeSize{4.5f, 2.9f, 5.0f};
+// volume reaches from half a metre inside the bumper (so nothing pressed against it is missed)
+// five metres out, a metre wider than a bus on each side, and from a hand above the ground
+// (which must not count) to the roof.
+constexpr Vector3 kVolumeCentre{0.0f, -1.85f, 1.25f};
+constexpr Vector3 kVolumeSize{4.5f, 2.9f, 5.5f};
 // Looking down at the ground just beyond the end.
 constexpr float kCameraPitch = 40.0f;
 constexpr float kBorder = 6.0f;

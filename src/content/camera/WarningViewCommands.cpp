@@ -9,6 +9,12 @@
 #include "platform/core/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberParsing.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -64,10 +70,30 @@ std::optional<int> ParseSize(const std::string& text) {
   return static_cast<int>(*n);
 }
 
-ConsoleResult AttachWarningCam() {
+// A cone standing two metres behind the bus's back, where the rear warning view sees it.
+void PlaceConeBehind(Transform& bus) {
+  const auto* body = bus.Find("HumanCollider");
+  const auto* box = body ? body->gameObject->GetComponent<BoxCollider>() : nullptr;
+  const float halfLength = box ? box->size().z * 0.5f : 6.0f;
+  GameObject* cone = GameObject::Create("WarningCheckCone");
+  cone->transform->SetPosition(bus.Position() - bus.Forward() * (halfLength + 2.0f) +
+                               Vector3(0.0f, 0.4f, 0.0f));
+  cone->AddComponent<MeshFilter>()->mesh = MeshBuilder::Cylinder(0.3f, 0.8f, 16);
+  cone->AddComponent<MeshRenderer>()->SetSharedMaterial(
+      std::make_shared<Material>(Color(1.0f, 0.42f, 0.05f), "Cone"));
+  auto* capsule = cone->AddComponent<CapsuleCollider>();
+  capsule->SetRadius(0.3f);
+  capsule->SetHeight(0.8f);
+}
+
+ConsoleResult AttachWarningCam(const std::vector<std::string>& args) {
+  constexpr const char* kUsage = "usage: camera.warning-cam [cone-behind]";
+  const bool cone = args.size() == 1 && args[0] == "cone-behind";
+  if (args.size() > 1 || (args.size() == 1 && !cone)) return {false, kUsage};
   Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
   Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
   if (!bus) return {false, "camera.warning-cam: there is no player bus"};
+  if (cone) PlaceConeBehind(*bus);
   if (PlayerBusWarningCam()) return {true, "camera.warning-cam: the bus already has one"};
   Engine::Current().Instantiate(CollisionWarningCamPrefab(), bus);
   return {true, "camera.warning-cam: attached to the player bus"};
@@ -126,8 +152,9 @@ std::vector<WarningViewClash> WarningViewClashes(GameObject& warningCam, int wid
 
 void RegisterWarningViewCommands(Console& console) {
   console.Register("camera.warning-cam",
-                   "camera.warning-cam  - attaches a collision-warning camera to the player bus",
-                   [](const std::vector<std::string>&) { return AttachWarningCam(); });
+                   "camera.warning-cam [cone-behind]  - attaches a collision-warning camera to "
+                   "the player bus (and stands a cone behind it)",
+                   AttachWarningCam);
   console.Register("camera.warning-layout",
                    "camera.warning-layout WIDTH HEIGHT  - lists the interface elements the "
                    "warning camera's inset view would cover at that window size",

@@ -25,7 +25,7 @@ GameObject* PlayerBusWarningCam();
 std::vector<WarningViewClash> WarningViewClashes(GameObject& warningCam, int width, int height,
                                                  Rect& frame);
 
-// "camera.warning-cam" and "camera.warning-layout W H".
+// "camera.warning-cam [cone-behind]" and "camera.warning-layout W H".
 void RegisterWarningViewCommands(Console& console);
 
 }  // namespace wh
