@@ -15,10 +15,18 @@ void MoveCamTowardsPlayer::MoveCamBehindPlayer(const Vector3& camPosBehindPlayer
                  FlyIn(camPosBehindPlayer, camLookAtVector, timeRequired, delayBeforeMove));
 }
 
+// The rig's node, also when this sits on the camera under it: moving only the camera would
+// leave it offset from the rig once the rig takes over.
+Transform* MoveCamTowardsPlayer::Moved() const {
+  auto* rig = gameObject->GetComponentInParent<Torv_Camera>();
+  return rig ? rig->transform : transform;
+}
+
 Routine MoveCamTowardsPlayer::FlyIn(Vector3 camPosBehindPlayer, Vector3 camLookAtVector,
                                     float timeRequired, float delayBeforeMove) {
-  const Vector3 startPosition = transform->Position();
-  const Quaternion startRotation = transform->Rotation();
+  Transform* moved = Moved();
+  const Vector3 startPosition = moved->Position();
+  const Quaternion startRotation = moved->Rotation();
   GameObject* desired = GameObject::Create("DesiredTransform");
   _desiredTransform = desired;
   desired->transform->SetPosition(camPosBehindPlayer);
@@ -32,8 +40,8 @@ Routine MoveCamTowardsPlayer::FlyIn(Vector3 camPosBehindPlayer, Vector3 camLookA
     spent += Time::DeltaTime();
     // A zero duration arrives at once rather than dividing by zero.
     const float t = timeRequired > 0.0f ? spent / timeRequired : 1.0f;
-    transform->SetRotation(Quaternion::Slerp(startRotation, goalRotation, t));
-    transform->SetPosition(Vector3::Lerp(startPosition, camPosBehindPlayer, t));
+    moved->SetRotation(Quaternion::Slerp(startRotation, goalRotation, t));
+    moved->SetPosition(Vector3::Lerp(startPosition, camPosBehindPlayer, t));
     co_await NextFrame();
   }
   DropDesiredTransform();

@@ -11,10 +11,11 @@ namespace wh {
 
 class MoveCamTowardsPlayer : public Behaviour {
  public:
-  // Waits `delayBeforeMove` seconds of game time, then moves this object (the camera rig) to
-  // `camPosBehindPlayer` while turning it to look along `camLookAtVector - camPosBehindPlayer`,
-  // over `timeRequired` seconds. At the end the registry's camera rig is enabled again and the
-  // player's bus released from its external brakes. A fly-in already running is dropped.
+  // Waits `delayBeforeMove` seconds of game time, then moves the camera rig (this object, or
+  // the rig above it) to `camPosBehindPlayer` while turning it to look along
+  // `camLookAtVector - camPosBehindPlayer`, over `timeRequired` seconds. At the end the
+  // registry's camera rig is enabled again and the player's bus released from its external
+  // brakes. A fly-in already running is dropped.
   void MoveCamBehindPlayer(const Vector3& camPosBehindPlayer, const Vector3& camLookAtVector,
                            float timeRequired, float delayBeforeMove);
 
@@ -33,6 +34,7 @@ class MoveCamTowardsPlayer : public Behaviour {
                 float delayBeforeMove);
   void DropDesiredTransform();
   void HandBackControl();
+  Transform* Moved() const;
 
   // The goal pose's helper object, alive while a fly-in runs.
   Ref<GameObject> _desiredTransform;

@@ -107,5 +107,14 @@ TEST_F(MoveCamTowardsPlayerTest, ASecondCallDropsTheFirstFlyIn) {
   EXPECT_EQ(GameObject::Find("DesiredTransform"), nullptr);
 }
 
+TEST_F(MoveCamTowardsPlayerTest, OnTheCameraUnderTheRigItFliesTheRig) {
+  auto* onCamera = camera->gameObject->AddComponent<MoveCamTowardsPlayer>();
+  onCamera->MoveCamBehindPlayer(chase, aim, 1.0f, 0.5f);
+  engine.RunFor(2.0);
+  EXPECT_LT(Vector3::Distance(rig->transform->Position(), chase), 0.05f);
+  EXPECT_EQ(camera->transform->LocalPosition(), Vector3::Zero());
+  EXPECT_TRUE(rig->IsEnabled());
+}
+
 }  // namespace
 }  // namespace wh
