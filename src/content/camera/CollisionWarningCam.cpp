@@ -27,7 +27,8 @@ const Color kFrameColor{0.98f, 0.75f, 0.1f, 1.0f};
 // A hollow frame: the camera's picture shows through the middle, and the interface draws over
 // the 3D view, so only the four edges are drawn.
 RectTransform* BuildFrame(GameObject* cameraObject) {
-  GameObject* canvas = ui::MakeCanvas("WarningViewCanvas", 1);
+  // Under the level's canvas, whose panels (pause, crash) cover the inset view with its frame.
+  GameObject* canvas = ui::MakeCanvas("WarningViewCanvas", -1);
   canvas->transform->SetParent(cameraObject->transform, false);
   const Rect& b = kWarningViewBox;
   GameObject* view = ui::MakeBoxPanel(
