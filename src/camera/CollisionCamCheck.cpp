@@ -1,6 +1,7 @@
 #include "camera/CollisionCamCheck.h"
 
 #include "platform/physics/BoxCollider.h"
+#include "state/ITriggerInteractions.h"
 #include "vehicle/Torv_MobileButtons.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_UIController.h"
@@ -60,19 +61,23 @@ void CollisionCamCheck::Update() {
   if (CurrentGear() != _preGear) Place();
 }
 
-// The volume rides the bus on a body of its own, so it overlaps the bus's own colliders too;
-// and a trigger (a bay's marking, a stop) is nothing to hit.
-bool CollisionCamCheck::OwnBus(const Collider& other) const {
-  return other.transform->Root() == transform->Root();
+// The volume rides the bus on a body of its own, so it overlaps the bus's own colliders too.
+// Zones that queries look past (a bay's spot, other buses' check zones) and the triggers the
+// bus drives into on purpose (stops, guidance) are nothing to hit; a knockable prop, a trigger
+// too, is.
+bool CollisionCamCheck::Ignored(const Collider& other) const {
+  if (other.transform->Root() == transform->Root()) return true;
+  if (other.gameObject->layer == Layers::kIgnoreRaycast) return true;
+  return other.isTrigger() && other.gameObject->CompareTag(ITriggerInteractions::kTag);
 }
 
 void CollisionCamCheck::OnTriggerStay(Collider* other) {
-  if (OwnBus(*other) || other->isTrigger()) return;
+  if (Ignored(*other)) return;
   _ShouldShow = true;
 }
 
 void CollisionCamCheck::OnTriggerExit(Collider* other) {
-  if (OwnBus(*other) || other->isTrigger()) return;
+  if (Ignored(*other)) return;
   _ShouldShow = false;
 }
 

@@ -33,7 +33,7 @@ class CollisionCamCheck : public Behaviour {
  private:
   void Place();
   float CurrentGear() const;
-  bool OwnBus(const Collider& other) const;
+  bool Ignored(const Collider& other) const;
 
   Vector3 _frontPos;
   Vector3 _backPos;

@@ -30,9 +30,17 @@ int Count(const Image& image, int x0, int y0, int x1, int y1, Match match) {
 bool Orange(int r, int g, int b) {
   return r > 100 && r - b > 80 && g * 4 < r * 3;
 }
-// The bus's paint, dimmed a little by the see-through wall in front of it.
-bool Yellowish(int r, int g, int b) {
-  return r > 140 && g > 110 && b < 90 && r - b > 90;
+// How much more red and green than blue the box holds on average: high for the bus's yellow
+// paint, about nothing for the grey ground and the pale see-through wall.
+double Yellowness(const Image& image, int x0, int y0, int x1, int y1) {
+  double sum = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+      sum += (p[0] + p[1]) * 0.5 - p[2];
+    }
+  }
+  return sum / ((x1 - x0) * (y1 - y0));
 }
 
 TEST(CameraAidsScreenshotTest, TheBusShowsThroughTheWallAndTheRearViewShowsTheCone) {
@@ -54,9 +62,12 @@ TEST(CameraAidsScreenshotTest, TheBusShowsThroughTheWallAndTheRearViewShowsTheCo
   auto reversing = ImageFile::Read(reverse, &error);
   ASSERT_TRUE(reversing) << error;
 
-  // The bus's back stands in the middle of the view, behind the wall.
-  const int busPaint = Count(*driving, 590, 380, 690, 470, Yellowish);
-  EXPECT_GT(busPaint, 2000) << "the wall hides the bus";
+  // The bus's back stands in the middle of the view behind the wall; beside it, the wall over
+  // the ground.
+  const double bus = Yellowness(*driving, 590, 380, 690, 470);
+  const double beside = Yellowness(*driving, 300, 380, 400, 470);
+  EXPECT_GT(bus, 60.0) << "the wall hides the bus";
+  EXPECT_LT(beside, 15.0);
   // The warning view's frame (x 343..644, y 83..264 at this size) is empty while driving on;
   // in reverse its camera shows the cone.
   EXPECT_EQ(Count(*driving, 350, 90, 637, 257, Orange), 0);

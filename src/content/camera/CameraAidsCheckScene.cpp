@@ -3,6 +3,7 @@
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraAidsCheckController.h"
 #include "content/camera/CameraRig.h"
+#include "content/camera/SeeThroughLook.h"
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/proving/ProvingBus.h"
@@ -86,10 +87,8 @@ void BuildCameraAidsCheckScene(Scene&) {
   manager->_busPlayers.push_back(ProvingBus::MakePrefab());
   auto* controller = root->AddComponent<CameraAidsCheckController>();
   controller->overview = overview->transform;
-  controller->seeThrough =
-      std::make_shared<Material>(Color(0.62f, 0.5f, 0.42f, 0.3f), "SeeThrough");
-  controller->seeThrough->blendMode = Material::BlendMode::Transparent;
-  controller->seeThroughLayers = Engine::Current().GetLayers().GetMask({"AvoidCamCol", "Default"});
+  controller->seeThrough = SeeThroughMaterial();
+  controller->seeThroughLayers = SeeThroughLayerMask();
 }
 
 }  // namespace wh

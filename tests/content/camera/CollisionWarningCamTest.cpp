@@ -104,6 +104,34 @@ TEST_F(CollisionWarningCamTest, ShowsTheEndTheGearDrivesTowardsWhileSomethingIsT
   }
 }
 
+TEST_F(CollisionWarningCamTest, KnockablePropsCountButStopsAndZonesDoNot) {
+  struct Case {
+    const char* what;
+    const char* tag;
+    int layer;
+    bool shown;
+  };
+  const Layers& layers = engine.GetLayers();
+  const Case cases[] = {
+      {"a knockable prop", "Destructable", layers.NameToLayer("Prop"), true},
+      {"a stop's trigger", "Interactable", layers.NameToLayer("Interactable"), false},
+      {"a zone queries look past", "Untagged", Layers::kIgnoreRaycast, false},
+  };
+  gear->ChangeGear(-1.0f);
+  CollisionCamCheck* check = Attach();
+  for (const Case& c : cases) {
+    GameObject* trigger = Cone(-2.0f);
+    trigger->tag = c.tag;
+    trigger->layer = c.layer;
+    trigger->GetComponent<CapsuleCollider>()->SetIsTrigger(true);
+    engine.RunFor(1.0);
+    EXPECT_EQ(Shown(check), c.shown) << c.what;
+    trigger->transform->SetPosition({0.0f, 0.4f, 40.0f});
+    engine.RunFor(1.0);
+    engine.Destroy(trigger);
+  }
+}
+
 TEST_F(CollisionWarningCamTest, AConeSwitchedOffInsideTheVolumeEndsTheWarning) {
   gear->ChangeGear(-1.0f);
   CollisionCamCheck* check = Attach();
