@@ -68,10 +68,10 @@ TEST(CameraAidsScreenshotTest, TheBusShowsThroughTheWallAndTheRearViewShowsTheCo
   const double beside = Yellowness(*driving, 300, 380, 400, 470);
   EXPECT_GT(bus, 60.0) << "the wall hides the bus";
   EXPECT_LT(beside, 15.0);
-  // The warning view's frame (x 343..644, y 83..264 at this size) is empty while driving on;
+  // The warning view's frame (x 347..613, y 87..199 at this size) is empty while driving on;
   // in reverse its camera shows the cone.
-  EXPECT_EQ(Count(*driving, 350, 90, 637, 257, Orange), 0);
-  const int cone = Count(*reversing, 350, 90, 637, 257, Orange);
+  EXPECT_EQ(Count(*driving, 352, 92, 608, 194, Orange), 0);
+  const int cone = Count(*reversing, 352, 92, 608, 194, Orange);
   EXPECT_GT(cone, 150) << "no cone in the rear view";
 }
 

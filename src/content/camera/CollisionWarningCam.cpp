@@ -19,8 +19,8 @@ namespace {
 // (which must not count) to the roof.
 constexpr Vector3 kVolumeCentre{0.0f, -1.85f, 1.25f};
 constexpr Vector3 kVolumeSize{4.5f, 2.9f, 5.5f};
-// Looking down at the ground just beyond the end.
-constexpr float kCameraPitch = 40.0f;
+// Looking steeply down: the ground from a metre and a half beyond the bumper to about eight.
+constexpr float kCameraPitch = 55.0f;
 constexpr float kBorder = 6.0f;
 const Color kFrameColor{0.98f, 0.75f, 0.1f, 1.0f};
 
@@ -61,7 +61,8 @@ GameObject* BuildCollisionWarningCam(Transform* parent) {
   GameObject* cameraObject = GameObject::Create("WarningCamera", root->transform);
   cameraObject->transform->SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
   auto* camera = cameraObject->AddComponent<Camera>();
-  camera->fieldOfView = 70.0f;
+  // The frame is wide: this is about 105 degrees across.
+  camera->fieldOfView = 60.0f;
   camera->nearClipPlane = 0.3f;
   camera->farClipPlane = 60.0f;
   // Over the main view, and cheap: no shadow map of its own, no minimap drawing.

@@ -18,8 +18,8 @@ inline constexpr std::string_view kWarningViewPath = "WarningCamera/WarningViewC
 
 // Where the inset view's frame sits in the interface's 1920x1080 reference space: its top-left
 // corner measured from the screen's top-left, and its size. Between the speed panel and the
-// view buttons, below the level's title.
-inline constexpr Rect kWarningViewBox{520.0f, 130.0f, 440.0f, 260.0f};
+// view buttons, below the level's title and above the parking logo in the middle.
+inline constexpr Rect kWarningViewBox{520.0f, 130.0f, 400.0f, 168.0f};
 
 // The object "CollisionWarningCam" (CollisionCamCheck, its trigger volume on a kinematic body of
 // its own) with its first child "WarningCamera", inactive until something is in the volume.
