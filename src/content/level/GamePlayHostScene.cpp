@@ -22,6 +22,7 @@
 #include "game/DrivingModeGpManager.h"
 #include "game/GamePlayManager.h"
 #include "game/LoadingScreen.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -236,7 +237,8 @@ void BuildGamePlayHostScene(Scene&) {
   // the driving panel's controls.
   camera->smoothFollow.distance = 17.0f;
   camera->smoothFollow.height = 6.0f;
-  Torv_SceneManager::Instance()->activeCamera = camera;
+  // The registry may belong to the scene this one replaces: set it once that has gone.
+  SceneBuild::WhenActivated([camera] { Torv_SceneManager::Instance()->activeCamera = camera; });
 }
 
 void BuildProvisionalModeManagerScene(Scene&) {
