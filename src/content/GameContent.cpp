@@ -22,6 +22,7 @@
 #include "content/world/city/CityWorld.h"
 #include "content/world/offroad/OffroadPreviewScene.h"
 #include "content/world/offroad/OffroadWorld.h"
+#include "content/world/parking/ParkingScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/packages/traffic/TrafficScriptProbes.h"
@@ -70,6 +71,8 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kOffroadPreviewSceneName, BuildOffroadPreviewScene);
   scenes.Register(kOffroadPreviewNightSceneName, BuildOffroadPreviewNightScene);
   scenes.Register(kOffroadPreviewAerialSceneName, BuildOffroadPreviewAerialScene);
+  // The parking grounds and their previews.
+  RegisterParkingScenes(engine);
   RegisterVehicleConsoleCommands(engine);
 }
 
