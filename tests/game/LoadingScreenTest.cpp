@@ -90,8 +90,10 @@ TEST_F(LoadingScreenTest, TheTwoHalvesOfEnteringALevelReadAsOneBarThatNeverGoesB
   const uint64_t seed = SeedDrawing(25);
   std::vector<float> fills;
   // The main menu's screen: steps of 1 % to 25 %, then the host scene's load (which here
-  // dips once, and the bar must not follow it down).
+  // dips once, and the bar must not follow it down). The steps wait in real time, so they climb
+  // under a stopped clock too, as after "Next" on the level-complete panel.
   LoadingScreen* menu = MakeScreen();
+  Time::SetTimeScale(0.0f);
   Random::InitState(seed);
   menu->LoadScene(GameScenes::kGamePlayScenesManager, LoadSceneMode::Single, true);
   RunUntilLoading(1, &fills, menu);
