@@ -170,7 +170,8 @@ TEST_F(ParkingModeGPManagerTest, SetUpSpawnsTheLimitedBusHeldWhileTheCameraComes
 
   ParkingModeGPManager* manager = MakeManager({plan});
   EXPECT_EQ(manager->_requiredEnvSceneName, "ParkingSceneDay");
-  engine.RunFrames(12);  // the ground loads over a few frames
+  // The ground loads over a few frames; the set-up runs once it has.
+  for (int i = 0; i < 60 && links.spawned.empty(); ++i) engine.RunFrame();
   ASSERT_EQ(groundsBuilt, 1);
   EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "ParkingSceneDay");
   ASSERT_TRUE(manager->ActiveLevel());

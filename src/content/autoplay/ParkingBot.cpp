@@ -125,7 +125,7 @@ void ParkingBot::Update() {
     }
     if (_crashed && spot) {
       _crashed = false;
-      BackOffThenPlan(kClearDistance, !DrivingReverse());
+      BackOffThenPlan(kClearDistance, BackOffReversing(*checker));
     }
   }
   switch (_phase) {
@@ -137,6 +137,12 @@ void ParkingBot::Update() {
       if (!spot) {
         Log::Warning("Parking bot: the level has no parking spot; nothing to drive to");
         _phase = Phase::GaveUp;
+        return;
+      }
+      // Put on a bus that has already hit something: clear of it first.
+      auto* checker = GetComponent<CollisionChecker>();
+      if (checker && checker->GetHitCountForParking() > 0 && checker->HasContactPoint()) {
+        BackOffThenPlan(kClearDistance, BackOffReversing(*checker));
         return;
       }
       MakePlan();
@@ -410,6 +416,12 @@ bool ParkingBot::StandsAligned() const {
   const float distance = Vector3::Distance(spot->transform->Position(), transform->Position());
   const float dot = Vector3::Dot(spot->transform->Forward(), transform->Forward());
   return distance < kParkedDistance && std::fabs(dot) > kParkedDot;
+}
+
+bool ParkingBot::BackOffReversing(const CollisionChecker& checker) const {
+  // The contact's normal points from what was hit towards the bus.
+  if (!checker.HasContactPoint()) return !DrivingReverse();
+  return Vector3::Dot(transform->Forward(), checker.GetCollisionContact().normal) < 0.0f;
 }
 
 bool ParkingBot::DrivingReverse() const {

@@ -14,6 +14,7 @@
 
 namespace wh {
 
+class CollisionChecker;
 class ParkingSpot;
 class Torv_CarControllerV3;
 class Torv_MobileButtons;
@@ -79,6 +80,8 @@ class ParkingBot : public Behaviour {
   bool BlockedAhead(bool reverse) const;
   void BackOffThenPlan(float distance, bool reverse);
   bool DrivingReverse() const;
+  // Backwards when what the bus last hit lies ahead of it.
+  bool BackOffReversing(const CollisionChecker& checker) const;
 
   void Drive(float steer, float targetSpeed, bool reverse);
   void HoldStill();

@@ -22,6 +22,8 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr float kGroundTop = 0.2f;
 constexpr float kOverhead = 3.6f;
 constexpr float kSubstep = 0.5f;
+// How far from a start inside the margin the thin margin holds (m).
+constexpr float kTightStretch = 3.0f;
 
 float HeadingDifference(float a, float b) {
   float d = std::fmod(std::fabs(a - b), 360.0f);
@@ -244,9 +246,29 @@ std::vector<ParkingPathPlanner::Pose> ParkingPathPlanner::Plan(const Pose& start
                                                                const Vector2& spot, float spotYaw,
                                                                const std::vector<Box>& obstacles,
                                                                const Vehicle& vehicle,
-                                                               const Settings& s) {
-  // A bus that stands against what it hit may start inside the margin: search with a thin one.
-  const float margin = Collides(start, obstacles, vehicle, s.margin) ? 0.05f : s.margin;
+                                                               const Settings& settings) {
+  // Roomy first; a gate or a tight bay may need the bus to pass closer.
+  Settings s = settings;
+  for (float margin : {settings.margin, settings.margin * 0.5f, settings.margin * 0.2f}) {
+    s.margin = margin;
+    std::vector<Pose> way = Search(start, spot, spotYaw, obstacles, vehicle, s);
+    if (!way.empty()) return way;
+  }
+  return {};
+}
+
+std::vector<ParkingPathPlanner::Pose> ParkingPathPlanner::Search(const Pose& start,
+                                                                 const Vector2& spot, float spotYaw,
+                                                                 const std::vector<Box>& obstacles,
+                                                                 const Vehicle& vehicle,
+                                                                 const Settings& s) {
+  // A bus that stands against what it hit may start inside the margin: a thin one lets it get
+  // away, for its first few metres only.
+  const bool tight = Collides(start, obstacles, vehicle, s.margin);
+  auto marginAt = [&](const Pose& p) {
+    const float fromStart = (Vector2(p.x, p.z) - Vector2(start.x, start.z)).Magnitude();
+    return tight && fromStart < kTightStretch ? 0.05f : s.margin;
+  };
   const float binWidth = 360.0f / static_cast<float>(s.headingBins);
   auto key = [&](const Pose& p) {
     const auto ix = static_cast<int64_t>(std::floor(p.x / s.cell));
@@ -290,7 +312,7 @@ std::vector<ParkingPathPlanner::Pose> ParkingPathPlanner::Plan(const Pose& start
       const Vector2 c = at + heading * (along * static_cast<float>(i) / static_cast<float>(steps));
       q.x = c.x;
       q.z = c.y;
-      if (Collides(q, obstacles, vehicle, margin)) return false;
+      if (Collides(q, obstacles, vehicle, marginAt(q))) return false;
     }
     return true;
   };
@@ -338,7 +360,7 @@ std::vector<ParkingPathPlanner::Pose> ParkingPathPlanner::Plan(const Pose& start
           const Vector2 root = rear - Heading(p.yaw) * vehicle.rearAxle;
           p.x = root.x;
           p.z = root.y;
-          blocked = Collides(p, obstacles, vehicle, margin);
+          blocked = Collides(p, obstacles, vehicle, marginAt(p));
         }
         if (blocked) continue;
         p.reverse = direction < 0;

@@ -50,8 +50,9 @@ class ParkingPathPlanner {
   // not triggers other than knockable props, not `skip` and its children), as footprints.
   static std::vector<Box> CollectObstacles(const GameObject* skip);
 
-  // The poses from `start` to a pose at the spot's centre, facing along `spotYaw` either way;
-  // empty when no way was found.
+  // The poses from `start` to a pose at the spot's centre, facing along `spotYaw` either way,
+  // keeping the settings' margin, or half or a fifth of it where that finds nothing; empty when
+  // no way was found.
   static std::vector<Pose> Plan(const Pose& start, const Vector2& spot, float spotYaw,
                                 const std::vector<Box>& obstacles, const Vehicle& vehicle,
                                 const Settings& settings);
@@ -61,6 +62,11 @@ class ParkingPathPlanner {
   static std::vector<Vector2> FieldRoute(const Pose& start, const Vector2& spot, float spotYaw,
                                          const std::vector<Box>& obstacles, const Vehicle& vehicle,
                                          const Settings& settings, float length);
+
+  // One search with the settings' margin; Plan narrows the margin when this finds nothing.
+  static std::vector<Pose> Search(const Pose& start, const Vector2& spot, float spotYaw,
+                                  const std::vector<Box>& obstacles, const Vehicle& vehicle,
+                                  const Settings& settings);
 
   // Whether the bus's body (with the margin) at `pose` overlaps an obstacle.
   static bool Collides(const Pose& pose, const std::vector<Box>& obstacles, const Vehicle& vehicle,
