@@ -1,5 +1,7 @@
 #include "parking/ParkingModeGPManager.h"
 
+#include "camera/CamMakeObjTransparent.h"
+#include "camera/MoveCamTowardsPlayer.h"
 #include "camera/Torv_Camera.h"
 #include "parking/CollisionChecker.h"
 #include "parking/ParkingLevel.h"
@@ -118,27 +120,31 @@ void ParkingModeGPManager::MakePlayerVehicleReadyForParking() {
   Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
   Torv_Camera* camera = registry ? registry->activeCamera.Get() : nullptr;
   if (!camera) return;
-  if (bus) StartIntroCameraMove(*camera, *bus);
+  auto* seeThrough = camera->GetComponent<CamMakeObjTransparent>();
+  if (!seeThrough) seeThrough = camera->gameObject->AddComponent<CamMakeObjTransparent>();
+  seeThrough->SetSphereCastValues(0.5f, 0.2f, 10.0f, _transMat, _layerMaskForCamObjectTransparency);
+  if (bus) StartIntroCameraMove(*camera);
   if (auto* collider = camera->GetComponent<Collider>()) collider->SetEnabled(false);
 }
 
-// The camera starts at the level's overview point and comes in behind the bus; the bus is
-// released when the rig takes over again.
-void ParkingModeGPManager::StartIntroCameraMove(Torv_Camera& camera, GameObject& bus) {
+// The camera starts at the level's overview point and flies in behind the bus; the fly-in gives
+// the rig and the bus back when it ends.
+void ParkingModeGPManager::StartIntroCameraMove(Torv_Camera& camera) {
   camera.SetEnabled(false);
   if (ParkingLevel* level = ActiveLevel(); level && level->GetCamPosOnStart()) {
     Transform* from = level->GetCamPosOnStart();
     camera.transform->SetPositionAndRotation(from->Position(), from->Rotation());
   }
-  RestartRoutine(_introCo, ReleaseAfterIntro(&camera, &bus));
+  auto* move = camera.GetComponent<MoveCamTowardsPlayer>();
+  if (!move) move = camera.gameObject->AddComponent<MoveCamTowardsPlayer>();
+  move->MoveCamBehindPlayer(camera.GetSmoothFollowCamBehindPlayerPosVector(),
+                            camera.GetSmoothFollowCamLookAtPlayerVector(), kIntroMoveDuration,
+                            kIntroDelay);
+  _introMove = move;
 }
 
-Routine ParkingModeGPManager::ReleaseAfterIntro(Torv_Camera* camera, GameObject* bus) {
-  Ref<Torv_Camera> rig = camera;
-  Ref<GameObject> held = bus;
-  co_await WaitForSeconds(kIntroMoveDuration + kIntroLookDuration);
-  if (rig) rig->SetEnabled(true);
-  if (held) Brake(*held, 0.0f);
+bool ParkingModeGPManager::IsIntroRunning() const {
+  return _introMove && _introMove->IsMoving();
 }
 
 void ParkingModeGPManager::ContinueOnVehicleCrashAsReward() {

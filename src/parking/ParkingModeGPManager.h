@@ -18,6 +18,7 @@ namespace wh {
 
 class Image;
 class Material;
+class MoveCamTowardsPlayer;
 class ParkingLevel;
 class Torv_Camera;
 
@@ -28,9 +29,10 @@ class ParkingModeGPManager : public Behaviour {
   static constexpr float kReverseSpeedLimit = 10.0f;
   static constexpr float kSteerAngleFactor = 1.1f;
   static constexpr float kEngineMaxPitch = 0.6f;
-  // The introductory camera move: flight to behind the bus, then settling, in seconds.
+  // The introductory camera move: a look from the overview point, then the flight to behind
+  // the bus, in seconds.
+  static constexpr float kIntroDelay = 1.5f;
   static constexpr float kIntroMoveDuration = 1.5f;
-  static constexpr float kIntroLookDuration = 1.5f;
   // How far the continue pushes the bus along its length and sideways.
   static constexpr float kPushAlong = 0.5f;
   static constexpr float kPushSideways = 0.25f;
@@ -62,7 +64,7 @@ class ParkingModeGPManager : public Behaviour {
   void ContinueOnVehicleCrashAsReward();
   void MoveVehicle(const Vector3& direction, Transform* player);
   // Whether the bus is still held for the introductory camera move.
-  bool IsIntroRunning() const { return IsRoutineRunning(_introCo); }
+  bool IsIntroRunning() const;
 
  protected:
   void Awake() override;
@@ -70,12 +72,11 @@ class ParkingModeGPManager : public Behaviour {
 
  private:
   void LimitBusForParking(GameObject& bus);
-  void StartIntroCameraMove(Torv_Camera& camera, GameObject& bus);
-  Routine ReleaseAfterIntro(Torv_Camera* camera, GameObject* bus);
+  void StartIntroCameraMove(Torv_Camera& camera);
   void PushClearOfContact(GameObject& bus);
 
   static inline ParkingModeGPManager* instance_ = nullptr;
-  RoutineHandle _introCo;
+  Ref<MoveCamTowardsPlayer> _introMove;
 };
 
 }  // namespace wh

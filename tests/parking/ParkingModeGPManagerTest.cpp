@@ -165,8 +165,10 @@ TEST_F(ParkingModeGPManagerTest, SetUpSpawnsTheLimitedBusHeldWhileTheCameraComes
   links.busToSpawn->AddComponent<VehicleInput>();
   const float steerLock = controller->maxSteerAngle;
   GameObject* rig = BuildCameraRig();
+  rig->SetActive(true);  // as the level manager does when it spawns the bus
   auto* camera = rig->GetComponent<Torv_Camera>();
   Torv_SceneManager::Instance()->activeCamera = camera;
+  Torv_SceneManager::Instance()->RegisterPlayer(links.busToSpawn->transform);
 
   ParkingModeGPManager* manager = MakeManager({plan});
   EXPECT_EQ(manager->_requiredEnvSceneName, "ParkingSceneDay");

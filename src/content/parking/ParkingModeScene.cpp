@@ -1,5 +1,7 @@
 #include "content/parking/ParkingModeScene.h"
 
+#include "content/camera/CollisionWarningCam.h"
+#include "content/camera/SeeThroughLook.h"
 #include "content/level/LevelPanelStyle.h"
 #include "content/parking/ParkingLevelPrefab.h"
 #include "content/ui/UiFactory.h"
@@ -35,6 +37,9 @@ void BuildParkingModeManagerScene(Scene&) {
   GameObject* root = GameObject::Create("ParkingModeGPManager");
   auto* manager = root->AddComponent<ParkingModeGPManager>();
   manager->_parkingImg = BuildParkingLogo();
+  manager->_collisionWarningCamPrefab = CollisionWarningCamPrefab();
+  manager->_transMat = SeeThroughMaterial();
+  manager->_layerMaskForCamObjectTransparency = SeeThroughLayerMask();
 }
 
 void AttachParkingModeToEnvironment(ParkingEnvironment& environment) {
