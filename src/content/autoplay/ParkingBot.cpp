@@ -1,5 +1,7 @@
 #include "content/autoplay/ParkingBot.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -71,10 +73,23 @@ ParkingBot* ParkingBot::DriveBus(GameObject& bus) {
 }
 
 void ParkingBot::Start() {
-  _controller = GetComponent<Torv_CarControllerV3>();
+  AcquireBus();
+}
+
+bool ParkingBot::AcquireBus() {
+  if (_bus) return true;
+  // On the bus itself, or anywhere in the level: then the level's bus.
+  GameObject* bus = GetComponent<Torv_CarControllerV3>() ? gameObject : nullptr;
+  if (!bus) {
+    GamePlayManager* level = GamePlayManager::Instance();
+    bus = level ? level->GetActivePlayer() : nullptr;
+  }
+  if (!bus || !bus->GetComponent<Torv_CarControllerV3>()) return false;
+  _bus = bus->transform;
+  _controller = bus->GetComponent<Torv_CarControllerV3>();
   // The axles from the wheel nodes: the rear one is the turning point going forwards.
   float rear = std::numeric_limits<float>::max(), front = -rear;
-  if (Transform* wheels = transform->Find("WheelColliders")) {
+  if (Transform* wheels = _bus->Find("WheelColliders")) {
     for (int i = 0; i < wheels->ChildCount(); ++i) {
       const float z = wheels->GetChild(i)->LocalPosition().z;
       rear = std::min(rear, z);
@@ -85,18 +100,35 @@ void ParkingBot::Start() {
     _rearAxle = rear;
     _wheelbase = front - rear;
   }
-  if (Transform* upper = transform->Find("Body/Upper")) {
+  if (Transform* upper = _bus->Find("Body/Upper")) {
     if (auto* box = upper->gameObject->GetComponent<BoxCollider>()) _bodySize = box->size();
   }
+  return true;
+}
+
+std::string ParkingBot::Progress() const {
+  static constexpr const char* kPhases[] = {
+      "waiting for the controls", "driving",     "changing gear", "stopping at the spot",
+      "parked, filling the logo", "backing off", "given up"};
+  std::string text = kPhases[static_cast<int>(_phase)];
+  if (_phase == Phase::Drive && !_legs.empty()) {
+    text += fmt::format(" leg {} of {}", _leg + 1, _legs.size());
+  }
+  if (_bus) {
+    const Vector3 at = _bus->Position();
+    text += fmt::format(" at ({:.1f}, {:.1f})", at.x, at.z);
+  }
+  return text + fmt::format(", plan {}", _attempts);
 }
 
 bool ParkingBot::BlockedAhead(bool reverse) const {
   const float way = reverse ? -1.0f : 1.0f;
-  const Vector3 centre = transform->Position() + Vector3::Up() * 1.0f +
-                         transform->Forward() * (way * (_bodySize.z * 0.5f + 1.0f));
+  const Vector3 centre = _bus->Position() + Vector3::Up() * 1.0f +
+                         _bus->Forward() * (way * (_bodySize.z * 0.5f + 1.0f));
   const Vector3 half(_bodySize.x * 0.5f + 0.2f, 0.8f, 0.9f);
-  const auto hits = Physics::OverlapBox(centre, half, transform->Rotation(), Physics::kAllLayers,
-                                        QueryTriggerInteraction::Ignore, GetComponent<Rigidbody>());
+  const auto hits = Physics::OverlapBox(centre, half, _bus->Rotation(), Physics::kAllLayers,
+                                        QueryTriggerInteraction::Ignore,
+                                        _bus->gameObject->GetComponent<Rigidbody>());
   return !hits.empty();
 }
 
@@ -114,10 +146,10 @@ void ParkingBot::OnDisable() {
 
 void ParkingBot::Update() {
   _controls = Torv_MobileButtons::Instance();
-  if (!_controls || !_controller) return;
+  if (!_controls || !AcquireBus() || !_controller) return;
   const float speed = std::fabs(_controller->speed());
   // Crashed: the bus is held until the player continues; then it backs away from what it hit.
-  if (auto* checker = GetComponent<CollisionChecker>()) {
+  if (auto* checker = _bus->gameObject->GetComponent<CollisionChecker>()) {
     if (checker->OneTimeCollision) {
       _crashed = true;
       HoldStill();
@@ -140,7 +172,7 @@ void ParkingBot::Update() {
         return;
       }
       // Put on a bus that has already hit something: clear of it first.
-      auto* checker = GetComponent<CollisionChecker>();
+      auto* checker = _bus->gameObject->GetComponent<CollisionChecker>();
       if (checker && checker->GetHitCountForParking() > 0 && checker->HasContactPoint()) {
         BackOffThenPlan(kClearDistance, BackOffReversing(*checker));
         return;
@@ -225,10 +257,10 @@ void ParkingBot::MakePlan() {
   vehicle.halfLength = _bodySize.z * 0.5f;
   // A little short of the lock: the bus's own steering lags the wheel.
   vehicle.maxSteer = _controller->maxSteerAngle * 0.85f;
-  const Vector3 root = transform->Position();
-  const ParkingPathPlanner::Pose start{root.x, root.z, transform->EulerAngles().y};
+  const Vector3 root = _bus->Position();
+  const ParkingPathPlanner::Pose start{root.x, root.z, _bus->EulerAngles().y};
   const Vector3 centre = spot->transform->Position();
-  const auto obstacles = ParkingPathPlanner::CollectObstacles(gameObject);
+  const auto obstacles = ParkingPathPlanner::CollectObstacles(_bus->gameObject);
   const auto way =
       ParkingPathPlanner::Plan(start, {centre.x, centre.z}, spot->transform->EulerAngles().y,
                                obstacles, vehicle, ParkingPathPlanner::Settings{});
@@ -323,12 +355,12 @@ bool ParkingBot::PlanLevelWay() {
 void ParkingBot::PlanStraightIn() {
   const Vector3 centre = spot->transform->Position();
   const Vector3 axis = FlatDirection(spot->transform->Forward());
-  const Vector3 root = transform->Position();
-  const Vector3 forward = FlatDirection(transform->Forward());
+  const Vector3 root = _bus->Position();
+  const Vector3 forward = FlatDirection(_bus->Forward());
   const Vector3 entry = Vector3::Dot(root - centre, axis) > 0.0f ? -axis : axis;
   const bool reverse = Vector3::Dot(forward, entry) < -0.2f;
   const float yaw = std::atan2(entry.x, entry.z) * kRadToDeg + (reverse ? 180.0f : 0.0f);
-  AddLeg({root, centre}, {transform->EulerAngles().y, yaw}, reverse);
+  AddLeg({root, centre}, {_bus->EulerAngles().y, yaw}, reverse);
 }
 
 void ParkingBot::AddLeg(const std::vector<Vector3>& roots, const std::vector<float>& yaws,
@@ -367,12 +399,12 @@ ParkingBot::TrackPoint ParkingBot::Project(Leg& leg, const Vector3& ref) {
 }
 
 float ParkingBot::PursuitSteer(Leg& leg) {
-  const Vector3 forward = FlatDirection(transform->Forward());
-  const Vector3 right = FlatDirection(transform->Right());
+  const Vector3 forward = FlatDirection(_bus->Forward());
+  const Vector3 right = FlatDirection(_bus->Right());
   // The rear axle follows the track both ways; going backwards, steering right swings the tail
   // to the right, which seen from the tail is a left turn.
   const float axle = _rearAxle;
-  const Vector3 ref = Flat(transform->Position()) + forward * axle;
+  const Vector3 ref = Flat(_bus->Position()) + forward * axle;
   const Vector3 heading = leg.reverse ? -forward : forward;
   const Vector3 side = leg.reverse ? -right : right;
   // The nearest point of the track, then lookAhead further along it.
@@ -403,7 +435,7 @@ float ParkingBot::PursuitSteer(Leg& leg) {
 float ParkingBot::Remaining(const Leg& leg) const {
   // Along the track while the last stretch is still ahead, then straight to the end point
   // (negative once past it).
-  const float straight = Vector3::Dot(leg.endRoot - Flat(transform->Position()), leg.travel);
+  const float straight = Vector3::Dot(leg.endRoot - Flat(_bus->Position()), leg.travel);
   const size_t lastStretch = leg.track.size() >= 3 ? leg.track.size() - 3 : 0;
   if (leg.progress >= lastStretch) return straight;
   float ahead = 0.0f;
@@ -413,15 +445,15 @@ float ParkingBot::Remaining(const Leg& leg) const {
 }
 
 bool ParkingBot::StandsAligned() const {
-  const float distance = Vector3::Distance(spot->transform->Position(), transform->Position());
-  const float dot = Vector3::Dot(spot->transform->Forward(), transform->Forward());
+  const float distance = Vector3::Distance(spot->transform->Position(), _bus->Position());
+  const float dot = Vector3::Dot(spot->transform->Forward(), _bus->Forward());
   return distance < kParkedDistance && std::fabs(dot) > kParkedDot;
 }
 
 bool ParkingBot::BackOffReversing(const CollisionChecker& checker) const {
   // The contact's normal points from what was hit towards the bus.
   if (!checker.HasContactPoint()) return !DrivingReverse();
-  return Vector3::Dot(transform->Forward(), checker.GetCollisionContact().normal) < 0.0f;
+  return Vector3::Dot(_bus->Forward(), checker.GetCollisionContact().normal) < 0.0f;
 }
 
 bool ParkingBot::DrivingReverse() const {
@@ -532,11 +564,11 @@ void RegisterParkingBotCommands() {
       "parking.autopark", "the parking bot drives the running level's bus into the spot",
       [](const std::vector<std::string>&) {
         GamePlayManager* level = GamePlayManager::Instance();
-        GameObject* bus = level ? level->GetActivePlayer() : nullptr;
-        if (!bus || !UiModeSelection::IsParking(MainMenuManager::SelectedMode)) {
-          return ConsoleResult{false, "no parking level with a bus is running"};
+        if (!level || !UiModeSelection::IsParking(MainMenuManager::SelectedMode)) {
+          return ConsoleResult{false, "no parking level is running"};
         }
-        ParkingBot::DriveBus(*bus);
+        // On the level's host object, as an automatic run puts it: it finds the level's bus.
+        if (!level->GetComponent<ParkingBot>()) level->gameObject->AddComponent<ParkingBot>();
         return ConsoleResult{true, "the parking bot drives"};
       });
 }

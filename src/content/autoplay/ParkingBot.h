@@ -6,6 +6,7 @@
 // mark, or is continued after a crash, plans again from where it stands.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -35,8 +36,11 @@ class ParkingBot : public Behaviour {
 
   Phase phase() const { return _phase; }
   int attempts() const { return _attempts; }
+  // Where the bot is in its level, for a message when a run ends early.
+  std::string Progress() const;
 
-  // Puts a bot on the level's bus, or answers the one already there.
+  // Puts a bot on the level's bus, or answers the one already there. A bot put on any other
+  // object drives the level's bus once there is one.
   static ParkingBot* DriveBus(GameObject& bus);
 
  protected:
@@ -63,6 +67,8 @@ class ParkingBot : public Behaviour {
     float distance;
   };
 
+  // The bus driven: this object when it is a bus, else the level's bus.
+  bool AcquireBus();
   void MakePlan();
   // The level's own way, when it has one: forward along its points, backing up the last stretch
   // when the level says so.
@@ -104,6 +110,7 @@ class ParkingBot : public Behaviour {
   float _wheelbase = 6.0f;
   float _rearAxle = -3.0f;  // along the bus from its root (m)
   Vector3 _bodySize{2.55f, 2.0f, 12.0f};
+  Ref<Transform> _bus;
   Ref<Torv_CarControllerV3> _controller;
   Ref<Torv_MobileButtons> _controls;
   // The finger on the wheel: pressed, its angle round the wheel's centre (0 up, 90 right) now
