@@ -152,11 +152,12 @@ void ParkingModeGPManager::ContinueOnVehicleCrashAsReward() {
   if (!level) return;
   level->HideCrashPanel();
   GameObject* bus = level->LevelActiveBus();
-  if (!bus) return;
-  PushClearOfContact(*bus);
-  Brake(*bus, 0.0f);
+  if (bus) {
+    PushClearOfContact(*bus);
+    Brake(*bus, 0.0f);
+  }
   level->RestartCommercialBreak();
-  if (auto* sounds = bus->GetComponent<BusWarningSounds>())
+  if (auto* sounds = bus ? bus->GetComponent<BusWarningSounds>() : nullptr)
     sounds->EnableReverseAndWarningSources();
 }
 
