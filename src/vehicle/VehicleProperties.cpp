@@ -28,16 +28,21 @@ void VehicleProperties::Start() {
   _vehicle = GetComponent<Torv_CarControllerV3>();
   _isRainyMode = MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy;
   vParticleEffects = GetComponent<VParticleEffects>();
-  if (Renderer* body = vehicleBody.Get()) {
-    glassMaterial = body->GetMaterial(static_cast<size_t>(glassMaterialIndex));
-    if (glassMaterial) {
-      orgGlassColorAlpha = glassMaterial->color.a;
-    } else {
-      Log::Warning("{}: the body has no material {} for the glass", gameObject->name,
-                   glassMaterialIndex);
-    }
-  }
+  TakeGlass();
   ApplyWeather();
+}
+
+// Once: a view set before the first frame (a still picture) takes the glass itself.
+void VehicleProperties::TakeGlass() {
+  Renderer* body = vehicleBody.Get();
+  if (glassMaterial || !body) return;
+  glassMaterial = body->GetMaterial(static_cast<size_t>(glassMaterialIndex));
+  if (glassMaterial) {
+    orgGlassColorAlpha = glassMaterial->color.a;
+  } else {
+    Log::Warning("{}: the body has no material {} for the glass", gameObject->name,
+                 glassMaterialIndex);
+  }
 }
 
 void VehicleProperties::ApplyWeather() {
@@ -60,6 +65,7 @@ void VehicleProperties::ApplyWeather() {
 
 void VehicleProperties::ApplyCamChangeSettings(int intCamCount) {
   const bool inside = intCamCount != 0;
+  TakeGlass();
   if (glassMaterial) glassMaterial->color.a = inside ? 0.0f : orgGlassColorAlpha;
   Show(_rainStuff, inside);
   Show(_driver, intCamCount != 1);
@@ -67,6 +73,7 @@ void VehicleProperties::ApplyCamChangeSettings(int intCamCount) {
   Show(_sideMirrors, inside);
   Show(_lights, !inside);
   Show(_exteriorBody, !inside);
+  if (!vParticleEffects) vParticleEffects = GetComponent<VParticleEffects>();
   VParticleEffects* effects = vParticleEffects.Get();
   if (!effects) return;
   if (GameObject* wheel = _steeringInt.Get()) {

@@ -76,6 +76,7 @@ class VehicleProperties : public Behaviour {
   void Update() override;
 
  private:
+  void TakeGlass();
   void ApplyWeather();
   void CheckWheelSpray();
 };

@@ -81,14 +81,14 @@ ParticleSystem* AddSpray(Transform* parent, const std::string& name, const Vecto
   ps->playOnAwake = false;
   ps->looping = false;
   ps->duration = 1.0f;
-  ps->startLifetime = {0.5f, 0.9f};
+  ps->startLifetime = {0.6f, 1.0f};
   ps->startSpeed = {2.0f, 4.0f};
-  ps->startSize = {0.25f, 0.45f};
+  ps->startSize = {0.35f, 0.6f};
   ps->startRotation = {0.0f, 360.0f};
   ps->startColor = color;
   ps->gravityModifier = 0.6f;
   ps->maxParticles = 120;
-  ps->rateOverTime = 45.0f;
+  ps->rateOverTime = 60.0f;
   ps->shape = ParticleSystem::Shape::Cone;
   ps->shapeRadius = 0.15f;
   ps->shapeAngle = 20.0f;
@@ -103,8 +103,8 @@ void AddWheelSpray(GameObject& bus, const BusSettings& s, VehicleProperties& pro
   const auto [front, rear] = std::minmax_element(
       s.axles.begin(), s.axles.end(), [](const BusAxle& a, const BusAxle& c) { return a.z > c.z; });
   GameObject* group = GameObject::Create("WheelSpray", bus.transform);
-  const SprayLook looks[] = {{"Day", {0.86f, 0.89f, 0.93f, 0.45f}},
-                             {"Night", {0.5f, 0.55f, 0.64f, 0.35f}}};
+  const SprayLook looks[] = {{"Day", {0.9f, 0.92f, 0.95f, 0.55f}},
+                             {"Night", {0.62f, 0.66f, 0.74f, 0.5f}}};
   for (const SprayLook& look : looks) {
     auto& set =
         look.name[0] == 'D' ? properties._dayFourWheelsRainPS : properties._nightFourWheelsRainPS;
@@ -133,7 +133,7 @@ void AddDrops(Transform* parent, const char* name, const Vector3& at, const Vect
   ps->startLifetime = {3.0f, 6.0f};
   ps->startSpeed = {0.02f, 0.12f};
   ps->startSize = {0.025f, 0.06f};
-  ps->startColor = Color{0.78f, 0.84f, 0.95f, 0.55f};
+  ps->startColor = Color{0.72f, 0.8f, 0.92f, 0.4f};
   ps->maxParticles = 250;
   ps->rateOverTime = 40.0f;
   ps->shape = ParticleSystem::Shape::Box;
