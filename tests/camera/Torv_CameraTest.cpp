@@ -81,6 +81,9 @@ TEST_F(Torv_CameraTest, EveryViewChangeShowsThePlayerBusItsViewsParts) {
   }
   rig->SetCameraToMode(Mode::AttachTo2nd);
   EXPECT_EQ(view(), 2);
+  rig->SetCameraToMode(Mode::LookAt);
+  EXPECT_EQ(view(), 0);
+  rig->SetCameraToMode(Mode::AttachTo2nd);
   rig->ChangeCamToUserSelected();
   EXPECT_EQ(view(), 0);
   rig->SetCameraToMode(Mode::AttachTo);
