@@ -238,5 +238,18 @@ TEST(VehiclePropertiesTest, RainyMirrorsGetTheirMaterialsOnTheGlass) {
             right);
 }
 
+TEST(VehiclePropertiesTest, TheCameraHeightNodeMovesAlongItsOwnUp) {
+  PropsBus b;
+  Transform* height = GameObject::Create("CamTargetY", b.bus->transform)->transform;
+  height->SetLocalPosition({0.0f, 1.0f, 0.0f});
+  height->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  b.props->_camTargetY = height;
+  b.props->SetCamTargetYOffset(2.0f);
+  const Vector3 moved = height->Position() - Vector3(0.0f, 1.0f, 0.0f);
+  EXPECT_LT((moved - height->Up() * 2.0f).Magnitude(), 1e-5f);
+  EXPECT_NEAR(moved.y, 0.0f, 1e-5f) << "its up is the bus's side, not the world's";
+  EXPECT_EQ(b.props->GetCamTargetY(), height);
+}
+
 }  // namespace
 }  // namespace wh
