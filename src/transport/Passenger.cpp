@@ -120,6 +120,7 @@ Routine Passenger::SeatRoutine(Transform* seats) {
   transform->SetPositionAndRotation(seat->Position(), seat->Rotation());
   _isTravelingInUpperDeck = !lowerDeck;
   SetAnimState(Sit, 0.3f);
+  seated_ = true;
   if (_isLastPassenger) {
     _isLastPassenger = false;
     if (BusTerminalManager* manager = BusTerminalManager::Instance()) {
@@ -137,6 +138,7 @@ void Passenger::SetMyParent(Transform* parent) {
 void Passenger::DropMe() {
   SetColliderEnabled(true);
   _passengerDeparturing = false;
+  seated_ = false;
   if (_myAnimator) _myAnimator->SetEnabled(true);
   SetAnimState(Walk, 0.0f);
   transform->SetLocalPosition(_myPosWhileGoingBack);

@@ -41,6 +41,8 @@ class Passenger : public Behaviour {
 
   PassengerType GetPassengerType() const { return passengerType; }
   bool CheckIfPassengerIsTravelingInUpperDeck() const { return _isTravelingInUpperDeck; }
+  // In its seat, from sitting down until it is dropped.
+  bool IsSeated() const { return seated_; }
   void SetAnimState(AnimationState animState, float blendingTime);
   void DepartureMe(WaypointsGroup* myPathToBus);
   void UseStaris();
@@ -60,6 +62,8 @@ class Passenger : public Behaviour {
   Routine SeatRoutine(Transform* seats);
   WaypointsTraveler* Traveler() const;
   void SetColliderEnabled(bool enabled);
+
+  bool seated_ = false;
 };
 
 }  // namespace wh

@@ -55,7 +55,7 @@ int Terminal::FreeSlots() const {
 Routine Terminal::SpawnRoutine(int amount) {
   co_await WaitForSeconds(1.0);
   BusTerminalManager* manager = BusTerminalManager::Instance();
-  if (!manager || manager->passengerTemplates.empty()) {
+  if (!manager || manager->PassenegrsToSpawn.empty()) {
     Log::Error("Stop {} has no passenger templates to spawn from", gameObject->name);
     co_return;
   }

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/NumberParsing.h"
 #include "platform/physics/Rigidbody.h"
+#include "transport/AutoParkConsoleCommands.h"
 #include "transport/BusPickDropDataHolder.h"
 #include "transport/BusTerminalManager.h"
 #include "transport/Terminal.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* kToStop = "stops.bus-to-stop";
 constexpr const char* kBoard = "stops.board";
 constexpr const char* kSeated = "stops.expect-seated";
+constexpr const char* kReached = "stops.reached";
 
 using Args = std::vector<std::string>;
 
@@ -69,6 +71,15 @@ ConsoleResult ExpectSeated(const Args& args) {
   return {ok, fmt::format("{} of {} travelling passengers seated", seated, travelling)};
 }
 
+// What the stop approach reports once it has brought the bus to rest in the bay.
+ConsoleResult Reached(const Args&) {
+  BusTerminalManager* manager = BusTerminalManager::Instance();
+  Terminal* stop = manager ? manager->BusCurrentTerminal.Get() : nullptr;
+  if (!stop) return {false, "the bus has not entered a stop"};
+  manager->BusReachedAtTerminal();
+  return {true, fmt::format("bus at rest at {}", stop->gameObject->name)};
+}
+
 }  // namespace
 
 void RegisterTransportConsoleCommands() {
@@ -77,11 +88,15 @@ void RegisterTransportConsoleCommands() {
   console.Register(kBoard, "boards the waiting passengers of the stop the bus is at", Board);
   console.Register(kSeated, "fails unless COUNT (or all) travelling passengers sit on the bus",
                    ExpectSeated);
+  console.Register(kReached, "the bus is at rest in the stop it entered: the door cycle begins",
+                   Reached);
+  RegisterAutoParkConsoleCommands();
 }
 
 void UnregisterTransportConsoleCommands() {
   Console& console = Engine::Current().GetConsole();
-  for (const char* name : {kToStop, kBoard, kSeated}) console.Unregister(name);
+  for (const char* name : {kToStop, kBoard, kSeated, kReached}) console.Unregister(name);
+  UnregisterAutoParkConsoleCommands();
 }
 
 }  // namespace wh

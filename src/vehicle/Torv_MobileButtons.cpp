@@ -10,6 +10,7 @@
 #include "services/AnalyticsInitializer.h"
 #include "state/MainMenuManager.h"
 #include "state/ProgressStore.h"
+#include "vehicle/BusDoorCycle.h"
 #include "vehicle/CameraRigControls.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
@@ -252,7 +253,9 @@ void Torv_MobileButtons::IndicatorPress(int ind) {
   }
 }
 
-void Torv_MobileButtons::OpenBusDoors() {}
+void Torv_MobileButtons::OpenBusDoors() {
+  if (BusDoorCycle* cycle = BusDoorCycle::Instance()) cycle->DoorBtnPressed();
+}
 
 void Torv_MobileButtons::ActiveBusDoorBtn(bool open) {
   GameObject* door = BusDoorBtn.Get();

@@ -184,6 +184,7 @@ TEST_F(PassengerTest, ADroppedPassengerWalksOutInReverseThenOffAlongTheStopsPath
   engine.RunFor(0.5);
   ASSERT_EQ(p->transform->Parent(), bus->transform);
 
+  manager->_passengersDropList.emplace_back(p->gameObject);
   p->_isLastPassenger = true;
   p->DropMe();
   EXPECT_EQ(p->transform->Parent(), nullptr);
@@ -196,7 +197,7 @@ TEST_F(PassengerTest, ADroppedPassengerWalksOutInReverseThenOffAlongTheStopsPath
   BusStairs* entrance = Volume(false, false, false, true);
   entrance->OnTriggerExit(Body(p));
   EXPECT_EQ(manager->LastPassengerUnboardedReports(), 1);
-  EXPECT_TRUE(manager->PassengersTravellingOnBus.empty());
+  EXPECT_TRUE(manager->_passengersDropList.empty());
   EXPECT_EQ(p->GetComponent<WaypointsTraveler>()->GetWaypointsGroup(),
             stop->_passengerArrivalRandomPath.Get());
   engine.RunFor(1.0);

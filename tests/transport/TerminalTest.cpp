@@ -96,7 +96,7 @@ TEST_F(TerminalTest, MorePassengersThanTemplatesRepeatTheShuffledOrder) {
   EXPECT_EQ(names[3], names[0]);
   EXPECT_EQ(names[4], names[1]);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.begin() + 3).size(), 3u);
-  EXPECT_EQ(stop->totalPassenegrsToSpawn, &manager->passengerTemplates);
+  EXPECT_EQ(stop->totalPassenegrsToSpawn, &manager->PassenegrsToSpawn);
   EXPECT_EQ(stop->totalPassenegrsToSpawn->front().name, names[0]);
 }
 

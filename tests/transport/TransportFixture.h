@@ -39,9 +39,9 @@ class TransportFixture {
   }
 
   void UseTemplates(int count) {
-    manager->passengerTemplates.clear();
+    manager->PassenegrsToSpawn.clear();
     for (int i = 0; i < count; ++i) {
-      manager->passengerTemplates.push_back(PassengerTemplate(fmt::format("P{}", i)));
+      manager->PassenegrsToSpawn.push_back(PassengerTemplate(fmt::format("P{}", i)));
     }
   }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "transport/AutoParkMe.h"
 
 namespace wh {
 
@@ -56,6 +57,7 @@ void AddBusCollisionChecks(GameObject& bus) {
                                 {body.x + 1.0f, 3.0f, kReach});
   remover->AddComponent<TrafficRemover>();
   remover->SetActive(false);
+  if (auto* autoPark = bus.GetComponent<AutoParkMe>()) autoPark->trafficRemover = remover;
 }
 
 }  // namespace wh

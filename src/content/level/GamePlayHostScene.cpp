@@ -22,6 +22,7 @@
 #include "game/DrivingModeGpManager.h"
 #include "game/GamePlayManager.h"
 #include "game/LoadingScreen.h"
+#include "game/PickDropEnvScenesManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/Text.h"
 #include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
+#include "vehicle/Torv_MobileButtons.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VehicleInput.h"
 
@@ -192,6 +194,11 @@ void BuildGamePlayHostScene(Scene&) {
   manager->_uiCanvas = hud;
   manager->_uiToHideOnTerminal.push_back(hud);
   DrivingPanel::Build(hud->transform);
+  // The door button is pressed at the stops, where the driving HUD is hidden: it sits on the
+  // canvas right above the HUD, still under every panel built after it.
+  if (Torv_MobileButtons* controls = DrivingPanel::Controls(hud)) {
+    controls->BusDoorBtn->transform->SetParent(canvas->transform, false);
+  }
   ui::MakeText("LevelInfo", hud,
                fmt::format("{} LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
                            MainMenuManager::LevelNo + 1),
@@ -275,7 +282,9 @@ void BuildProvisionalModeManagerScene(Scene&) {
 void BuildDrivingModeManagerScene(Scene&) {
   // The world's parts (traffic, lights, minimap, walkers, levels) come with the environment
   // scene this manager adds.
-  GameObject::Create("DrivingModeGpManager")->AddComponent<DrivingModeGpManager>();
+  GameObject* manager = GameObject::Create("DrivingModeGpManager");
+  manager->AddComponent<DrivingModeGpManager>();
+  manager->AddComponent<PickDropEnvScenesManager>();
 }
 
 void RegisterGamePlayScenes(Engine& engine, WorldBuilder city, WorldBuilder offroad) {

@@ -1,6 +1,7 @@
 #include "content/level/LevelCollisionLinks.h"
 
 #include "game/GamePlayManager.h"
+#include "transport/BusTerminalManager.h"
 #include "transport/PickDropScenesUIManager.h"
 
 namespace wh {
@@ -18,6 +19,11 @@ void LevelCollisionLinks::ShowCrashPanel() {
 void LevelCollisionLinks::ReduceStarBar(float amount) {
   if (PickDropScenesUIManager* hud = PickDropScenesUIManager::Instance())
     hud->ReduceStarBar(amount);
+}
+
+float* LevelCollisionLinks::PassengerMoodBar() {
+  BusTerminalManager* stops = BusTerminalManager::Instance();
+  return stops ? &stops->passengerMoodBar : nullptr;
 }
 
 }  // namespace wh

@@ -1,6 +1,7 @@
 // Answers the bus's collision checks for the level manager (its active bus and its crash panel)
-// and the driving display (its skill bar). The commercial break's countdown, the sounds and the
-// passengers' mood are not in the game yet, so those calls keep the defaults that skip them.
+// the driving display (its skill bar) and the stops' manager (the passengers' mood). The
+// commercial break's countdown and the sounds are not in the game yet, so those calls keep the
+// defaults that skip them.
 #pragma once
 
 #include "parking/CollisionCheckLinks.h"
@@ -13,6 +14,7 @@ class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
   GameObject* LevelActiveBus() override;
   void ShowCrashPanel() override;
   void ReduceStarBar(float amount) override;
+  float* PassengerMoodBar() override;
 
   void OnEnable() override { CollisionCheckLinks::Install(this); }
   void OnDisable() override { CollisionCheckLinks::Uninstall(this); }

@@ -84,10 +84,10 @@ void BuildGauges(PickDropScenesUIManager& display, GameObject* hud) {
 }
 
 void BuildDialogueBox(PickDropScenesUIManager& display, GameObject* hud) {
-  // Under the level caption and above the strip's top, so it covers neither the bus nor the
-  // hints in the middle of the view.
+  // Just above the door button: the top of the view belongs to the commercial break's pop-up
+  // and the camera and parking hints, which may all show while a conversation runs.
   GameObject* box =
-      Hidden(ui::MakeBoxPanel("DialogueBox", hud, At(0.5f, 1.0f, 0, -116, 860, 62), kBacking));
+      Hidden(ui::MakeBoxPanel("DialogueBox", hud, At(0.5f, 0.0f, 0, 410, 860, 62), kBacking));
   auto* dialogue = hud->AddComponent<PassengerDriverDialogueSystem>();
   dialogue->_dialogueText = ui::MakeText("Line", box, "", At(0.5f, 0.5f, 0, 0, 840, 60), 26);
   dialogue->_dialogues = DialogueLibrary::LoadAll(Engine::Current().Resources()).dialogues;

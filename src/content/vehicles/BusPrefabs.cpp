@@ -13,11 +13,13 @@
 #include "content/vehicles/BusInterior.h"
 #include "content/vehicles/BusLivery.h"
 #include "content/vehicles/BusShape.h"
+#include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/LensFlare.h"
+#include "transport/AutoParkMe.h"
 #include "transport/BusPickDropDataHolder.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/VParticleEffects.h"
@@ -60,6 +62,18 @@ void AddIndicatorEffects(GameObject& bus) {
     for (Transform* glow : lamps->Children())
       if (auto* flare = glow->GetComponent<LensFlare>()) flares->push_back(flare);
   }
+}
+
+// The stop approach, with this bus's pedal values; it hides the level's driving display.
+void AddAutoPark(GameObject& bus, const BusSettings& s) {
+  auto* autoPark = bus.AddComponent<AutoParkMe>();
+  autoPark->_autoParkSpeed = s.autoParkSpeed;
+  autoPark->_autoParkBrake = s.autoParkBrake;
+  autoPark->_autoParkSpeedOffroad = s.autoParkSpeedOffroad;
+  autoPark->_autoParkBrakeOffroad = s.autoParkBrakeOffroad;
+  autoPark->updateUIOnTerminal = [](bool show) {
+    if (GamePlayManager* level = GamePlayManager::Instance()) level->UpdateUIOnTerminal(show);
+  };
 }
 
 }  // namespace
@@ -155,6 +169,7 @@ GameObject* BuildBus(const BusSettings& s) {
 
   AddIndicatorEffects(*root);
   root->AddComponent<BusCabView>();
+  AddAutoPark(*root, s);
   ApplyControllerSettings(s.controller, *controller);
   controller->ValidateSettings();
   return root;

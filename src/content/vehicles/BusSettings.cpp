@@ -34,6 +34,13 @@ constexpr FloatSetting<BusSettings> kWheel[] = {
     {"spring", &BusSettings::spring, {10000.0, 2000000.0}},
     {"damper", &BusSettings::damper, {0.0, 200000.0}},
 };
+// Pedal positions, 0 to 1.
+constexpr FloatSetting<BusSettings> kAutoPark[] = {
+    {"speed", &BusSettings::autoParkSpeed, {0.0, 1.0}},
+    {"brake", &BusSettings::autoParkBrake, {0.05, 1.0}},
+    {"speedOffroad", &BusSettings::autoParkSpeedOffroad, {0.0, 1.0}},
+    {"brakeOffroad", &BusSettings::autoParkBrakeOffroad, {0.05, 1.0}},
+};
 constexpr FlagSetting<BusAxle> kAxleFlags[] = {
     {"steer", &BusAxle::steer},
     {"drive", &BusAxle::drive},
@@ -48,10 +55,11 @@ constexpr double kGravity = 9.81;
 const json kNoRecord = json::object();
 
 constexpr std::string_view kTopKeys[] = {"about", "buses"};
-constexpr std::string_view kBusKeys[] = {"name", "length", "width", "height",    "groundClearance",
-                                         "mass", "wheel",  "axles", "controller"};
+constexpr std::string_view kBusKeys[] = {"name", "length", "width", "height",     "groundClearance",
+                                         "mass", "wheel",  "axles", "controller", "autoPark"};
 constexpr std::string_view kWheelKeys[] = {"radius", "mass", "suspensionDistance", "spring",
                                            "damper"};
+constexpr std::string_view kAutoParkKeys[] = {"speed", "brake", "speedOffroad", "brakeOffroad"};
 constexpr std::string_view kAxleKeys[] = {"z", "track", "steer", "drive", "brake", "handbrake"};
 
 // The bus records of buses.json, or nullopt (logged) when the file cannot give any.
@@ -159,6 +167,11 @@ BusSettings ParseBus(const json& record, std::string name) {
     s.axles = BuiltInAxles(s.length);
   }
   LimitSuspension(wheelReader, s);
+  if (const json* autoPark = bus.Object("autoPark")) {
+    SettingsReader reader = bus.Nested(bus.Item() + " autoPark", *autoPark);
+    reader.WarnUnknownKeys(kAutoParkKeys);
+    reader.Read(s, kAutoPark);
+  }
   if (const json* controller = bus.Object("controller")) {
     SettingsReader reader = bus.Nested(bus.Item() + " controller", *controller);
     s.controller = ReadControllerSettings(reader);

@@ -34,6 +34,11 @@ struct BusSettings {
   float spring = 400000.0f;
   float damper = 40000.0f;
   std::vector<BusAxle> axles;
+  // The stop approach's throttle and brake, in city and off-road levels.
+  float autoParkSpeed = 0.45f;
+  float autoParkBrake = 0.6f;
+  float autoParkSpeedOffroad = 0.55f;
+  float autoParkBrakeOffroad = 0.7f;
   // Applied over the controller's own defaults.
   std::vector<ControllerSetting> controller;
 

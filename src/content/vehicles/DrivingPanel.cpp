@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/vehicles/ButtonKeyShortcut.h"
+#include "content/vehicles/IndicatorButtonLamp.h"
 #include "content/vehicles/SteeringWheelLook.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -200,16 +201,18 @@ void BuildSteering(Torv_MobileButtons& panel, GameObject* root) {
 
 void BuildIndicators(Torv_MobileButtons& panel, GameObject* root) {
   Torv_MobileButtons* p = &panel;
+  using Lamp = Torv_SceneManager::Indicator;
   struct Indicator {
     const char* name;
     int ind;
     float x;
     int arrow;  // 0: the hazard's two arrows
     Key key;
+    Lamp lightsOn;
   };
-  const Indicator indicators[] = {{"IndicatorLeft", 1, -150.0f, -1, Key::Z},
-                                  {"IndicatorHazard", 3, 0.0f, 0, Key::H},
-                                  {"IndicatorRight", 2, 150.0f, 1, Key::X}};
+  const Indicator indicators[] = {{"IndicatorLeft", 1, -150.0f, -1, Key::Z, Lamp::left},
+                                  {"IndicatorHazard", 3, 0.0f, 0, Key::H, Lamp::all},
+                                  {"IndicatorRight", 2, 150.0f, 1, Key::X, Lamp::right}};
   for (const Indicator& i : indicators) {
     const int ind = i.ind;
     Button* button = PanelButton(i.name, nullptr, root, {0.5f, 0.0f}, {i.x, 80.0f},
@@ -226,6 +229,13 @@ void BuildIndicators(Torv_MobileButtons& panel, GameObject* root) {
       arrow("Arrow", i.arrow, 0.0f);
     }
     Shortcut(button->gameObject, {i.key});
+    auto* lamp = button->gameObject->AddComponent<IndicatorButtonLamp>();
+    lamp->lightsOn = i.lightsOn;
+    std::vector<Image*> bars;
+    button->gameObject->GetComponentsInChildren<Image>(bars, true);
+    for (Image* bar : bars) {
+      if (bar->gameObject != button->gameObject) lamp->arrows.emplace_back(bar);
+    }
   }
 }
 

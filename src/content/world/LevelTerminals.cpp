@@ -3,16 +3,20 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <optional>
 
 #include "content/people/PassengerTemplates.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "state/ITriggerInteractions.h"
+#include "transport/AutoParkMe.h"
+#include "transport/AutoParkingCollider.h"
 #include "transport/BusTerminalManager.h"
 #include "transport/CountMeAsTerminal.h"
 #include "transport/PickDropScenesUIManager.h"
@@ -26,6 +30,22 @@ constexpr int kSlotsPerRow = 5;
 constexpr float kSlotSpacing = 1.2f;
 // The approach starts this far behind the stop, along the road.
 constexpr float kApproachLength = 15.0f;
+// The bus is put down this high above the road there, to settle on its wheels.
+constexpr float kStartLift = 0.5f;
+// The guidance triggers, as distances from the approach start: the first lies under the nose
+// of a bus put down at the start (so a climb's throttle applies from rest), the others meet
+// the nose one after another, a short burst of throttle at the third and the brake at the
+// fourth bringing it to rest about the bay. Each reaches well above and below the line, for
+// stops on a slope.
+struct GuidanceStep {
+  float along;
+  float speedBooster;
+};
+constexpr GuidanceStep kGuidance[] = {{5.0f, 0.1f}, {10.0f, 0.0f}, {18.5f, 0.0f}, {19.5f, 0.0f}};
+constexpr Vector3 kGuidanceSize{5.0f, 8.0f, 1.0f};
+// Throttle added on an uphill approach per unit of grade, so that a bus starting from rest on
+// the slope still gathers speed (downhill, gravity does it).
+constexpr float kThrottlePerGrade = 8.0f;
 constexpr int kMinWaiting = 2;
 constexpr int kMaxWaiting = 4;
 
@@ -92,12 +112,79 @@ Terminal::TerminalState StateAt(size_t index, size_t count) {
   return index + 1 == count ? Terminal::DropOnly : Terminal::PickAndDrop;
 }
 
+// The chain of guidance triggers between the approach start and the bay: straight along the
+// stop's heading, so each keeps the wheels straight. Only the first is awake; each wakes the
+// next as the bus enters it.
+GameObject* BuildGuidance(Transform* terminal, Transform* start, Transform* bay) {
+  GameObject* guidance = GameObject::Create("AutoParkingGuidanceColliders", terminal);
+  const Vector3 from = start->Position();
+  const Vector3 to = bay->Position();
+  const Vector3 line = to - from;
+  const float length = line.Magnitude();
+  const float run = Vector3{line.x, 0.0f, line.z}.Magnitude();
+  const float climb = run > 0.0f ? Mathf::Max(0.0f, (line.y + kStartLift) / run) : 0.0f;
+  const int layer = Engine::Current().GetLayers().NameToLayer("Terminal");
+  for (size_t i = 0; i < std::size(kGuidance); ++i) {
+    GameObject* step =
+        GameObject::Create(fmt::format("GuidanceTrigger{}", i + 1), guidance->transform);
+    step->tag = ITriggerInteractions::kTag;
+    step->layer = layer;
+    const float t = length > 0.0f ? kGuidance[i].along / length : 0.0f;
+    step->transform->SetPositionAndRotation(from + line * t, bay->Rotation());
+    auto* box = step->AddComponent<BoxCollider>();
+    box->SetSize(kGuidanceSize);
+    box->SetIsTrigger(true);
+    auto* trigger = step->AddComponent<AutoParkingCollider>();
+    trigger->_speedBooster = kGuidance[i].speedBooster + kThrottlePerGrade * climb;
+    trigger->levelActivePlayer = [] {
+      GamePlayManager* level = GamePlayManager::Instance();
+      return level ? level->GetActivePlayer() : nullptr;
+    };
+    if (i > 0) step->SetActive(false);
+  }
+  guidance->SetActive(false);
+  return guidance;
+}
+
+// The ground's height under `p`, if there is ground within a few metres of it.
+std::optional<float> GroundHeight(const Vector3& p) {
+  const Layers& layers = Engine::Current().GetLayers();
+  const uint32_t ground =
+      (1u << layers.NameToLayer("Ground")) | (1u << layers.NameToLayer("Default"));
+  RaycastHit hit;
+  if (!Physics::Raycast(p + Vector3{0, 4.0f, 0}, Vector3::Down(), hit, 10.0f, ground,
+                        QueryTriggerInteraction::Ignore)) {
+    return std::nullopt;
+  }
+  return hit.point.y;
+}
+
+// A bus's pose on the ground at `p` facing `yaw`: pitched and rolled as a bus on its wheels
+// stands there, so the approach's final turn can line the bus up with the bay on a slope.
+// Flat at `p` where there is no ground to measure; `groundY` gets the ground's height.
+Quaternion GroundPose(const Vector3& p, float yaw, float* groundY = nullptr) {
+  const Quaternion heading = Quaternion::Euler(0.0f, yaw, 0.0f);
+  const Vector3 forward = heading * Vector3::Forward();
+  const Vector3 right = heading * Vector3::Right();
+  constexpr float kHalfWheelbase = 3.0f, kHalfTrack = 1.0f;
+  const auto front = GroundHeight(p + forward * kHalfWheelbase);
+  const auto back = GroundHeight(p - forward * kHalfWheelbase);
+  const auto left = GroundHeight(p - right * kHalfTrack);
+  const auto rightSide = GroundHeight(p + right * kHalfTrack);
+  if (!front || !back || !left || !rightSide) return heading;
+  if (groundY) *groundY = (*front + *back + *left + *rightSide) * 0.25f;
+  const Vector3 along = forward * (2 * kHalfWheelbase) + Vector3{0, *front - *back, 0};
+  const Vector3 across = right * (2 * kHalfTrack) + Vector3{0, *rightSide - *left, 0};
+  return Quaternion::LookRotation(along.Normalized(), Vector3::Cross(along, across).Normalized());
+}
+
 Terminal* BuildTerminal(Transform* parent, const WorldStop& stop, size_t index, size_t count) {
   GameObject* object = GameObject::Create(fmt::format("Terminal {}", stop.name), parent);
   object->tag = ITriggerInteractions::kTag;
   object->layer = Engine::Current().GetLayers().NameToLayer("Terminal");
   const Quaternion heading = Quaternion::Euler(0.0f, stop.bus.yaw, 0.0f);
-  object->transform->SetPositionAndRotation(stop.bus.position, heading);
+  object->transform->SetPositionAndRotation(stop.bus.position,
+                                            GroundPose(stop.bus.position, stop.bus.yaw));
   auto* trigger = object->AddComponent<BoxCollider>();
   trigger->SetSize({4.0f, 3.0f, 12.0f});
   trigger->SetCenter({0, 1.5f, 0});
@@ -113,18 +200,24 @@ Terminal* BuildTerminal(Transform* parent, const WorldStop& stop, size_t index, 
   terminal->_passengerArivalPathNode = {{2, WaypointsTraveler::FORWARD},
                                         {2, WaypointsTraveler::REVERSE}};
   GameObject* start = GameObject::Create("ParkingStartPos", object->transform);
-  start->transform->SetPositionAndRotation(
-      stop.bus.position - heading * Vector3::Forward() * kApproachLength + Vector3{0, 0.5f, 0},
-      heading);
+  Vector3 from = stop.bus.position - heading * Vector3::Forward() * kApproachLength;
+  const Quaternion startPose = GroundPose(from, stop.bus.yaw, &from.y);
+  start->transform->SetPositionAndRotation(from + Vector3{0, kStartLift, 0}, startPose);
   terminal->_parkingStartPos = start->transform;
   terminal->_parkingVisuals = BuildParkingVisuals(object->transform);
-  GameObject* guidance = GameObject::Create("AutoParkingGuidanceColliders", object->transform);
-  guidance->SetActive(false);
-  terminal->_autoParkingGuidanceColliders = guidance;
+  terminal->_autoParkingGuidanceColliders =
+      BuildGuidance(object->transform, start->transform, object->transform);
   return terminal;
 }
 
 void LinkToLevel(BusTerminalManager& manager) {
+  manager.links.parkBus = [](Transform* start, Transform* parkingPose) {
+    BusTerminalManager* stops = BusTerminalManager::Instance();
+    Transform* bus = stops ? stops->GetActivePlayerBus() : nullptr;
+    if (auto* approach = bus ? bus->gameObject->GetComponent<AutoParkMe>() : nullptr) {
+      approach->ParkMe(start, parkingPose);
+    }
+  };
   manager.links.updateTotalTerminals = [](int count) {
     if (PickDropScenesUIManager* hud = PickDropScenesUIManager::Instance()) {
       hud->UpdateTotalTerminals(count);
@@ -149,6 +242,12 @@ void LinkToLevel(BusTerminalManager& manager) {
     GamePlayManager* level = GamePlayManager::Instance();
     return level ? double(level->CommercialBrakeTime) : 0.0;
   };
+  manager.links.updateUIOnTerminal = [](bool show) {
+    if (GamePlayManager* level = GamePlayManager::Instance()) level->UpdateUIOnTerminal(show);
+  };
+  manager.links.levelCompleted = [] {
+    if (GamePlayManager* level = GamePlayManager::Instance()) level->LevelCompleted();
+  };
 }
 
 }  // namespace
@@ -157,7 +256,7 @@ void BuildLevelTerminals(GameObject* level, const std::vector<WorldStop>& route,
   if (route.empty()) return;
   GameObject* stops = GameObject::Create("Terminals", level->transform);
   auto* manager = stops->AddComponent<BusTerminalManager>();
-  manager->passengerTemplates = BuildPassengerTemplates(seed);
+  manager->PassenegrsToSpawn = BuildPassengerTemplates(seed);
   LinkToLevel(*manager);
   Terminal* previous = nullptr;
   for (size_t i = 0; i < route.size(); ++i) {

@@ -19,6 +19,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/MainMenuManager.h"
+#include "transport/BusTerminalManager.h"
 #include "vehicle/VehicleInput.h"
 
 namespace wh {
@@ -94,6 +95,9 @@ TEST(BusCollisionChecksTest, AParkingCrashHoldsTheLevelsBusAndShowsTheLevelsCras
   ASSERT_NE(bus, nullptr);
   bus->SetActive(true);  // no camera rig in this fixture to switch it on
   ASSERT_EQ(CollisionCheckLinks::Instance()->LevelActiveBus(), bus);
+  EXPECT_EQ(CollisionCheckLinks::Instance()->PassengerMoodBar(), nullptr);
+  auto* stops = GameObject::Create("Stops")->AddComponent<BusTerminalManager>();
+  EXPECT_EQ(CollisionCheckLinks::Instance()->PassengerMoodBar(), &stops->passengerMoodBar);
 
   GameObject* wall = GameObject::Create("Wall");
   Collision hit;

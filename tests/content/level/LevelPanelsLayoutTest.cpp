@@ -197,7 +197,8 @@ TEST_F(LevelPanelsLayoutTest, TheDrivingDisplayHoldsItsWidestTextsBesideTheSideB
     }
   }
   ASSERT_GT(longest, 0u);
-  ExpectClean("dialogue box with the longest line: " + line->text);
+  manager->commercialBrake._commercialBrakePopUp->SetActive(true);
+  ExpectClean("dialogue box with the longest line beside the break's pop-up: " + line->text);
 }
 
 TEST_F(LevelPanelsLayoutTest, TheLoadingScreenHoldsEachLabelAndAFullBar) {

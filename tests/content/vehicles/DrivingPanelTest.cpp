@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "content/vehicles/DrivingPanel.h"
+#include "content/vehicles/IndicatorButtonLamp.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "state/MainMenuManager.h"
+#include "transport/PickDropScenesUIManager.h"
 #include "vehicle/Torv_MobileButtons.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_UIController.h"
@@ -130,6 +133,52 @@ TEST_F(DrivingPanelTest, KeysTurnTheOnScreenWheel) {
   auto* mark = Control("SteeringWheel/Mark")->GetComponent<RectTransform>();
   EXPECT_GT(mark->anchoredPosition.x, 100.0f);
   EXPECT_LT(mark->anchoredPosition.y, 0.0f);
+}
+
+}  // namespace
+}  // namespace wh
+
+namespace wh {
+namespace {
+
+TEST_F(DrivingPanelTest, TheLitIndicatorButtonBlinksInStepWithTheDisplaysArrow) {
+  using Indicator = Torv_SceneManager::Indicator;
+  Torv_SceneManager::Instance();
+  PickDropScenesUIManager* hud;
+  {
+    Engine::WakeDeferral building(engine);
+    hud = GameObject::Create("Hud")->AddComponent<PickDropScenesUIManager>();
+    hud->_leftIndicatorArrow = GameObject::Create("Left")->AddComponent<Image>();
+    hud->_rightIndicatorArrow = GameObject::Create("Right")->AddComponent<Image>();
+  }
+  auto lamp = [this](const char* button) {
+    return Control(button)->GetComponent<IndicatorButtonLamp>();
+  };
+  struct Press {
+    int button;
+    const char* lit;  // the one button lit, or none
+    Image* arrow;     // the display's arrow that blinks with it
+  } presses[] = {{1, "IndicatorLeft", hud->_leftIndicatorArrow.Get()},
+                 {2, "IndicatorRight", hud->_rightIndicatorArrow.Get()},
+                 {3, "IndicatorHazard", hud->_rightIndicatorArrow.Get()},
+                 {3, nullptr, nullptr}};
+  for (const Press& p : presses) {
+    SCOPED_TRACE(testing::Message() << "button " << p.button);
+    panel->IndicatorPress(p.button);
+    for (int sample = 0; sample < 4; ++sample) {
+      engine.RunFor(sample == 0 ? 0.1 : 0.5);
+      for (const char* name : {"IndicatorLeft", "IndicatorHazard", "IndicatorRight"}) {
+        const bool shouldBlink = p.lit && std::string_view(name) == p.lit;
+        const bool phaseOn = sample % 2 == 0;
+        EXPECT_EQ(lamp(name)->IsLit(), shouldBlink && phaseOn) << name << " sample " << sample;
+      }
+      if (p.arrow) {
+        EXPECT_EQ(p.arrow->color == hud->_arrowBlinkColor, lamp(p.lit)->IsLit())
+            << "out of step with the display at sample " << sample;
+      }
+    }
+  }
+  EXPECT_EQ(Torv_SceneManager::Instance()->indicator, Indicator::off);
 }
 
 }  // namespace

@@ -74,8 +74,7 @@ TEST_P(StopBoardingTest, PassengersBoardSitAndLeaveThroughTheBussVolumes) {
   EXPECT_EQ(manager->LastPassengerBoardedReports(), 1);
   EXPECT_EQ(manager->PassengersTravellingOnBus.size(), waiting);
 
-  people.back()->GetComponent<Passenger>()->_isLastPassenger = true;
-  for (const Ref<GameObject>& person : people) person->GetComponent<Passenger>()->DropMe();
+  manager->MakePassengersReadyToDrop();
   engine.RunFor(40.0);
   EXPECT_EQ(manager->LastPassengerUnboardedReports(), 1);
   EXPECT_TRUE(manager->PassengersTravellingOnBus.empty());
