@@ -56,6 +56,7 @@ AutoplayResult AutoplaySession::Run(Engine& engine, const AutoplayBot& bot, doub
         return result;
       }
       result.profit = level->StatCounts()[GamePlayManager::kStatCount - 1];
+      result.roadCash = level->InGameCollectedCash();
       if (level->GetCompletePanelActiveState()) {
         result.completed = true;
         return result;

@@ -17,6 +17,7 @@ struct AutoplayResult {
   std::string failure;
   double gameSeconds = 0.0;  // from the start of the run to the level's end
   int profit = 0;            // the level's profit as paid (0 unless completed)
+  int roadCash = 0;          // cash picked up on the road during the level, paid on its own
 };
 
 class AutoplaySession {
