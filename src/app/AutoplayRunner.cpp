@@ -48,7 +48,8 @@ int AutoplayRunner::RunHeadless(Engine& engine, const CommandLine& cli, std::ost
       "autoplay: {} {} after {:.1f} s of game time, profit {}, road cash {}; {:.1f} s simulated "
       "in {:.2f} s wall ({:.1f}x real time)\n",
       LevelName(), result.completed ? "completed" : "NOT completed", result.gameSeconds,
-      FormatCashLevel(result.profit), FormatCashLevel(result.roadCash), simulated, wall, wall > 0.0 ? simulated / wall : 0.0);
+      FormatCashLevel(result.profit), FormatCashLevel(result.roadCash), simulated, wall,
+      wall > 0.0 ? simulated / wall : 0.0);
   out.flush();
   if (!result.completed) {
     err << fmt::format("wheelhaven: --autoplay: {}: {}\n", LevelName(), result.failure);

@@ -209,7 +209,13 @@ std::string PickDropBot::Progress() const {
   if (phase_ == Phase::Arriving) doing = "in the approach to";
   if (phase_ == Phase::Boarding) doing = "boarding at";
   if (phase_ == Phase::Leaving) doing = "closing the door at";
-  return fmt::format("{} stop {}/{} {}", doing, number, total, StopName(*stop));
+  std::string where;
+  if (const Transform* bus = PlayerBus()) {
+    const Vector3 p = bus->Position();
+    where = fmt::format(", the bus at ({:.0f}, {:.0f}, {:.0f}) doing {:.1f} m/s", p.x, p.y, p.z,
+                        BusSpeed(*bus));
+  }
+  return fmt::format("{} stop {}/{} {}{}", doing, number, total, StopName(*stop), where);
 }
 
 }  // namespace wh
