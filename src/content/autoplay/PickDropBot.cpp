@@ -137,7 +137,7 @@ void PickDropBot::Drive(Transform& bus, VehicleInput& input) {
     routeSeen_ = route;
     plansSeen_ = route->Plans();
   }
-  const LaneDriver::Decision decision =
+  const LaneDriver::Decision decision = lastDecision_ =
       driver.Drive(path_, state, bus.gameObject->GetComponent<Rigidbody>(), &junctions_,
                    RoadNavigator::Instance ? RoadNavigator::Instance->network.get() : nullptr);
   input.ApplyExternalInput(decision.steer, decision.throttle, true);
@@ -212,8 +212,11 @@ std::string PickDropBot::Progress() const {
   std::string where;
   if (const Transform* bus = PlayerBus()) {
     const Vector3 p = bus->Position();
-    where = fmt::format(", the bus at ({:.0f}, {:.0f}, {:.0f}) doing {:.1f} m/s", p.x, p.y, p.z,
-                        BusSpeed(*bus));
+    where = fmt::format(", the bus at ({:.0f}, {:.0f}, {:.0f}) doing {:.1f} m/s for {:.1f} m/s,",
+                        p.x, p.y, p.z, BusSpeed(*bus), lastDecision_.targetSpeed);
+    where += std::isfinite(lastDecision_.gap)
+                 ? fmt::format(" {:.1f} m of free road ahead", lastDecision_.gap)
+                 : std::string(" the road ahead free");
   }
   return fmt::format("{} stop {}/{} {}{}", doing, number, total, StopName(*stop), where);
 }

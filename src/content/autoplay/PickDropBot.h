@@ -50,6 +50,7 @@ class PickDropBot : public AutoplayBot {
   // The navigator's route the path was taken from, and its count of plans then.
   const RouteKeeper* routeSeen_ = nullptr;
   int plansSeen_ = 0;
+  LaneDriver::Decision lastDecision_;
   // The stop being served, and the last one served (its trigger may still report the bus).
   Ref<Terminal> stop_;
   Ref<Terminal> lastServed_;
