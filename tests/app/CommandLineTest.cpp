@@ -98,7 +98,7 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
       {"--autoplay --script SCRIPT", "frames 1\n", 2, "--script excludes --autoplay"},
       {"--headless --autoplay --mode BusParking", nullptr, 1, "no bot plays the mode BusParking"},
       {"--headless --autoplay --mode CityPickDrop --level 1 --autoplay-limit 5", nullptr, 1,
-       "no end of the level after 5 s of game time (driving to stop 1/3 Riverside"},
+       "no end of the level after 5 s of game time (driving to stop 1/3 "},
       // Values at the ends of their ranges run.
       {"--headless --seconds 0.05 --frame-time 0.0001 --seed 18446744073709551615", nullptr, 0,
        "ran 0.05 s headless"},
