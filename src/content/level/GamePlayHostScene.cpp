@@ -8,7 +8,6 @@
 #include "content/level/BusCollisionChecks.h"
 #include "content/level/CollisionConsoleCommands.h"
 #include "content/level/CrashPanelContinue.h"
-#include "content/level/LevelBusHeadlights.h"
 #include "content/level/LevelCollisionLinks.h"
 #include "content/level/LevelEndPanels.h"
 #include "content/level/LevelHudPanels.h"
@@ -63,9 +62,6 @@ Prefab DrivenBus(const std::string& name) {
     if (!root) return root;
     root->AddComponent<VehicleInput>();
     AddBusCollisionChecks(*root);
-    if (MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night) {
-      AddHeadlightBeams(root);
-    }
     return root;
   });
 }
