@@ -14,6 +14,7 @@
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VehicleInput.h"
+#include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
@@ -162,9 +163,8 @@ void ParkingModeGPManager::ContinueOnVehicleCrashAsReward() {
 }
 
 void ParkingModeGPManager::PushClearOfContact(GameObject& bus) {
-  // The game's buses carry no per-bus properties component yet; the checker is what matters.
   auto* checker = bus.GetComponent<CollisionChecker>();
-  if (!checker) return;
+  if (!checker || !bus.GetComponent<VehicleProperties>()) return;
   Log::Info("Run 1");
   if (checker->HasContactPoint()) {
     Log::Info("Run2");

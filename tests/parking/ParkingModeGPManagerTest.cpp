@@ -21,6 +21,7 @@
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VehicleInput.h"
+#include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
@@ -50,6 +51,7 @@ class ParkingModeGPManagerTest : public ::testing::Test {
     bus->transform->SetPositionAndRotation({10, 0, 20}, Quaternion::Euler(0, yaw, 0));
     input = bus->AddComponent<VehicleInput>();
     auto* checker = bus->AddComponent<CollisionChecker>();
+    bus->AddComponent<VehicleProperties>();
     sounds = bus->AddComponent<RecordingBusSounds>();
     links.bus = collisionLinks.bus = bus;
     Crash(*checker, normal);
@@ -149,6 +151,17 @@ TEST_F(ParkingModeGPManagerTest, ACrashWithoutAContactPointContinuesWhereTheBusS
   EXPECT_TRUE(log.Contains("Run 1"));
   EXPECT_FALSE(log.Contains("Run2"));
   EXPECT_FALSE(checker->OneTimeCollision);
+  // A bus without its per-bus properties is not pushed and stays crashed (only the brake and
+  // the panel are let go).
+  checker->OneTimeCollision = false;
+  Crash(*checker, {0, 0, -1});
+  wh::Destroy(bus->GetComponent<VehicleProperties>());
+  engine.RunFrame();
+  manager->ContinueOnVehicleCrashAsReward();
+  EXPECT_EQ(Moved(0), Vector2(0, 0));
+  EXPECT_TRUE(checker->OneTimeCollision);
+  EXPECT_FALSE(input->_getExternalInput);
+  checker->OneTimeCollision = false;
   // Without a level manager nothing happens at all.
   links.levelManager = false;
   Crash(*checker, {0, 0, -1});

@@ -198,7 +198,7 @@ void ParkingBot::Update() {
       if (StandsAligned()) {
         Shift(0.0f);
         _phase = Phase::Park;
-        Log::Info("Parking bot: parked after {} plan(s)", _attempts);
+        Say(fmt::format("parked after {} plan(s); shifted into P", _attempts));
       } else {
         Log::Info("Parking bot: stopped off the mark; planning again");
         MakePlan();
@@ -241,7 +241,7 @@ void ParkingBot::DriveLeg() {
 void ParkingBot::MakePlan() {
   if (++_attempts > maxAttempts) {
     _phase = Phase::GaveUp;
-    Log::Warning("Parking bot: gave up after {} plans", maxAttempts);
+    Say(fmt::format("gave up after {} plans", maxAttempts));
     return;
   }
   _legs.clear();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
+#include "content/autoplay/AutoplayBot.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 
@@ -20,7 +20,7 @@ class ParkingSpot;
 class Torv_CarControllerV3;
 class Torv_MobileButtons;
 
-class ParkingBot : public Behaviour {
+class ParkingBot : public AutoplayBot {
  public:
   enum class Phase { WaitForControl, Drive, Turnaround, Settle, Park, BackOff, GaveUp };
 
@@ -37,7 +37,7 @@ class ParkingBot : public Behaviour {
   Phase phase() const { return _phase; }
   int attempts() const { return _attempts; }
   // Where the bot is in its level, for a message when a run ends early.
-  std::string Progress() const;
+  std::string Progress() const override;
 
   // Puts a bot on the level's bus, or answers the one already there. A bot put on any other
   // object drives the level's bus once there is one.
