@@ -111,9 +111,12 @@ void BuildGamePlayHostScene(Scene&) {
   manager->_uiToHideOnTerminal.push_back(hud);
   DrivingPanel::Build(hud->transform);
   // The door button is pressed at the stops, where the driving HUD is hidden: it sits on the
-  // canvas right above the HUD, still under every panel built after it.
+  // canvas right above the HUD, still under every panel built after it. So does the fade that
+  // covers the bus's jump to a stop's approach start, which the hidden HUD would otherwise keep
+  // until it shows again, blacking out the drive away.
   if (Torv_MobileButtons* controls = DrivingPanel::Controls(hud)) {
     controls->BusDoorBtn->transform->SetParent(canvas->transform, false);
+    controls->FadePanel->transform->SetParent(canvas->transform, false);
   }
   ui::MakeText("LevelInfo", hud,
                fmt::format("{} LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
