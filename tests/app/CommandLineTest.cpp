@@ -96,7 +96,8 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
       {"--autoplay-limit 5", nullptr, 2, "--autoplay-limit requires --autoplay"},
       {"--autoplay --autoplay-limit nan", nullptr, 2, "--autoplay-limit: must be a finite number"},
       {"--autoplay --script SCRIPT", "frames 1\n", 2, "--script excludes --autoplay"},
-      {"--headless --autoplay --mode BusParking", nullptr, 1, "no bot plays the mode BusParking"},
+      {"--headless --autoplay --mode CityFreeDrive", nullptr, 1,
+       "no bot plays the mode CityFreeDrive"},
       {"--headless --autoplay --mode CityPickDrop --level 1 --autoplay-limit 5", nullptr, 1,
        "no end of the level after 5 s of game time (driving to stop 1/3 "},
       // Values at the ends of their ranges run.
