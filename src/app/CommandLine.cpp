@@ -14,6 +14,7 @@
 
 #include "platform/core/NumberParsing.h"
 #include "platform/render/RenderScale.h"
+#include "platform/sdk/AdNetwork.h"
 
 namespace wh {
 namespace {
@@ -137,6 +138,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--reference-shading", out.referenceShading,
                "Window: draw with the slow all-features shader and the sky first, to compare "
                "pictures with the usual drawing");
+  app.add_option("--ads", out.ads,
+                 "Ads: normal, off (none are served) or instant (served at once, closed after "
+                 "one frame)")
+      ->check(CLI::IsMember({"normal", "off", "instant"}));
+  app.add_option("--ads-log", out.adsLog,
+                 "Write every ad request, show and outcome to FILE as "
+                 "JSON lines");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -144,6 +152,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     // --help and --version end with 0; every real error with 2.
     return code == 0 ? 0 : 2;
   }
+  // The ad network is made when the game first calls the SDK; it takes these then.
+  ads::AdNetwork::SetRunOptions(
+      {ads::AdsSettings::ParseMode(out.ads).value_or(ads::AdsSettings::Mode::Normal), out.adsLog});
   return std::nullopt;
 }
 
