@@ -28,6 +28,7 @@
 #include "platform/packages/traffic/TrafficScriptProbes.h"
 #include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/sdk/AdsConsoleCommands.h"
 #include "platform/ui/UiScriptCommands.h"
 #include "state/GameScenes.h"
 #include "state/ProgressStore.h"
@@ -74,6 +75,7 @@ void RegisterGameContent(Engine& engine) {
   // The parking grounds and their previews.
   RegisterParkingScenes(engine);
   RegisterVehicleConsoleCommands(engine);
+  ads::RegisterAdsConsoleCommands(engine.GetConsole());
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) {

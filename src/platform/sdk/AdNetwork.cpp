@@ -23,6 +23,11 @@ AdRunOptions& RunOptionsStorage() {
 // The network's own stream, so that ad decisions never shift the game's random numbers.
 constexpr uint64_t kAdStream = 0xAD5;
 
+// Seconds to the millisecond: float settings would otherwise print as 0.20000000298.
+double Seconds(double value) {
+  return std::round(value * 1000.0) / 1000.0;
+}
+
 json ErrorFields(const AdError& error) {
   return {{"code", error.code}, {"message", error.message}};
 }
@@ -133,7 +138,7 @@ void AdNetwork::Initialize(std::function<void(std::optional<InitializationStatus
   initWaiters_.push_back(std::move(onComplete));
   if (initStarted_) return;
   initStarted_ = true;
-  Record("initialize", "sdk", "", {{"latency", settings_.initializationLatency}});
+  Record("initialize", "sdk", "", {{"latency", Seconds(settings_.initializationLatency)}});
   Later(settings_.initializationLatency, [this] {
     initStarted_ = false;
     std::optional<InitializationStatus> status;
@@ -172,8 +177,9 @@ void AdNetwork::RequestFullScreen(AdFormat format, const std::string& adUnitId,
   const bool served = Served(format, test);
   const int creative = HouseAds::Pick(rng_);
   const double latency = settings_.Of(format).latency;
-  Record("request", AdFormatName(format), adUnitId,
-         {{"decision", served ? "fill" : "no fill"}, {"latency", latency}, {"test", test}});
+  Record(
+      "request", AdFormatName(format), adUnitId,
+      {{"decision", served ? "fill" : "no fill"}, {"latency", Seconds(latency)}, {"test", test}});
   Later(latency, [this, format, adUnitId, served, creative, test, make, deliver] {
     if (!served) {
       AdError error{AdError::kNoFill, "No fill: the network had no ad for this request"};
@@ -221,7 +227,7 @@ void AdNetwork::Show(std::shared_ptr<FullScreenAd> ad,
       ad, std::move(onReward), now, now + settings_.Of(format).closeAfter, 0, rewarded, false};
   Record("opened", AdFormatName(format), ad->AdUnitId(),
          {{"creative", HouseAds::At(ad->ServedAs().creative).title},
-          {"closeAfter", settings_.Of(format).closeAfter}});
+          {"closeAfter", Seconds(settings_.Of(format).closeAfter)}});
   Raise([ad] {
     if (!ad->IsDestroyed() && ad->onAdFullScreenContentOpened) ad->onAdFullScreenContentOpened();
   });
@@ -275,7 +281,7 @@ void AdNetwork::FinishCard(bool early) {
   const bool paid = showing_->rewardPaid;
   const double watched = Now() - showing_->openedAt;
   showing_.reset();
-  json fields = {{"early", early}, {"watched", std::round(watched * 1000.0) / 1000.0}};
+  json fields = {{"early", early}, {"watched", Seconds(watched)}};
   if (ad->Format() == AdFormat::Rewarded || ad->Format() == AdFormat::RewardedInterstitial) {
     fields["rewarded"] = paid;
   }
@@ -337,7 +343,7 @@ void AdNetwork::LoadBanner(BannerView& view) {
          {{"decision", !served ? "no fill"
                        : fails ? "network error"
                                : "fill"},
-          {"latency", latency},
+          {"latency", Seconds(latency)},
           {"test", test}});
   Later(latency, [this, weak, served, fails, creative, test, fail] {
     if (!served) return fail({AdError::kNoFill, "No fill: the network had no ad for this request"});
@@ -398,7 +404,7 @@ void AdNetwork::Record(std::string_view event, AdFormat format, const std::strin
 
 void AdNetwork::Record(std::string_view event, std::string_view format, const std::string& adUnitId,
                        const json& fields) {
-  json line = {{"t", std::round(Now() * 1000.0) / 1000.0}, {"event", event}, {"format", format}};
+  json line = {{"t", Seconds(Now())}, {"event", event}, {"format", format}};
   if (!adUnitId.empty()) line["unit"] = adUnitId;
   for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);

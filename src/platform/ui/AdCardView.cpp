@@ -6,7 +6,6 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
@@ -31,10 +30,10 @@ Text* Label(const char* name, Transform* parent, const std::string& text, float 
   label->color = kInk;
   At(UiBuilder::RectOf(label->gameObject), x, y, w, h);
   if (bold) {
-    // A thin outline in the text's own colour stands in for a bold face.
-    auto* outline = label->gameObject->AddComponent<Outline>();
-    outline->effectColor = kInk;
-    outline->effectDistance = {std::max(1.0f, size / 36.0f), std::max(1.0f, size / 36.0f)};
+    // The same text once more, a hair to the right, stands in for a bold face.
+    Text* twin = UiBuilder::CreateText("Bold", label->transform, text, size, anchor);
+    At(UiBuilder::RectOf(twin->gameObject), std::max(1.0f, size / 30.0f), 0.0f, w, h);
+    twin->color = kInk;
   }
   return label;
 }
@@ -103,8 +102,9 @@ AdCardView::AdCardView(Transform* parent, const AdLook& look, const Vector2& scr
   Text* ctaText = Label("Text", cta->transform, "Play now in Wheelhaven", ctaH * 0.48f,
                         TextAnchor::MiddleCenter, 0, 0, ctaW, ctaH, true);
   ctaText->color = {0.08f, 0.08f, 0.1f, 1.0f};
-  if (auto* outline = ctaText->gameObject->GetComponent<Outline>())
-    outline->effectColor = ctaText->color;
+  if (Transform* twin = ctaText->transform->Find("Bold")) {
+    twin->gameObject->GetComponent<Text>()->color = ctaText->color;
+  }
 
   const float corner = std::max(28.0f, cardH * 0.075f);
   Badge(c, look.test, pad * 0.6f, cardH - pad * 0.6f - corner * 0.7f, corner * 0.7f);

@@ -34,7 +34,7 @@ Image* Shape(const char* name, Transform* parent, const Color& color, float x, f
 // proportions, 1 for a city bus.
 void SideBus(Transform* parent, const Color& paint, float x, float y, float width, float length) {
   const float height = width * 0.3f / std::max(length, 0.6f);
-  const float wheel = height * 0.36f;
+  const float wheel = std::min(height * 0.36f, width * 0.06f);
   const float bodyY = y + wheel * 0.45f;
   Shape("Body", parent, paint, x, bodyY, width, height, Sprite::RoundedRectangle(0.18f));
   const float bandY = bodyY + height * 0.45f;
@@ -50,7 +50,7 @@ void SideBus(Transform* parent, const Color& paint, float x, float y, float widt
         bandH + height * 0.25f, Sprite::RoundedRectangle(0.2f));
   Shape("Stripe", parent, Color::Lerp(paint, Color::White(), 0.55f), x, bodyY + height * 0.22f,
         width, height * 0.07f);
-  const float wheelXs[] = {0.17f, 0.78f, 0.88f};
+  const float wheelXs[] = {0.16f, 0.7f, 0.84f};
   const int wheelCount = length > 1.15f ? 3 : 2;
   for (int i = 0; i < wheelCount; ++i) {
     const float cx = x + width * (i == 1 && wheelCount == 2 ? 0.8f : wheelXs[i]);
