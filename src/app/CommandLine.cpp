@@ -67,6 +67,20 @@ const CLI::Validator kReadableScript(
     },
     "");
 
+// The ads log is opened when the first ad call comes; a path it could never write is refused
+// here rather than found out in the middle of a run.
+const CLI::Validator kWritableFile(
+    [](std::string& path) -> std::string {
+      std::error_code ec;
+      if (std::filesystem::is_directory(path, ec)) {
+        return fmt::format("'{}' is a directory, not a file", path);
+      }
+      std::ofstream file(path, std::ios::app);
+      if (!file) return fmt::format("cannot write '{}': {}", path, std::strerror(errno));
+      return {};
+    },
+    "");
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
@@ -144,7 +158,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       ->check(CLI::IsMember({"normal", "off", "instant"}));
   app.add_option("--ads-log", out.adsLog,
                  "Write every ad request, show and outcome to FILE as "
-                 "JSON lines");
+                 "JSON lines")
+      ->check(kWritableFile);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

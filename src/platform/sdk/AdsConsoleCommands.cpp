@@ -178,6 +178,15 @@ void RegisterAdsConsoleCommands(Console& console) {
                      if (AdNetwork::Get().CloseShowing(early)) return {true, "closed"};
                      return {false, "no card to close, or its close button is not shown yet"};
                    });
+  console.Register("ads.expect-banners", "ads.expect-banners N  - fail unless N banners show",
+                   [](const std::vector<std::string>& a) -> ConsoleResult {
+                     const size_t visible = AdNetwork::Get().VisibleBanners().size();
+                     if (a.size() == 1 && a[0] == std::to_string(visible)) {
+                       return {true, fmt::format("{} banners visible", visible)};
+                     }
+                     return {false, fmt::format("{} banners visible, expected {}", visible,
+                                                a.empty() ? "a count" : a[0])};
+                   });
   console.Register("ads.state", "ads.state  - the SDK, the card on screen, the banners",
                    [](const std::vector<std::string>&) { return State(); });
 }
