@@ -18,11 +18,10 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Random.h"
 #include "platform/sdk/AdsSettings.h"
+#include "platform/sdk/BannerView.h"
 #include "platform/sdk/FullScreenAd.h"
 
 namespace wh::ads {
-
-class BannerView;
 
 // The command line's choices for the ads of a run.
 struct AdRunOptions {
@@ -71,6 +70,8 @@ class AdNetwork : public EngineSystem {
   bool CloseShowing(bool early = false);
   // Banner views on screen now, in creation order.
   std::vector<const BannerView*> VisibleBanners() const;
+  template <class Visit>
+  void ForEachVisibleBanner(Visit visit) const;
   // A banner's size in screen pixels for a screen of the given size (adaptive widths resolved).
   struct PixelSize {
     float width, height;
@@ -134,5 +135,13 @@ class AdNetwork : public EngineSystem {
   uint64_t nextTimer_ = 0;
   std::unique_ptr<class AdOverlay> overlay_;
 };
+
+// Kept beside the class so the overlay can walk the views each frame without a list of its own.
+template <class Visit>
+void AdNetwork::ForEachVisibleBanner(Visit visit) const {
+  for (const auto& entry : banners_) {
+    if (auto view = entry.lock(); view && view->IsVisible()) visit(*view);
+  }
+}
 
 }  // namespace wh::ads
