@@ -5,7 +5,6 @@
 // a JSON-lines file).
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -127,7 +126,8 @@ class AdNetwork : public EngineSystem {
   bool initFailed_ = false;
   std::vector<std::function<void(std::optional<InitializationStatus>)>> initWaiters_;
   std::vector<Pending> timers_;
-  std::deque<std::function<void()>> events_;
+  std::vector<std::function<void()>> events_;
+  std::vector<std::function<void()>> delivering_;
   std::optional<ShowingCard> showing_;
   std::vector<std::weak_ptr<BannerView>> banners_;
   std::vector<std::string> logLines_;
