@@ -65,7 +65,7 @@ class AdNetwork : public EngineSystem {
   // Real seconds left on a rewarded card's countdown (0 once paid or for other formats).
   double CountdownLeft() const;
   // The player presses the close button; refused (false) while it is not shown yet. `early`
-  // closes regardless, as the back key does, and a rewarded card then pays nothing.
+  // closes regardless, as the skip button does, and a rewarded card then pays nothing.
   bool CloseShowing(bool early = false);
   // Banner views on screen now, in creation order.
   std::vector<const BannerView*> VisibleBanners() const;
