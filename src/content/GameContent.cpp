@@ -31,6 +31,7 @@
 #include "platform/packages/traffic/TrafficScriptProbes.h"
 #include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/sdk/AdsConsoleCommands.h"
 #include "platform/ui/UiScriptCommands.h"
 #include "state/GameScenes.h"
 #include "state/ProgressStore.h"
@@ -79,6 +80,7 @@ void RegisterGameContent(Engine& engine) {
   RegisterParkingScenes(engine, AttachParkingModeToEnvironment);
   RegisterVehicleConsoleCommands(engine);
   RegisterWarningViewCommands(engine.GetConsole());
+  ads::RegisterAdsConsoleCommands(engine.GetConsole());
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) {
