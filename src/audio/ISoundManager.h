@@ -30,6 +30,15 @@ class ISoundManager {
   // False mutes the bus's engine, tyres and horn; true lets them play again.
   virtual void UpdateVehicleSoundsState(bool play) = 0;
 
+  // The main menu's calls; a manager without menu sounds keeps these silent defaults.
+  virtual void AdjustSoundVolume(float value) { (void)value; }
+  virtual void PlayUiClick() {}
+  virtual void PlaySuccessPanelSound() {}
+  virtual void PlayMainMenuMusic() {}
+  virtual void RainSound(bool play) { (void)play; }
+  virtual void StopNextStopAnnouncementCo() {}
+  virtual void EnableAudioListener(bool enabled) { (void)enabled; }
+
  private:
   static inline ISoundManager* instance_ = nullptr;
 };

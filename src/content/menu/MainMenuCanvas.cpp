@@ -1,0 +1,348 @@
+// The main menu's canvas at 1920x1080: the panels keep within 1600 units of width so that a 4:3
+// window, whose canvas is about 1660 units wide, shows them whole.
+#include "content/menu/MainMenuCanvas.h"
+
+#include <cctype>
+#include <functional>
+
+#include "content/menu/MenuStyle.h"
+#include "content/vehicles/BusSettings.h"
+#include "game/LoadingScreen.h"
+#include "menu/LevelSelection.h"
+#include "menu/MainMenuFlow.h"
+#include "menu/MenuKeyboardFocus.h"
+#include "menu/UiPanelsSpecs.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
+#include "state/ProgressStore.h"
+#include "state/UiModeSelection.h"
+#include "state/UiWeatherSelection.h"
+
+namespace wh {
+namespace {
+
+using namespace menu_style;
+using Modes = UiModeSelection::Modes;
+
+// The link of the main menu's "MORE GAMES" button.
+constexpr const char* kMoreGamesUrl = "https://wheelhaven.example/more-games";
+
+GameObject* Hidden(GameObject* o) {
+  o->SetActive(false);
+  return o;
+}
+
+void Animate(GameObject* o) {
+  o->AddComponent<CanvasGroup>();
+  o->AddComponent<Animator>()->controller = PanelAnimations().controller;
+}
+
+// "CityBus" -> "CITY BUS".
+std::string BusTitle(const std::string& name) {
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (i > 0 && std::isupper(static_cast<unsigned char>(name[i]))) out += ' ';
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  }
+  return out;
+}
+
+void BuildTopBar(MainMenuFlow& menu, GameObject* canvas, MenuKeyboardFocus& focus) {
+  MainMenuFlow* m = &menu;
+  Button* icon = ui::MakeButton(
+      "MenuIcon", canvas, "", At(0.0f, 1.0f, 150, -70, 240, 90), [m] { m->BackBtn(); }, kCard);
+  focus.alwaysFocusable.push_back(icon->gameObject);
+  for (auto [name, label] :
+       {std::pair{"IconBack", "< BACK"}, std::pair{"IconSettings", "SETTINGS"}}) {
+    Text* t = ui::MakeText(name, icon->gameObject, label, At(0.5f, 0.5f, 0, 0, 220, 80), 40);
+    Animate(t->gameObject);
+    (std::string_view(name) == "IconBack" ? menu._iconBack : menu._iconSettings) = t->gameObject;
+  }
+  GameObject* labelBar =
+      ui::MakeBoxPanel("LabelBar", canvas, At(0.5f, 1.0f, 0, -70, 720, 90), Color(0, 0, 0, 0.45f));
+  menu._panelsLabel =
+      ui::MakeText("PanelLabel", labelBar, "MAIN MENU", At(0.5f, 0.5f, 0, 0, 700, 80), 52, kGold);
+  GameObject* cashBar = ui::MakeBoxPanel("CashBar", canvas, At(1.0f, 1.0f, -200, -70, 340, 90),
+                                         Color(0, 0, 0, 0.45f));
+  menu._cashText = ui::MakeText("Cash", cashBar, "", At(0.5f, 0.5f, 0, 0, 320, 80), 44, kGold);
+}
+
+GameObject* BuildMainPanel(MainMenuFlow& menu, GameObject* canvas) {
+  GameObject* panel =
+      ui::MakeBoxPanel("MainMenuPanel", canvas, At(0.0f, 0.5f, 340, -60, 620, 820), kPanel);
+  Animate(panel);
+  auto* specs = panel->AddComponent<UiPanelsSpecs>();
+  specs->_panelName = "MAIN MENU";
+  specs->_disappearAnimation = PanelAnimations().disappear;
+  ui::MakeText("Title", panel, "WHEELHAVEN", At(0.5f, 1.0f, 0, -40, 580, 100), 76, kGold);
+  MainMenuFlow* m = &menu;
+  ui::MakeButton(
+      "Play", panel, "PLAY", At(0.5f, 1.0f, 0, -170, 520, 140), [m] { m->UIBtnClick("Play"); },
+      kGreen);
+  struct Entry {
+    const char* name;
+    const char* label;
+    std::function<void()> click;
+  };
+  const Entry entries[] = {
+      {"Garage", "GARAGE", [m] { m->UIBtnClick("Garage"); }},
+      {"Store", "STORE", [m] { m->UIBtnClick("Store"); }},
+      {"RateUs", "RATE US", [m] { m->UIBtnClick("RateUs"); }},
+      {"MoreGames", "MORE GAMES",
+       [m] {
+         m->MoreGamesFbEventOnClick();
+         m->OpenLink(kMoreGamesUrl);
+       }},
+  };
+  float y = -350;
+  for (const Entry& e : entries) {
+    ui::MakeButton(e.name, panel, e.label, At(0.5f, 1.0f, 0, y, 520, 100), e.click);
+    y -= 115;
+  }
+  return panel;
+}
+
+struct ModeCard {
+  Modes mode;
+  const char* title;
+  const char* line;
+};
+constexpr ModeCard kModeCards[] = {
+    {Modes::CityPickDrop, "CITY PICK & DROP", "CARRY PASSENGERS FROM STOP TO STOP"},
+    {Modes::CityFreeDrive, "CITY FREE DRIVE", "ROAM THE CITY, PICK UP CASH"},
+    {Modes::OffroadPickDrop, "OFF-ROAD PICK & DROP", "COUNTRY ROUTES BETWEEN VILLAGES"},
+    {Modes::OffroadFreeDrive, "OFF-ROAD FREE DRIVE", "ROAM THE HILLS, PICK UP CASH"},
+    {Modes::BusParking, "BUS PARKING", "PARK IN THE MARKED SPOT"},
+    {Modes::SteeringOnlyParking, "STEERING-ONLY PARKING", "THE BUS CREEPS, YOU STEER"},
+};
+
+GameObject* BuildModePanel(MainMenuFlow& menu, GameObject* canvas, GameObject* (&levelPanels)[6]) {
+  GameObject* panel = Hidden(
+      ui::MakeBoxPanel("ModeSelectionPanel", canvas, At(0.5f, 0.5f, 0, -60, 1600, 640), kPanel));
+  Animate(panel);
+  auto* specs = panel->AddComponent<UiPanelsSpecs>();
+  specs->_panelName = "SELECT MODE";
+  specs->_disappearAnimation = PanelAnimations().disappear;
+  ScrollRect* scroll = UiBuilder::CreateScrollView("Modes", panel->transform, true, false);
+  UiBuilder::RectOf(scroll->gameObject)->Place({0.5f, 0.5f}, {0, 0}, {1560, 600});
+  constexpr float kCardWidth = 420, kGap = 20;
+  scroll->content->sizeDelta = {6 * (kCardWidth + kGap) + kGap, 600};
+  menu._modeSelectionScroll = scroll;
+  MainMenuFlow* m = &menu;
+  for (int i = 0; i < 6; ++i) {
+    const ModeCard& card = kModeCards[i];
+    Button* button = nullptr;
+    button = ui::MakeButton(
+        std::string(UiModeSelection::Name(card.mode)), scroll->content->gameObject, "",
+        At(0.0f, 0.5f, kGap + kCardWidth * 0.5f + i * (kCardWidth + kGap), 0, kCardWidth, 560),
+        nullptr, kCard);
+    ui::MakeText("Title", button->gameObject, card.title, At(0.5f, 1.0f, 0, -60, 380, 150), 48,
+                 kGold);
+    ui::MakeText("Line", button->gameObject, card.line, At(0.5f, 0.0f, 0, 120, 380, 150), 32);
+    auto* selection = button->gameObject->AddComponent<UiModeSelection>();
+    selection->_mode = card.mode;
+    if (GameObject* levels = levelPanels[static_cast<int>(card.mode)]) {
+      selection->_myLevelsMainPanel = levels;
+      selection->_myLevelSelection = levels->GetComponentInChildren<LevelSelection>(true);
+    }
+    button->onClick.AddListener([m, selection] { m->ModeSelection(selection); });
+  }
+  return panel;
+}
+
+GameObject* BuildGaragePanel(MainMenuFlow& menu, GameObject* canvas) {
+  GameObject* panel =
+      Hidden(ui::MakeBoxPanel("GaragePanel", canvas, At(0.5f, 0.0f, 0, 40, 1500, 200), kPanel));
+  Animate(panel);
+  auto* specs = panel->AddComponent<UiPanelsSpecs>();
+  specs->_panelName = "GARAGE";
+  specs->_disappearAnimation = PanelAnimations().disappear;
+  KeyValueStore& store = Engine::Current().Store();
+  const std::vector<std::string> buses = BusPrefabNames();
+  const int selected = store.GetInt(ProgressStore::kSelectedVehicle);
+  int owned = 0;
+  for (int i = 0; i < static_cast<int>(buses.size()); ++i)
+    owned += ProgressStore::OwnsBus(store, i);
+  const std::string name = selected >= 0 && selected < static_cast<int>(buses.size())
+                               ? BusTitle(buses[static_cast<size_t>(selected)])
+                               : std::string("BUS");
+  ui::MakeText("BusName", panel, name, At(0.0f, 0.5f, 330, 30, 600, 80), 56, kGold);
+  ui::MakeText("Buses", panel, fmt::format("BUSES: {}/{}", owned, buses.size()),
+               At(0.0f, 0.5f, 330, -50, 600, 60), 36);
+  MainMenuFlow* m = &menu;
+  Button* select = ui::MakeButton(
+      "Select", panel, "SELECT", At(1.0f, 0.5f, -250, 0, 420, 130),
+      [m] { m->UIBtnClick("GarageNext"); }, kGreen);
+  menu._selectBtnText = select->GetComponentInChildren<Text>(true);
+  return panel;
+}
+
+struct WeatherCard {
+  const char* name;
+  const char* title;
+  UiWeatherSelection::Weather weather;
+  UiWeatherSelection::DayNightCycle cycle;
+  Color sky;
+};
+
+GameObject* BuildWeatherPanel(MainMenuFlow& menu, GameObject* canvas) {
+  GameObject* panel = Hidden(
+      ui::MakeBoxPanel("WeatherSelectionPanel", canvas, At(0.5f, 0.5f, 0, -60, 1600, 560), kPanel));
+  Animate(panel);
+  auto* specs = panel->AddComponent<UiPanelsSpecs>();
+  specs->_panelName = "WEATHER & TIME";
+  specs->_disappearAnimation = PanelAnimations().disappear;
+  using W = UiWeatherSelection::Weather;
+  using D = UiWeatherSelection::DayNightCycle;
+  const WeatherCard cards[] = {
+      {"DryDay", "DRY DAY", W::Dry, D::Day, {0.35f, 0.6f, 0.9f, 1.0f}},
+      {"DryNight", "DRY NIGHT", W::Dry, D::Night, {0.08f, 0.1f, 0.25f, 1.0f}},
+      {"RainyDay", "RAINY DAY", W::Rainy, D::Day, {0.42f, 0.47f, 0.55f, 1.0f}},
+      {"RainyNight", "RAINY NIGHT", W::Rainy, D::Night, {0.12f, 0.14f, 0.2f, 1.0f}},
+  };
+  MainMenuFlow* m = &menu;
+  for (int i = 0; i < 4; ++i) {
+    const WeatherCard& c = cards[i];
+    Button* button = ui::MakeButton(c.name, panel, "",
+                                    At(0.5f, 0.5f, (i - 1.5f) * 390, 0, 360, 480), nullptr, c.sky);
+    ui::MakeText("Title", button->gameObject, c.title, At(0.5f, 0.0f, 0, 60, 340, 80), 48, kGold);
+    auto* selection = button->gameObject->AddComponent<UiWeatherSelection>();
+    selection->_weather = c.weather;
+    selection->_dayNightCycle = c.cycle;
+    button->onClick.AddListener([m, selection] { m->WeatherSelection(selection); });
+  }
+  return panel;
+}
+
+GameObject* BuildStorePanel(MainMenuFlow& menu, GameObject* canvas) {
+  GameObject* panel =
+      Hidden(ui::MakeBoxPanel("StorePanel", canvas, At(0.5f, 0.5f, 0, -60, 1400, 600), kPanel));
+  Animate(panel);
+  auto* specs = panel->AddComponent<UiPanelsSpecs>();
+  specs->_panelName = "STORE";
+  specs->_disappearAnimation = PanelAnimations().disappear;
+  ui::MakeText("Caption", panel, "WATCH AN AD FOR FREE CASH", At(0.5f, 1.0f, 0, -40, 1300, 70), 44);
+  for (int i = 0; i < 3; ++i) {
+    // The rewarded advertisement behind each offer comes with the rewards; one offer is open at a
+    // time, and the last child of each is its "claimed" mark.
+    Button* offer = ui::MakeButton(fmt::format("Offer{}", i + 1), panel, "",
+                                   At(0.5f, 0.5f, (i - 1) * 440.0f, -40, 400, 380), nullptr, kCard);
+    offer->interactable = i == 0;
+    ui::MakeText("Amount", offer->gameObject, fmt::format("$ {}", 500 * (i + 1)),
+                 At(0.5f, 0.5f, 0, 60, 360, 100), 64, kGold);
+    ui::MakeText("WatchAd", offer->gameObject, "WATCH AD", At(0.5f, 0.5f, 0, -60, 360, 70), 40);
+    GameObject* claimed = ui::MakeBoxPanel("Claimed", offer->gameObject,
+                                           At(0.5f, 0.5f, 0, 0, 400, 380), Color(0, 0, 0, 0.7f));
+    ui::MakeText("Label", claimed, "CLAIMED", At(0.5f, 0.5f, 0, 0, 360, 90), 56, kGrey);
+    claimed->SetActive(i != 0);
+    menu._coinsAdPartBtns.push_back(offer);
+  }
+  return panel;
+}
+
+GameObject* BuildQuitPanel(MainMenuFlow& menu, GameObject* canvas) {
+  GameObject* shade = Hidden(ui::MakePanel("QuitPanel", canvas, Color(0, 0, 0, 0.6f)));
+  GameObject* box = ui::MakeBoxPanel("Box", shade, At(0.5f, 0.5f, 0, 0, 900, 420),
+                                     Color(0.05f, 0.08f, 0.14f, 1.0f));
+  ui::MakeText("Question", box, "QUIT THE GAME?", At(0.5f, 1.0f, 0, -60, 820, 100), 64, kGold);
+  MainMenuFlow* m = &menu;
+  ui::MakeButton(
+      "Quit", box, "QUIT", At(0.5f, 0.0f, -200, 70, 320, 110), [m] { m->QuitPanelClick("Quit"); },
+      Color(0.75f, 0.25f, 0.2f, 1.0f));
+  ui::MakeButton(
+      "Stay", box, "STAY", At(0.5f, 0.0f, 200, 70, 320, 110), [m] { m->QuitPanelClick("Stay"); },
+      kGreen);
+  menu._quitPanel = shade;
+  return shade;
+}
+
+GameObject* BuildFocusFrame(GameObject* canvas) {
+  GameObject* frame = Hidden(UiBuilder::CreateRect("FocusFrame", canvas->transform)->gameObject);
+  struct Edge {
+    const char* name;
+    Vector2 min, max;
+  };
+  const Edge edges[] = {{"Top", {0, 1}, {1, 1}},
+                        {"Bottom", {0, 0}, {1, 0}},
+                        {"Left", {0, 0}, {0, 1}},
+                        {"Right", {1, 0}, {1, 1}}};
+  for (const Edge& e : edges) {
+    Image* line = UiBuilder::CreateImage(e.name, frame->transform, Color::White());
+    line->raycastTarget = false;
+    auto* rect = UiBuilder::RectOf(line->gameObject);
+    rect->SetAnchors(e.min, e.max);
+    rect->anchoredPosition = {0, 0};
+    const bool horizontal = e.min.y == e.max.y;
+    rect->sizeDelta = horizontal ? Vector2{0, 6} : Vector2{6, 0};
+  }
+  return frame;
+}
+
+void BuildLoadingScreen(MainMenuFlow& menu, GameObject* canvas) {
+  GameObject* screen =
+      Hidden(ui::MakePanel("LoadingScreen", canvas, Color(0.02f, 0.03f, 0.06f, 1.0f)));
+  menu._loadingScreen = screen;
+  auto* loading = screen->AddComponent<LoadingScreen>();
+  ui::MakeText("Title", screen, "WHEELHAVEN", At(0.5f, 0.5f, 0, 200, 1200, 140), 110, kGold);
+  ui::MakeImage("BarBack", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), Color(1, 1, 1, 0.15f));
+  Image* bar = ui::MakeImage("Bar", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), kGold);
+  bar->type = Image::Type::Filled;
+  bar->fillMethod = Image::FillMethod::Horizontal;
+  bar->SetFillAmount(0.0f);
+  loading->_bar = bar;
+  loading->_percentageText =
+      ui::MakeText("Percentage", screen, "0%", At(0.5f, 0.0f, 0, 250, 400, 60), 44);
+  const char* labels[] = {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."};
+  for (int i = 0; i < 3; ++i) {
+    loading->_loadingLabels.push_back(
+        Hidden(ui::MakeText(fmt::format("Label{}", i), screen, labels[i],
+                            At(0.5f, 0.0f, 0, 110, 1000, 50), 36)
+                   ->gameObject));
+  }
+}
+
+}  // namespace
+
+namespace menu_build {
+
+GameObject* MakeMenuPanel(const char* name, const char* title, GameObject* canvas) {
+  GameObject* panel =
+      Hidden(ui::MakeBoxPanel(name, canvas, At(0.5f, 0.5f, 0, -60, 1600, 640), kPanel));
+  Animate(panel);
+  auto* specs = panel->AddComponent<UiPanelsSpecs>();
+  specs->_panelName = title;
+  specs->_disappearAnimation = PanelAnimations().disappear;
+  return panel;
+}
+
+}  // namespace menu_build
+
+GameObject* BuildMainMenuCanvas(MainMenuFlow& menu, const MenuLevelCounts& counts) {
+  GameObject* canvas = ui::MakeCanvas("MenuCanvas");
+  auto* focus = canvas->AddComponent<MenuKeyboardFocus>();
+  focus->menu = &menu;
+  BuildTopBar(menu, canvas, *focus);
+  menu._mainMenuPanel = BuildMainPanel(menu, canvas);
+  GameObject* levelPanels[6] = {};
+  menu._levelSelectionPanel =
+      menu_build::BuildLevelSelectionPanel(menu, canvas, counts, levelPanels);
+  menu._modeSelectionPanel = BuildModePanel(menu, canvas, levelPanels);
+  menu._garagePanel = BuildGaragePanel(menu, canvas);
+  menu._weatherSelection = BuildWeatherPanel(menu, canvas);
+  menu._settingsPanel = menu_build::BuildSettingsPanel(menu, canvas);
+  menu._storePanel = BuildStorePanel(menu, canvas);
+  BuildQuitPanel(menu, canvas);
+  focus->frame = BuildFocusFrame(canvas);
+  BuildLoadingScreen(menu, canvas);
+  return canvas;
+}
+
+}  // namespace wh

@@ -1,0 +1,24 @@
+// The main menu's interface: the top bar (back or settings icon, panel name, cash), the panels
+// of the selection flow, the settings, the store, the quit question, the keyboard focus frame
+// and the loading screen, wired to a menu manager.
+#pragma once
+
+#include "content/menu/MenuLevelCounts.h"
+
+namespace wh {
+
+class GameObject;
+class MainMenuFlow;
+
+// The canvas "MenuCanvas" and its panels, with every field of `menu` that names them set.
+GameObject* BuildMainMenuCanvas(MainMenuFlow& menu, const MenuLevelCounts& counts);
+
+namespace menu_build {
+// The parts, each in its own file; each returns its panel.
+GameObject* MakeMenuPanel(const char* name, const char* title, GameObject* canvas);
+GameObject* BuildLevelSelectionPanel(MainMenuFlow& menu, GameObject* canvas,
+                                     const MenuLevelCounts& counts, GameObject* (&levelPanels)[6]);
+GameObject* BuildSettingsPanel(MainMenuFlow& menu, GameObject* canvas);
+}  // namespace menu_build
+
+}  // namespace wh
