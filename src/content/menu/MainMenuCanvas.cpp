@@ -58,7 +58,7 @@ std::string BusTitle(const std::string& name) {
 void BuildTopBar(MainMenuFlow& menu, GameObject* canvas, MenuKeyboardFocus& focus) {
   MainMenuFlow* m = &menu;
   Button* icon = ui::MakeButton(
-      "MenuIcon", canvas, "", At(0.0f, 1.0f, 150, -70, 240, 90), [m] { m->BackBtn(); }, kCard);
+      "MenuIcon", canvas, "", At(0.0f, 1.0f, 40, -30, 240, 90), [m] { m->BackBtn(); }, kCard);
   focus.alwaysFocusable.push_back(icon->gameObject);
   for (auto [name, label] :
        {std::pair{"IconBack", "< BACK"}, std::pair{"IconSettings", "SETTINGS"}}) {
@@ -67,17 +67,17 @@ void BuildTopBar(MainMenuFlow& menu, GameObject* canvas, MenuKeyboardFocus& focu
     (std::string_view(name) == "IconBack" ? menu._iconBack : menu._iconSettings) = t->gameObject;
   }
   GameObject* labelBar =
-      ui::MakeBoxPanel("LabelBar", canvas, At(0.5f, 1.0f, 0, -70, 720, 90), Color(0, 0, 0, 0.45f));
+      ui::MakeBoxPanel("LabelBar", canvas, At(0.5f, 1.0f, 0, -30, 640, 90), Color(0, 0, 0, 0.45f));
   menu._panelsLabel =
-      ui::MakeText("PanelLabel", labelBar, "MAIN MENU", At(0.5f, 0.5f, 0, 0, 700, 80), 52, kGold);
-  GameObject* cashBar = ui::MakeBoxPanel("CashBar", canvas, At(1.0f, 1.0f, -200, -70, 340, 90),
-                                         Color(0, 0, 0, 0.45f));
-  menu._cashText = ui::MakeText("Cash", cashBar, "", At(0.5f, 0.5f, 0, 0, 320, 80), 44, kGold);
+      ui::MakeText("PanelLabel", labelBar, "MAIN MENU", At(0.5f, 0.5f, 0, 0, 620, 80), 52, kGold);
+  GameObject* cashBar =
+      ui::MakeBoxPanel("CashBar", canvas, At(1.0f, 1.0f, -40, -30, 360, 90), Color(0, 0, 0, 0.45f));
+  menu._cashText = ui::MakeText("Cash", cashBar, "", At(0.5f, 0.5f, 0, 0, 340, 80), 44, kGold);
 }
 
 GameObject* BuildMainPanel(MainMenuFlow& menu, GameObject* canvas) {
   GameObject* panel =
-      ui::MakeBoxPanel("MainMenuPanel", canvas, At(0.0f, 0.5f, 340, -60, 620, 820), kPanel);
+      ui::MakeBoxPanel("MainMenuPanel", canvas, At(0.0f, 0.5f, 40, -60, 620, 820), kPanel);
   Animate(panel);
   auto* specs = panel->AddComponent<UiPanelsSpecs>();
   specs->_panelName = "MAIN MENU";
@@ -142,8 +142,7 @@ GameObject* BuildModePanel(MainMenuFlow& menu, GameObject* canvas, GameObject* (
     Button* button = nullptr;
     button = ui::MakeButton(
         std::string(UiModeSelection::Name(card.mode)), scroll->content->gameObject, "",
-        At(0.0f, 0.5f, kGap + kCardWidth * 0.5f + i * (kCardWidth + kGap), 0, kCardWidth, 560),
-        nullptr, kCard);
+        At(0.0f, 0.5f, kGap + i * (kCardWidth + kGap), 0, kCardWidth, 560), nullptr, kCard);
     ui::MakeText("Title", button->gameObject, card.title, At(0.5f, 1.0f, 0, -60, 380, 150), 48,
                  kGold);
     ui::MakeText("Line", button->gameObject, card.line, At(0.5f, 0.0f, 0, 120, 380, 150), 32);
@@ -265,25 +264,7 @@ GameObject* BuildQuitPanel(MainMenuFlow& menu, GameObject* canvas) {
 }
 
 GameObject* BuildFocusFrame(GameObject* canvas) {
-  GameObject* frame = Hidden(UiBuilder::CreateRect("FocusFrame", canvas->transform)->gameObject);
-  struct Edge {
-    const char* name;
-    Vector2 min, max;
-  };
-  const Edge edges[] = {{"Top", {0, 1}, {1, 1}},
-                        {"Bottom", {0, 0}, {1, 0}},
-                        {"Left", {0, 0}, {0, 1}},
-                        {"Right", {1, 0}, {1, 1}}};
-  for (const Edge& e : edges) {
-    Image* line = UiBuilder::CreateImage(e.name, frame->transform, Color::White());
-    line->raycastTarget = false;
-    auto* rect = UiBuilder::RectOf(line->gameObject);
-    rect->SetAnchors(e.min, e.max);
-    rect->anchoredPosition = {0, 0};
-    const bool horizontal = e.min.y == e.max.y;
-    rect->sizeDelta = horizontal ? Vector2{0, 6} : Vector2{6, 0};
-  }
-  return frame;
+  return Hidden(menu_build::MakeFrame("FocusFrame", canvas, Color::White(), 6.0f));
 }
 
 void BuildLoadingScreen(MainMenuFlow& menu, GameObject* canvas) {
@@ -312,6 +293,28 @@ void BuildLoadingScreen(MainMenuFlow& menu, GameObject* canvas) {
 }  // namespace
 
 namespace menu_build {
+
+GameObject* MakeFrame(const char* name, GameObject* parent, const Color& color, float thickness) {
+  GameObject* frame = UiBuilder::CreateRect(name, parent->transform)->gameObject;
+  struct Edge {
+    const char* name;
+    Vector2 min, max;
+  };
+  const Edge edges[] = {{"Top", {0, 1}, {1, 1}},
+                        {"Bottom", {0, 0}, {1, 0}},
+                        {"Left", {0, 0}, {0, 1}},
+                        {"Right", {1, 0}, {1, 1}}};
+  for (const Edge& e : edges) {
+    Image* line = UiBuilder::CreateImage(e.name, frame->transform, color);
+    line->raycastTarget = false;
+    auto* rect = UiBuilder::RectOf(line->gameObject);
+    rect->SetAnchors(e.min, e.max);
+    rect->anchoredPosition = {0, 0};
+    const bool horizontal = e.min.y == e.max.y;
+    rect->sizeDelta = horizontal ? Vector2{0, thickness} : Vector2{thickness, 0};
+  }
+  return frame;
+}
 
 GameObject* MakeMenuPanel(const char* name, const char* title, GameObject* canvas) {
   GameObject* panel =

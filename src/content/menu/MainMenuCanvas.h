@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/menu/MenuLevelCounts.h"
+#include "platform/core/Color.h"
 
 namespace wh {
 
@@ -15,6 +16,8 @@ GameObject* BuildMainMenuCanvas(MainMenuFlow& menu, const MenuLevelCounts& count
 
 namespace menu_build {
 // The parts, each in its own file; each returns its panel.
+// Four edges of `thickness` round the element's rectangle; takes no pointer input.
+GameObject* MakeFrame(const char* name, GameObject* parent, const Color& color, float thickness);
 GameObject* MakeMenuPanel(const char* name, const char* title, GameObject* canvas);
 GameObject* BuildLevelSelectionPanel(MainMenuFlow& menu, GameObject* canvas,
                                      const MenuLevelCounts& counts, GameObject* (&levelPanels)[6]);

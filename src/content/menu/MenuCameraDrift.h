@@ -8,12 +8,12 @@ namespace wh {
 
 class MenuCameraDrift : public Behaviour {
  public:
-  Vector3 target{0, 1.8f, 0};
-  float distance = 16.0f;
+  Vector3 target{4.0f, 1.6f, 3.0f};
+  float distance = 17.0f;
   float height = 3.5f;
   // The arc: a centre yaw (degrees, 0 looks along +z from behind), its sway and the seconds of
   // one sway there and back.
-  float centreYaw = 215.0f;
+  float centreYaw = 320.0f;
   float swayDegrees = 14.0f;
   float period = 40.0f;
 

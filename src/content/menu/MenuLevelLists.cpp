@@ -44,10 +44,12 @@ std::shared_ptr<const Sprite> LevelPicture(Color ground, int level, bool open) {
   const Color sky{0.45f + lift, 0.65f + lift, 0.92f, 1.0f};
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
-      Color c = y < kH / 2 ? ground : sky;
+      // Rows run from the top of the picture: sky above, ground below.
+      const int up = kH - 1 - y;
+      Color c = up < kH / 2 ? ground : sky;
       // A road from the bottom towards the horizon, narrowing.
-      const float half = 0.4f * (1.0f - static_cast<float>(y) / (kH / 2));
-      if (y < kH / 2 && std::abs(x / static_cast<float>(kW) - 0.5f) < half)
+      const float half = 0.4f * (1.0f - static_cast<float>(up) / (kH / 2));
+      if (up < kH / 2 && std::abs(x / static_cast<float>(kW) - 0.5f) < half)
         c = Color(0.22f, 0.22f, 0.25f, 1.0f);
       if (!open) {
         const float g = 0.3f * c.r + 0.5f * c.g + 0.2f * c.b;
@@ -77,11 +79,10 @@ Color GroundOf(Modes mode) {
 }
 
 void BuildLevelButton(LevelSelection& list, GameObject* content, int i) {
-  Button* button =
-      ui::MakeButton(fmt::format("Level{}", i + 1), content, fmt::format("LEVEL {}", i + 1),
-                     At(0.0f, 0.5f, kGap + kButtonWidth * 0.5f + i * (kButtonWidth + kGap), 0,
-                        kButtonWidth, kButtonHeight),
-                     nullptr, Color::White());
+  Button* button = ui::MakeButton(
+      fmt::format("Level{}", i + 1), content, fmt::format("LEVEL {}", i + 1),
+      At(0.0f, 0.5f, kGap + i * (kButtonWidth + kGap), 0, kButtonWidth, kButtonHeight), nullptr,
+      Color::White());
   // The caption sits at the top of the picture, on a dark strip that keeps it readable.
   if (Transform* label = button->transform->Find("Text")) {
     UiBuilder::RectOf(label->gameObject)->Place({0.5f, 1.0f}, {0, -45}, {340, 70});
@@ -93,7 +94,7 @@ void BuildLevelButton(LevelSelection& list, GameObject* content, int i) {
       ui::MakeImage("Bar", button->gameObject, At(0.5f, 0.0f, 0, 20, 330, 80), Color::White())
           ->gameObject;
   ui::MakeText("Status", bar, "", At(0.5f, 0.5f, 0, 0, 310, 70), 40);
-  ui::MakeText("Lock", bar, "LOCKED", At(0.5f, 0.5f, 0, 0, 310, 70), 36, kGrey);
+  ui::MakeText("Lock", bar, "LOCKED", At(0.5f, 0.5f, 0, 0, 310, 70), 36);
   GameObject* ad =
       ui::MakeImage("AdBar", button->gameObject, At(0.5f, 0.0f, 0, 120, 330, 100), Color::White())
           ->gameObject;
@@ -127,11 +128,10 @@ GameObject* BuildLevelList(MainMenuFlow&, GameObject* panel, Modes mode, int cou
     BuildLevelButton(*list, content, i);
   }
   if (count > 0) {
-    Image* outline = UiBuilder::CreateImage("Outline", content->transform->GetChild(0), kGold,
-                                            Sprite::Ring(0.04f));
-    outline->raycastTarget = false;
-    UiBuilder::RectOf(outline->gameObject)->Stretch();
-    list->_levelSelectionOutline = outline->gameObject;
+    GameObject* outline =
+        MakeFrame("Outline", content->transform->GetChild(0)->gameObject, kGold, 10.0f);
+    UiBuilder::RectOf(outline)->Stretch();
+    list->_levelSelectionOutline = outline;
   }
   scroll->gameObject->SetActive(false);
   return scroll->gameObject;
