@@ -2,6 +2,8 @@
 
 #include "menu/LevelSelection.h"
 #include "menu/MainMenuFlow.h"
+#include "menu/MenuKeyboardFocus.h"
+#include "platform/ui/Selectable.h"
 
 namespace wh {
 namespace {
@@ -35,6 +37,20 @@ ConsoleResult Stack(const std::vector<std::string>&) {
   return {true, out};
 }
 
+ConsoleResult ExpectFocus(const std::vector<std::string>& args) {
+  MenuKeyboardFocus* focus = nullptr;
+  if (MainMenuManager::Instance()) {
+    if (GameObject* canvas = GameObject::Find("MenuCanvas"))
+      focus = canvas->GetComponent<MenuKeyboardFocus>();
+  }
+  if (!focus) return {false, "no main menu with keyboard focus is running"};
+  Selectable* focused = focus->Focused();
+  const std::string name = focused ? focused->gameObject->name : "(nothing)";
+  if (!args.empty() && name != args[0])
+    return {false, fmt::format("expected the focus on '{}', found it on '{}'", args[0], name)};
+  return {true, name};
+}
+
 }  // namespace
 
 void RegisterMenuConsoleCommands() {
@@ -42,6 +58,10 @@ void RegisterMenuConsoleCommands() {
   console.Register("menu.grant-reward",
                    "grant the reward the last locked level asked for, as if its ad was watched",
                    GrantReward);
+  console.Register("menu.focus",
+                   "menu.focus [NAME]  - the element with the keyboard focus (fails "
+                   "when it is not NAME)",
+                   ExpectFocus);
   console.Register("menu.stack", "list the main menu's open panels, bottom first", Stack);
 }
 

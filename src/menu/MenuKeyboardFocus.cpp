@@ -38,12 +38,12 @@ GameObject* MenuKeyboardFocus::Scope() const {
   return menu->TopPanel();
 }
 
-std::vector<Selectable*> MenuKeyboardFocus::Candidates() const {
+std::vector<Selectable*> MenuKeyboardFocus::Candidates(bool withIcons) const {
   std::vector<Selectable*> all;
   GameObject* scope = Scope();
   if (!scope || !scope->ActiveInHierarchy()) return all;
   scope->GetComponentsInChildren<Selectable>(all);
-  if (scope != menu->_quitPanel.Get()) {
+  if (withIcons && scope != menu->_quitPanel.Get()) {
     for (const Ref<GameObject>& extra : alwaysFocusable) {
       if (extra && extra->ActiveInHierarchy()) extra->GetComponentsInChildren<Selectable>(all);
     }
@@ -64,8 +64,16 @@ void MenuKeyboardFocus::Update() {
     menu->BackKey();
     return;
   }
-  // A focus left behind on a panel that went is dropped, and its frame with it.
-  if (focused_ && !focused_->gameObject->ActiveInHierarchy()) Focus(nullptr);
+  // A focus left behind on a panel that went moves to the first element of the panel that came,
+  // so a player on the keys goes on without a key press to find it.
+  if (focused_) {
+    std::vector<Selectable*> now = Candidates();
+    if (std::find(now.begin(), now.end(), focused_.Get()) == now.end()) {
+      Focus(nullptr);
+      std::vector<Selectable*> own = Candidates(false);
+      if (!own.empty()) Focus(own.front());
+    }
+  }
   const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
   auto* slider = dynamic_cast<Slider*>(focused_.Get());
   if (Input::GetKeyDown(Key::Tab)) {

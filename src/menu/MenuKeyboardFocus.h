@@ -25,8 +25,9 @@ class MenuKeyboardFocus : public Behaviour {
   float sliderStep = 0.1f;
 
   Selectable* Focused() const { return focused_.Get(); }
-  // The elements that can take focus now, top to bottom and left to right.
-  std::vector<Selectable*> Candidates() const;
+  // The elements that can take focus now, top to bottom and left to right; without the icons,
+  // only the top panel's own.
+  std::vector<Selectable*> Candidates(bool withIcons = true) const;
 
  protected:
   void Update() override;

@@ -249,7 +249,8 @@ GameObject* BuildStorePanel(MainMenuFlow& menu, GameObject* canvas) {
 
 GameObject* BuildQuitPanel(MainMenuFlow& menu, GameObject* canvas) {
   GameObject* shade = Hidden(ui::MakePanel("QuitPanel", canvas, Color(0, 0, 0, 0.6f)));
-  GameObject* box = ui::MakeBoxPanel("Box", shade, At(0.5f, 0.5f, 0, 0, 900, 420),
+  // Right of the main menu's column, which it would otherwise cut through on a 4:3 window.
+  GameObject* box = ui::MakeBoxPanel("Box", shade, At(1.0f, 0.5f, -60, 0, 860, 420),
                                      Color(0.05f, 0.08f, 0.14f, 1.0f));
   ui::MakeText("Question", box, "QUIT THE GAME?", At(0.5f, 1.0f, 0, -60, 820, 100), 64, kGold);
   MainMenuFlow* m = &menu;
