@@ -123,8 +123,10 @@ void MenuKeyboardFocus::MoveFocus(Move move) {
     if (c == current) continue;
     const Vector2 d = CentreOf(c) - from;
     const float along = d.x * dir.x + d.y * dir.y;
-    if (along <= 1.0f) continue;
     const float across = std::abs(d.x * dir.y - d.y * dir.x);
+    // Only what lies within 45 degrees of the arrow's way: left of the first card is nothing,
+    // not the icon up in the corner.
+    if (along <= 1.0f || across > along) continue;
     const float score = along + 2.0f * across;
     if (score < bestScore) {
       bestScore = score;
