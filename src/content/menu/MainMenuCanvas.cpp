@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "state/ProgressStore.h"
@@ -192,6 +193,30 @@ struct WeatherCard {
   Color sky;
 };
 
+// A sun or a moon, under a cloud with falling rain when it is rainy. Pictures only: they take
+// no pointer input, so the whole card stays the button.
+void AddWeatherPicture(GameObject* card, bool rainy, bool night, const Color& sky) {
+  auto shape = [card](const char* name, const ui::Box& box, const Color& color,
+                      std::shared_ptr<const Sprite> sprite) {
+    Image* image = ui::MakeImage(name, card, box, color);
+    image->sprite = std::move(sprite);
+    image->raycastTarget = false;
+  };
+  shape(night ? "Moon" : "Sun", At(0.5f, 1.0f, rainy ? -50.0f : 0.0f, -50, 150, 150),
+        night ? Color(0.9f, 0.92f, 0.8f, 1.0f) : Color(1.0f, 0.85f, 0.3f, 1.0f), Sprite::Ellipse());
+  if (night) {
+    // A disc of the sky over the moon makes a crescent.
+    shape("Shade", At(0.5f, 1.0f, rainy ? -10.0f : 40.0f, -35, 130, 130), sky, Sprite::Ellipse());
+  }
+  if (!rainy) return;
+  shape("Cloud", At(0.5f, 1.0f, 20, -130, 240, 90), Color(0.85f, 0.87f, 0.9f, 1.0f),
+        Sprite::RoundedRectangle(0.5f));
+  for (int i = 0; i < 5; ++i) {
+    shape("Drop", At(0.5f, 1.0f, -60.0f + 40.0f * i, -240.0f - 15.0f * (i % 2), 8, 40),
+          Color(0.55f, 0.75f, 1.0f, 1.0f), nullptr);
+  }
+}
+
 GameObject* BuildWeatherPanel(MainMenuFlow& menu, GameObject* canvas) {
   GameObject* panel = Hidden(
       ui::MakeBoxPanel("WeatherSelectionPanel", canvas, At(0.5f, 0.5f, 0, -60, 1600, 560), kPanel));
@@ -213,6 +238,7 @@ GameObject* BuildWeatherPanel(MainMenuFlow& menu, GameObject* canvas) {
     Button* button = ui::MakeButton(c.name, panel, "",
                                     At(0.5f, 0.5f, (i - 1.5f) * 390, 0, 360, 480), nullptr, c.sky);
     ui::MakeText("Title", button->gameObject, c.title, At(0.5f, 0.0f, 0, 60, 340, 80), 48, kGold);
+    AddWeatherPicture(button->gameObject, c.weather == W::Rainy, c.cycle == D::Night, c.sky);
     auto* selection = button->gameObject->AddComponent<UiWeatherSelection>();
     selection->_weather = c.weather;
     selection->_dayNightCycle = c.cycle;
