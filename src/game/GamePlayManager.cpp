@@ -254,6 +254,7 @@ Routine GamePlayManager::ShowFailPanelLater() {
   SetText(_levelFailLabel, FailTitle());
   SetText(_levelFailCashTxt, FormatCashLevel(InGameCollectedCash()));
   SetActive(_preLevelFail, false);
+  SetActive(_tutorial, false);  // its pages are about driving on, not over the way out
   SetActive(_failPanel, true);
   SetPlayerCameraActive(false);
   hud.SetVehicleSounds(false);
@@ -363,6 +364,11 @@ Routine GamePlayManager::CompleteLevelSequence() {
 
   Time::SetTimeScale(0.0f);
   SetActive(_completePanel, true);
+  if (RewardHandler* reward = RewardHandler::Instance();
+      reward && Store().GetInt(ProgressStore::kRated) != 1 &&
+      Store().GetInt(ProgressStore::kCountForRate) > 2) {
+    reward->ShowRateUsPanelBottomRight();
+  }
 }
 
 // ------------------------------------------------------------------ buttons

@@ -7,6 +7,7 @@
 #include "menu/LevelSelection.h"
 #include "menu/UiPanelsSpecs.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/ExternalLinks.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -135,7 +136,7 @@ void MainMenuFlow::UIBtnClick(std::string_view name) {
     PlayUIPanelAnims(_garagePanel, select ? _mainMenuPanel.Get() : _weatherSelection.Get(), true);
     // The bus shown is the stored one until the garage lets the player browse.
   } else if (name == "RateUs") {
-    // The rating panel belongs to the rewards handler; nothing shows without one.
+    if (RewardHandler* rewards = RewardHandler::Instance()) rewards->ShowRateUsPanelCentre();
   }
 }
 
@@ -326,7 +327,7 @@ void MainMenuFlow::UnlockNextAdPartForCoins() {
 void MainMenuFlow::OpenLink(const std::string& url) {
   if (Blocked()) return;
   ClickSound();
-  Engine::Current().App().OpenURL(url);
+  ExternalLinks::Open(Engine::Current().App(), url);
 }
 
 void MainMenuFlow::MoreGamesFbEventOnClick() {

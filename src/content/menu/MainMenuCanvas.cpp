@@ -5,15 +5,19 @@
 #include <cctype>
 #include <functional>
 
+#include "content/level/LevelPromptPanels.h"
+#include "content/level/LoadingScreenPanel.h"
 #include "content/menu/MenuStyle.h"
 #include "content/vehicles/BusSettings.h"
 #include "game/LoadingScreen.h"
+#include "game/RateUs.h"
 #include "menu/LevelSelection.h"
 #include "menu/MainMenuFlow.h"
 #include "menu/MenuKeyboardFocus.h"
 #include "menu/UiPanelsSpecs.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ExternalLinks.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -23,6 +27,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "services/RewardHandler.h"
 #include "state/ProgressStore.h"
 #include "state/UiModeSelection.h"
 #include "state/UiWeatherSelection.h"
@@ -32,9 +37,6 @@ namespace {
 
 using namespace menu_style;
 using Modes = UiModeSelection::Modes;
-
-// The link of the main menu's "MORE GAMES" button.
-constexpr const char* kMoreGamesUrl = "https://wheelhaven.example/more-games";
 
 GameObject* Hidden(GameObject* o) {
   o->SetActive(false);
@@ -85,6 +87,9 @@ GameObject* BuildMainPanel(MainMenuFlow& menu, GameObject* canvas) {
   specs->_disappearAnimation = PanelAnimations().disappear;
   ui::MakeText("Title", panel, "WHEELHAVEN", At(0.5f, 1.0f, 0, -40, 580, 100), 76, kGold);
   MainMenuFlow* m = &menu;
+  // "MORE GAMES" opens the game's store page.
+  const std::string storePage =
+      ExternalLinks::LoadSettings(Engine::Current().Resources()).storePage;
   ui::MakeButton(
       "Play", panel, "PLAY", At(0.5f, 1.0f, 0, -170, 520, 140), [m] { m->UIBtnClick("Play"); },
       kGreen);
@@ -98,9 +103,9 @@ GameObject* BuildMainPanel(MainMenuFlow& menu, GameObject* canvas) {
       {"Store", "STORE", [m] { m->UIBtnClick("Store"); }},
       {"RateUs", "RATE US", [m] { m->UIBtnClick("RateUs"); }},
       {"MoreGames", "MORE GAMES",
-       [m] {
+       [m, storePage] {
          m->MoreGamesFbEventOnClick();
-         m->OpenLink(kMoreGamesUrl);
+         m->OpenLink(storePage);
        }},
   };
   float y = -350;
@@ -295,26 +300,18 @@ GameObject* BuildFocusFrame(GameObject* canvas) {
 }
 
 void BuildLoadingScreen(MainMenuFlow& menu, GameObject* canvas) {
-  GameObject* screen =
-      Hidden(ui::MakePanel("LoadingScreen", canvas, Color(0.02f, 0.03f, 0.06f, 1.0f)));
-  menu._loadingScreen = screen;
-  auto* loading = screen->AddComponent<LoadingScreen>();
-  ui::MakeText("Title", screen, "WHEELHAVEN", At(0.5f, 0.5f, 0, 200, 1200, 140), 110, kGold);
-  ui::MakeImage("BarBack", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), Color(1, 1, 1, 0.15f));
-  Image* bar = ui::MakeImage("Bar", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), kGold);
-  bar->type = Image::Type::Filled;
-  bar->fillMethod = Image::FillMethod::Horizontal;
-  bar->SetFillAmount(0.0f);
-  loading->_bar = bar;
-  loading->_percentageText =
-      ui::MakeText("Percentage", screen, "0%", At(0.5f, 0.0f, 0, 250, 400, 60), 44);
-  const char* labels[] = {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."};
-  for (int i = 0; i < 3; ++i) {
-    loading->_loadingLabels.push_back(
-        Hidden(ui::MakeText(fmt::format("Label{}", i), screen, labels[i],
-                            At(0.5f, 0.0f, 0, 110, 1000, 50), 36)
-                   ->gameObject));
-  }
+  LoadingScreen* loading = BuildLoadingScreenPanel(
+      canvas, {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."});
+  menu._loadingScreen = Hidden(loading->gameObject);
+}
+
+// The rewards handler of the menu, owning the centred rating prompt that "RATE US" opens. Right
+// of the main menu's column, as the quit question is.
+void BuildRewardHandler(GameObject* canvas) {
+  auto* handler = GameObject::Create("RewardHandler")->AddComponent<RewardHandler>();
+  handler->_rateusPanelCentre =
+      level_hud::BuildRateUsPanel("RateUsCentre", canvas, At(1.0f, 0.5f, -60, -40, 900, 600), false)
+          ->gameObject;
 }
 
 }  // namespace
@@ -370,6 +367,7 @@ GameObject* BuildMainMenuCanvas(MainMenuFlow& menu, const MenuLevelCounts& count
   menu._settingsPanel = menu_build::BuildSettingsPanel(menu, canvas);
   menu._storePanel = BuildStorePanel(menu, canvas);
   BuildQuitPanel(menu, canvas);
+  BuildRewardHandler(canvas);
   focus->frame = BuildFocusFrame(canvas);
   BuildLoadingScreen(menu, canvas);
   return canvas;

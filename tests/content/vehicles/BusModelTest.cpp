@@ -378,10 +378,15 @@ TEST_P(BusModelTest, DrawsInAHandfulOfCallsWithoutTouchingItsColliders) {
   // Two per wheel, and the merged parts of the body, door, lamps and cabin.
   EXPECT_LE(renderers.size(), 2 * 2 * settings_.axles.size() + 30);
   // The drawn model adds no collider: the body is still its upper box and the skirts, and
-  // the only other boxes are the passengers' trigger volumes.
+  // the only other boxes are the passengers' trigger volumes and the switched-off box round
+  // the body that the warning cameras measure the bus by.
   std::vector<BoxCollider*> boxes;
   bus_->GetComponentsInChildren<BoxCollider>(boxes, true);
   for (BoxCollider* box : boxes) {
+    if (box->gameObject->name == "HumanCollider") {
+      EXPECT_FALSE(box->IsEnabled());
+      continue;
+    }
     EXPECT_TRUE(box->transform->IsChildOf(Node(box->isTrigger() ? "PassengersStuff" : "Body")))
         << box->gameObject->name;
   }

@@ -1,11 +1,14 @@
 // The city world built headless: its layout lies on its roads, its buildings keep off the
 // streets, a seed repeats the town, its ground has no holes, and bad map data is reported and
 // left out while the rest loads.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "content/world/city/CityStreets.h"
 #include "content/world/city/CityTerrain.h"
@@ -342,6 +345,47 @@ TEST(CityWorldTest, AMissingMapGivesAnEmptyWorldAndSaysWhy) {
   EXPECT_NE(city.report.problems.front().find("no-such-city"), std::string::npos);
   EXPECT_TRUE(city.layout.freeDriveStarts.empty());
   EXPECT_NE(city.layout.root, nullptr);
+}
+
+// Every object of the engine by name and place, in the order they were made.
+std::vector<std::string> ObjectsInOrder(const Engine& engine) {
+  std::vector<std::string> out;
+  for (const auto& o : engine.Objects()) {
+    if (!o) continue;
+    const Vector3 p = o->transform->Position();
+    out.push_back(fmt::format("{} {:.2f} {:.2f} {:.2f}", o->name, p.x, p.y, p.z));
+  }
+  return out;
+}
+
+TEST(CityWorldTest, ASceneLoadBuildsTheTownOverManyFramesAndTheSameTownAsAtOnce) {
+  Log::SetConsoleEnabled(false);
+  auto city = [](Scene&) { BuildCityWorld(nullptr, WorldOptions{}); };
+  std::vector<std::string> atOnce;
+  {
+    Engine engine;
+    engine.Scenes().Register("Town", city);
+    engine.Scenes().LoadSceneNow("Town");
+    atOnce = ObjectsInOrder(engine);
+  }
+  Engine engine;
+  engine.Scenes().Register("Town", city);
+  auto op = engine.Scenes().LoadSceneAsync("Town");
+  int frames = 0;
+  float previous = 0.0f;
+  while (!op->IsDone() && frames < 100) {
+    engine.RunFrame();
+    ++frames;
+    if (op->IsDone()) break;
+    EXPECT_GT(op->Progress(), previous) << "frame " << frames;
+    EXPECT_EQ(GameObject::Find("City"), nullptr) << "found before it took its place";
+    previous = op->Progress();
+  }
+  Log::SetConsoleEnabled(true);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_GE(frames, 6) << "the town's parts are built in separate frames";
+  EXPECT_NE(GameObject::Find("City/Static"), nullptr);
+  EXPECT_EQ(ObjectsInOrder(engine), atOnce);
 }
 
 }  // namespace
