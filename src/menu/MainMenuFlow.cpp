@@ -121,7 +121,8 @@ void MainMenuFlow::UpdateCashText() {
 void MainMenuFlow::UIBtnClick(std::string_view name) {
   if (Blocked()) return;
   ClickSound();
-  ShowBackIcon(true);
+  // The rating prompt opens over the main menu without a panel change, so the icon stays.
+  if (name != "RateUs") ShowBackIcon(true);
   if (name == "Play") {
     PlayUIPanelAnims(_mainMenuPanel, _modeSelectionPanel, true);
   } else if (name == "Settings") {
@@ -241,7 +242,8 @@ void MainMenuFlow::BackBtn() {
   }
   if (_blockUiInteraction) return;
   ClickSound();
-  if (_isBackActive) {
+  // With the main menu alone on the stack there is nothing to go back to: as at the root.
+  if (_isBackActive && _openedPanelsStack.size() > 1) {
     Ref<GameObject> top = _openedPanelsStack.back();
     _openedPanelsStack.pop_back();
     Ref<GameObject> below;

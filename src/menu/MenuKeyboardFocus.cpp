@@ -32,9 +32,17 @@ void ScrollIntoView(Selectable* s) {
 
 }  // namespace
 
+GameObject* MenuKeyboardFocus::OpenPrompt() const {
+  for (const Ref<GameObject>& prompt : prompts) {
+    if (prompt && prompt->ActiveInHierarchy()) return prompt.Get();
+  }
+  return nullptr;
+}
+
 GameObject* MenuKeyboardFocus::Scope() const {
   if (!menu) return nullptr;
   if (menu->_quitPanel && menu->_quitPanel->ActiveSelf()) return menu->_quitPanel.Get();
+  if (GameObject* prompt = OpenPrompt()) return prompt;
   return menu->TopPanel();
 }
 
@@ -43,7 +51,7 @@ std::vector<Selectable*> MenuKeyboardFocus::Candidates(bool withIcons) const {
   GameObject* scope = Scope();
   if (!scope || !scope->ActiveInHierarchy()) return all;
   scope->GetComponentsInChildren<Selectable>(all);
-  if (withIcons && scope != menu->_quitPanel.Get()) {
+  if (withIcons && scope == menu->TopPanel()) {
     for (const Ref<GameObject>& extra : alwaysFocusable) {
       if (extra && extra->ActiveInHierarchy()) extra->GetComponentsInChildren<Selectable>(all);
     }
@@ -60,8 +68,17 @@ std::vector<Selectable*> MenuKeyboardFocus::Candidates(bool withIcons) const {
 
 void MenuKeyboardFocus::Update() {
   if (!menu) return;
+  // A mouse or a finger at work hides the frame; the next key shows it again where it was.
+  if (!Engine::Current().GetInput().PointerEvents().empty()) {
+    keysInUse_ = false;
+    ShowFrame(false);
+  }
   if (Input::GetKeyDown(Key::Escape)) {
-    menu->BackKey();
+    if (GameObject* prompt = OpenPrompt()) {
+      prompt->SetActive(false);
+    } else {
+      menu->BackKey();
+    }
     return;
   }
   // A focus left behind on a panel that went moves to the first element of the panel that came,
@@ -101,6 +118,13 @@ void MenuKeyboardFocus::MoveFocus(Move move) {
   std::vector<Selectable*> candidates = Candidates();
   if (candidates.empty()) return;
   Selectable* current = focused_.Get();
+  if (!keysInUse_) {
+    keysInUse_ = true;
+    if (current) {
+      ShowFrame(true);
+      return;
+    }
+  }
   auto at = std::find(candidates.begin(), candidates.end(), current);
   // The first key press only shows where the focus is.
   if (at == candidates.end()) {
@@ -139,7 +163,11 @@ void MenuKeyboardFocus::MoveFocus(Move move) {
 void MenuKeyboardFocus::Focus(Selectable* target) {
   focused_ = target;
   if (target) ScrollIntoView(target);
-  if (frame) frame->SetActive(target != nullptr);
+  ShowFrame(target != nullptr);
+}
+
+void MenuKeyboardFocus::ShowFrame(bool show) {
+  if (frame) frame->SetActive(show && keysInUse_ && focused_);
 }
 
 void MenuKeyboardFocus::LateUpdate() {

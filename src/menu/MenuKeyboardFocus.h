@@ -22,6 +22,9 @@ class MenuKeyboardFocus : public Behaviour {
   Ref<GameObject> frame;
   // Elements outside the panels that take focus too (the back and settings icon).
   std::vector<Ref<GameObject>> alwaysFocusable;
+  // Prompts over the panels (the rating prompt): while one is shown only its elements take the
+  // focus, and Escape closes it.
+  std::vector<Ref<GameObject>> prompts;
   float sliderStep = 0.1f;
 
   Selectable* Focused() const { return focused_.Get(); }
@@ -38,9 +41,13 @@ class MenuKeyboardFocus : public Behaviour {
   void MoveFocus(Move move);
   void Focus(Selectable* target);
   void Press();
+  void ShowFrame(bool show);
   GameObject* Scope() const;
+  GameObject* OpenPrompt() const;
 
   Ref<Selectable> focused_;
+  // Set by a key that moves the focus, cleared by a pointer: the frame shows only meanwhile.
+  bool keysInUse_ = false;
 };
 
 }  // namespace wh

@@ -93,5 +93,23 @@ TEST_F(MenuKeyboardFocusTest, AFocusedSliderMovesWithTheSideArrowsAndStoresAtOnc
   EXPECT_FLOAT_EQ(Store().GetFloat(ProgressStore::kSoundVolume), 1.0f);
 }
 
+TEST_F(MenuKeyboardFocusTest, AMouseOrFingerHidesTheFrameAndTheNextKeyShowsItWhereItWas) {
+  OpenMenu();
+  Tap(Key::Tab);
+  Tap(Key::Tab);
+  EXPECT_EQ(Focused(), "Play");
+  engine.GetInput().PushPointer({-1, PointerEvent::Phase::Move, {5, 5}});
+  engine.RunFrame();
+  EXPECT_FALSE(At("FocusFrame")->ActiveSelf());
+  Tap(Key::Tab);
+  EXPECT_EQ(Focused(), "Play") << "the first key only shows the frame again";
+  EXPECT_TRUE(At("FocusFrame")->ActiveSelf());
+  // A panel change by the mouse moves the focus along without showing the frame.
+  engine.GetInput().PushPointer({-1, PointerEvent::Phase::Move, {6, 6}});
+  PressAndSettle("MainMenuPanel/Garage");
+  EXPECT_EQ(Focused(), "Select");
+  EXPECT_FALSE(At("FocusFrame")->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace wh

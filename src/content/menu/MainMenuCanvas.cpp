@@ -307,11 +307,12 @@ void BuildLoadingScreen(MainMenuFlow& menu, GameObject* canvas) {
 
 // The rewards handler of the menu, owning the centred rating prompt that "RATE US" opens. Right
 // of the main menu's column, as the quit question is.
-void BuildRewardHandler(GameObject* canvas) {
+void BuildRewardHandler(GameObject* canvas, MenuKeyboardFocus& focus) {
   auto* handler = GameObject::Create("RewardHandler")->AddComponent<RewardHandler>();
   handler->_rateusPanelCentre =
       level_hud::BuildRateUsPanel("RateUsCentre", canvas, At(1.0f, 0.5f, -60, -40, 900, 600), false)
           ->gameObject;
+  focus.prompts.push_back(handler->_rateusPanelCentre);
 }
 
 }  // namespace
@@ -367,7 +368,7 @@ GameObject* BuildMainMenuCanvas(MainMenuFlow& menu, const MenuLevelCounts& count
   menu._settingsPanel = menu_build::BuildSettingsPanel(menu, canvas);
   menu._storePanel = BuildStorePanel(menu, canvas);
   BuildQuitPanel(menu, canvas);
-  BuildRewardHandler(canvas);
+  BuildRewardHandler(canvas, *focus);
   focus->frame = BuildFocusFrame(canvas);
   BuildLoadingScreen(menu, canvas);
   return canvas;

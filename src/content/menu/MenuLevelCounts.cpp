@@ -1,6 +1,8 @@
 #include "content/menu/MenuLevelCounts.h"
 
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/ResourceLoader.h"
@@ -8,31 +10,35 @@
 namespace wh {
 namespace {
 
-// The levels of a map: its "levels" list, at the top or in the map's own section.
-void CountLevels(const char* map, const char* section, int& count) {
+// The map's data, or nothing (a map not built yet quietly, an unreadable one with a warning).
+std::optional<nlohmann::json> ReadMap(const char* map) {
   ResourceLoader loader(ResourceLoader::DefaultContentDir());
   std::error_code ec;
-  // A map not built yet leaves its modes at the default count, quietly.
   if (!std::filesystem::exists(loader.ContentDir() / "maps" / (std::string(map) + ".json"), ec))
-    return;
+    return std::nullopt;
   std::string error;
-  const auto json = loader.LoadContentJson(std::string("maps/") + map, &error);
-  if (!json) {
-    Log::Warning("Main menu: maps/{}.json cannot be read ({}); its modes keep {} levels", map,
-                 error, count);
+  auto json = loader.LoadContentJson(std::string("maps/") + map, &error);
+  if (!json) Log::Warning("Main menu: maps/{}.json cannot be read ({})", map, error);
+  return json;
+}
+
+// The size of a non-empty list at `path` (keys from the top), else `count` kept with a warning.
+void CountList(const std::optional<nlohmann::json>& json, const char* map,
+               std::initializer_list<const char*> path, int& count) {
+  if (!json) return;
+  const nlohmann::json* at = &*json;
+  std::string where;
+  for (const char* key : path) {
+    where += where.empty() ? key : fmt::format(".{}", key);
+    at = at->is_object() && at->contains(key) ? &(*at)[key] : nullptr;
+    if (!at) break;
+  }
+  if (!at || !at->is_array() || at->empty()) {
+    Log::Warning("Main menu: maps/{}.json has no list of levels at '{}'; the mode keeps {} levels",
+                 map, where, count);
     return;
   }
-  const nlohmann::json* levels = nullptr;
-  if (json->is_object() && json->contains("levels")) levels = &(*json)["levels"];
-  if (!levels && json->is_object() && json->contains(section) && (*json)[section].is_object() &&
-      (*json)[section].contains("levels"))
-    levels = &(*json)[section]["levels"];
-  if (!levels || !levels->is_array() || levels->empty()) {
-    Log::Warning("Main menu: maps/{}.json has no list of levels; its modes keep {} levels", map,
-                 count);
-    return;
-  }
-  count = static_cast<int>(levels->size());
+  count = static_cast<int>(at->size());
 }
 
 }  // namespace
@@ -54,10 +60,13 @@ int MenuLevelCounts::For(UiModeSelection::Modes mode) const {
 
 MenuLevelCounts MenuLevelCounts::FromContent() {
   MenuLevelCounts counts;
-  CountLevels("city", "city", counts.cityPickDrop);
-  CountLevels("offroad", "offroad", counts.offroadPickDrop);
-  CountLevels("parking", "parking", counts.busParking);
-  counts.steeringOnlyParking = counts.busParking;
+  const auto city = ReadMap("city");
+  CountList(city, "city", {"city", "levels"}, counts.cityPickDrop);
+  const auto offroad = ReadMap("offroad");
+  CountList(offroad, "offroad", {"levels"}, counts.offroadPickDrop);
+  const auto parking = ReadMap("parking");
+  CountList(parking, "parking", {"levels", "BusParking"}, counts.busParking);
+  CountList(parking, "parking", {"levels", "SteeringOnlyParking"}, counts.steeringOnlyParking);
   return counts;
 }
 
