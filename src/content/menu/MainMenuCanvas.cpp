@@ -79,12 +79,9 @@ void BuildTopBar(MainMenuFlow& menu, GameObject* canvas, MenuKeyboardFocus& focu
 }
 
 GameObject* BuildMainPanel(MainMenuFlow& menu, GameObject* canvas) {
-  GameObject* panel =
-      ui::MakeBoxPanel("MainMenuPanel", canvas, At(0.0f, 0.5f, 40, -60, 620, 820), kPanel);
-  Animate(panel);
-  auto* specs = panel->AddComponent<UiPanelsSpecs>();
-  specs->_panelName = "MAIN MENU";
-  specs->_disappearAnimation = PanelAnimations().disappear;
+  GameObject* panel = menu_build::MakeMenuPanel("MainMenuPanel", "MAIN MENU", canvas,
+                                                At(0.0f, 0.5f, 40, -60, 620, 820));
+  panel->SetActive(true);
   ui::MakeText("Title", panel, "WHEELHAVEN", At(0.5f, 1.0f, 0, -40, 580, 100), 76, kGold);
   MainMenuFlow* m = &menu;
   // "MORE GAMES" opens the game's store page.
@@ -131,12 +128,7 @@ constexpr ModeCard kModeCards[] = {
 };
 
 GameObject* BuildModePanel(MainMenuFlow& menu, GameObject* canvas, GameObject* (&levelPanels)[6]) {
-  GameObject* panel = Hidden(
-      ui::MakeBoxPanel("ModeSelectionPanel", canvas, At(0.5f, 0.5f, 0, -60, 1600, 640), kPanel));
-  Animate(panel);
-  auto* specs = panel->AddComponent<UiPanelsSpecs>();
-  specs->_panelName = "SELECT MODE";
-  specs->_disappearAnimation = PanelAnimations().disappear;
+  GameObject* panel = menu_build::MakeMenuPanel("ModeSelectionPanel", "SELECT MODE", canvas);
   ScrollRect* scroll = UiBuilder::CreateScrollView("Modes", panel->transform, true, false);
   UiBuilder::RectOf(scroll->gameObject)->Place({0.5f, 0.5f}, {0, 0}, {1560, 600});
   constexpr float kCardWidth = 420, kGap = 20;
@@ -165,11 +157,7 @@ GameObject* BuildModePanel(MainMenuFlow& menu, GameObject* canvas, GameObject* (
 
 GameObject* BuildGaragePanel(MainMenuFlow& menu, GameObject* canvas) {
   GameObject* panel =
-      Hidden(ui::MakeBoxPanel("GaragePanel", canvas, At(0.5f, 0.0f, 0, 40, 1500, 200), kPanel));
-  Animate(panel);
-  auto* specs = panel->AddComponent<UiPanelsSpecs>();
-  specs->_panelName = "GARAGE";
-  specs->_disappearAnimation = PanelAnimations().disappear;
+      menu_build::MakeMenuPanel("GaragePanel", "GARAGE", canvas, At(0.5f, 0.0f, 0, 40, 1500, 200));
   KeyValueStore& store = Engine::Current().Store();
   const std::vector<std::string> buses = BusPrefabNames();
   const int selected = store.GetInt(ProgressStore::kSelectedVehicle);
@@ -223,12 +211,8 @@ void AddWeatherPicture(GameObject* card, bool rainy, bool night, const Color& sk
 }
 
 GameObject* BuildWeatherPanel(MainMenuFlow& menu, GameObject* canvas) {
-  GameObject* panel = Hidden(
-      ui::MakeBoxPanel("WeatherSelectionPanel", canvas, At(0.5f, 0.5f, 0, -60, 1600, 560), kPanel));
-  Animate(panel);
-  auto* specs = panel->AddComponent<UiPanelsSpecs>();
-  specs->_panelName = "WEATHER & TIME";
-  specs->_disappearAnimation = PanelAnimations().disappear;
+  GameObject* panel = menu_build::MakeMenuPanel("WeatherSelectionPanel", "WEATHER & TIME", canvas,
+                                                At(0.5f, 0.5f, 0, -60, 1600, 560));
   using W = UiWeatherSelection::Weather;
   using D = UiWeatherSelection::DayNightCycle;
   const WeatherCard cards[] = {
@@ -254,11 +238,7 @@ GameObject* BuildWeatherPanel(MainMenuFlow& menu, GameObject* canvas) {
 
 GameObject* BuildStorePanel(MainMenuFlow& menu, GameObject* canvas) {
   GameObject* panel =
-      Hidden(ui::MakeBoxPanel("StorePanel", canvas, At(0.5f, 0.5f, 0, -60, 1400, 600), kPanel));
-  Animate(panel);
-  auto* specs = panel->AddComponent<UiPanelsSpecs>();
-  specs->_panelName = "STORE";
-  specs->_disappearAnimation = PanelAnimations().disappear;
+      menu_build::MakeMenuPanel("StorePanel", "STORE", canvas, At(0.5f, 0.5f, 0, -60, 1400, 600));
   ui::MakeText("Caption", panel, "WATCH AN AD FOR FREE CASH", At(0.5f, 1.0f, 0, -40, 1300, 70), 44);
   for (int i = 0; i < 3; ++i) {
     // The rewarded advertisement behind each offer comes with the rewards; one offer is open at a
@@ -341,9 +321,9 @@ GameObject* MakeFrame(const char* name, GameObject* parent, const Color& color, 
   return frame;
 }
 
-GameObject* MakeMenuPanel(const char* name, const char* title, GameObject* canvas) {
-  GameObject* panel =
-      Hidden(ui::MakeBoxPanel(name, canvas, At(0.5f, 0.5f, 0, -60, 1600, 640), kPanel));
+GameObject* MakeMenuPanel(const char* name, const char* title, GameObject* canvas,
+                          const ui::Box& box) {
+  GameObject* panel = Hidden(ui::MakeBoxPanel(name, canvas, box, kPanel));
   Animate(panel);
   auto* specs = panel->AddComponent<UiPanelsSpecs>();
   specs->_panelName = title;

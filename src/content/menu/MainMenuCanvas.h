@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/menu/MenuLevelCounts.h"
+#include "content/ui/UiFactory.h"
 #include "platform/core/Color.h"
 
 namespace wh {
@@ -18,7 +19,10 @@ namespace menu_build {
 // The parts, each in its own file; each returns its panel.
 // Four edges of `thickness` round the element's rectangle; takes no pointer input.
 GameObject* MakeFrame(const char* name, GameObject* parent, const Color& color, float thickness);
-GameObject* MakeMenuPanel(const char* name, const char* title, GameObject* canvas);
+// A hidden panel with the shared appear and disappear animation and its specs; the panels of
+// the selection flow take the default box.
+GameObject* MakeMenuPanel(const char* name, const char* title, GameObject* canvas,
+                          const ui::Box& box = {{0.5f, 0.5f}, {0.0f, -60.0f}, {1600.0f, 640.0f}});
 GameObject* BuildLevelSelectionPanel(MainMenuFlow& menu, GameObject* canvas,
                                      const MenuLevelCounts& counts, GameObject* (&levelPanels)[6]);
 GameObject* BuildSettingsPanel(MainMenuFlow& menu, GameObject* canvas);
