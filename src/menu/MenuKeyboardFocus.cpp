@@ -68,6 +68,8 @@ std::vector<Selectable*> MenuKeyboardFocus::Candidates(bool withIcons) const {
 
 void MenuKeyboardFocus::Update() {
   if (!menu) return;
+  // Behind the loading screen the choice is made: no key steps back out of it.
+  if (menu->_loadingScreen && menu->_loadingScreen->ActiveInHierarchy()) return;
   // A mouse or a finger at work hides the frame; the next key shows it again where it was.
   if (!Engine::Current().GetInput().PointerEvents().empty()) {
     keysInUse_ = false;

@@ -78,6 +78,17 @@ TEST_F(MenuKeyboardFocusTest, TabAndArrowsMoveTheFocusAndReturnPressesIt) {
   EXPECT_FALSE(engine.App().IsQuitRequested());
 }
 
+TEST_F(MenuKeyboardFocusTest, NoKeyStepsBackOnceTheLevelIsLoading) {
+  OpenMenu();
+  PressAndSettle("MainMenuPanel/Play");
+  PressAndSettle("ModeSelectionPanel/Modes/Content/CityFreeDrive");
+  PressAndSettle("GaragePanel/Select");
+  Press("WeatherSelectionPanel/DryDay");
+  Tap(Key::Escape);  // a back press would change the stack at once
+  ASSERT_EQ(MainMenuManager::Instance(), menu);
+  EXPECT_EQ(Stack(), "MainMenuPanel > ModeSelectionPanel > GaragePanel > WeatherSelectionPanel");
+}
+
 TEST_F(MenuKeyboardFocusTest, AFocusedSliderMovesWithTheSideArrowsAndStoresAtOnce) {
   OpenMenu();
   PressAndSettle("MenuIcon");

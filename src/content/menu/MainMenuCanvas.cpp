@@ -141,9 +141,13 @@ GameObject* BuildModePanel(MainMenuFlow& menu, GameObject* canvas, GameObject* (
     button = ui::MakeButton(
         std::string(UiModeSelection::Name(card.mode)), scroll->content->gameObject, "",
         At(0.0f, 0.5f, kGap + i * (kCardWidth + kGap), 0, kCardWidth, 560), nullptr, kCard);
-    ui::MakeText("Title", button->gameObject, card.title, At(0.5f, 1.0f, 0, -60, 380, 150), 48,
+    ui::MakeText("Title", button->gameObject, card.title, At(0.5f, 1.0f, 0, -30, 380, 130), 48,
                  kGold);
-    ui::MakeText("Line", button->gameObject, card.line, At(0.5f, 0.0f, 0, 120, 380, 150), 32);
+    Image* picture = ui::MakeImage("Picture", button->gameObject, At(0.5f, 1.0f, 0, -175, 360, 200),
+                                   Color::White());
+    picture->sprite = ScenePicture(card.mode, i, true);
+    picture->raycastTarget = false;
+    ui::MakeText("Line", button->gameObject, card.line, At(0.5f, 0.0f, 0, 30, 380, 150), 32);
     auto* selection = button->gameObject->AddComponent<UiModeSelection>();
     selection->_mode = card.mode;
     if (GameObject* levels = levelPanels[static_cast<int>(card.mode)]) {

@@ -89,6 +89,9 @@ void BuildPlayerBus(MainMenuFlow& menu, Transform* root) {
 }  // namespace
 
 void BuildMainMenuScene(Scene&) {
+  // The manager writes the defaults again when it starts; the bus shown and the garage's count
+  // of buses owned are read while the scene is built, before that.
+  ProgressStore::WriteFirstStartDefaults(Engine::Current().Store());
   GameObject* root = GameObject::Create("MainMenu");
   auto* menu = root->AddComponent<MainMenuFlow>();
   RegisterMenuConsoleCommands();

@@ -7,6 +7,11 @@
 #include "content/ui/UiFactory.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Color.h"
+#include "state/UiModeSelection.h"
+
+namespace wh {
+class Sprite;
+}
 
 namespace wh::menu_style {
 
@@ -28,5 +33,9 @@ struct PanelAnimation {
 };
 // One controller for all panels: "Appear" fades and grows in, "Disappear" fades out.
 const PanelAnimation& PanelAnimations();
+
+// A small picture of a mode's ground (sky over a road, in the mode's colours), a little lighter
+// for each variant (a level's index); grey when locked.
+std::shared_ptr<const Sprite> ScenePicture(UiModeSelection::Modes mode, int variant, bool open);
 
 }  // namespace wh::menu_style
