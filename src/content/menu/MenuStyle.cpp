@@ -44,6 +44,7 @@ std::shared_ptr<const Sprite> PictureOf(Color ground, int level, bool open) {
 Color GroundOf(UiModeSelection::Modes mode) {
   switch (mode) {
     case UiModeSelection::Modes::OffroadPickDrop:
+    case UiModeSelection::Modes::OffroadFreeDrive:
       return {0.45f, 0.36f, 0.22f, 1.0f};
     case UiModeSelection::Modes::BusParking:
     case UiModeSelection::Modes::SteeringOnlyParking:
