@@ -14,6 +14,7 @@
 #include "content/lookbook/MaterialBookScene.h"
 #include "content/lookbook/ShadowCheckScene.h"
 #include "content/menu/MainMenuScene.h"
+#include "content/parking/ParkingModeScene.h"
 #include "content/people/PeopleCheckScene.h"
 #include "content/people/PeopleCrowdScene.h"
 #include "content/proving/ProvingGroundScene.h"
@@ -74,8 +75,8 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kOffroadPreviewSceneName, BuildOffroadPreviewScene);
   scenes.Register(kOffroadPreviewNightSceneName, BuildOffroadPreviewNightScene);
   scenes.Register(kOffroadPreviewAerialSceneName, BuildOffroadPreviewAerialScene);
-  // The parking grounds and their previews.
-  RegisterParkingScenes(engine);
+  // The parking grounds and their previews; the parking mode adds its start-up object and levels.
+  RegisterParkingScenes(engine, AttachParkingModeToEnvironment);
   RegisterVehicleConsoleCommands(engine);
   RegisterWarningViewCommands(engine.GetConsole());
 }

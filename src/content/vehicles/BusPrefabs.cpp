@@ -12,6 +12,7 @@
 #include "content/vehicles/BusExterior.h"
 #include "content/vehicles/BusInterior.h"
 #include "content/vehicles/BusLivery.h"
+#include "content/vehicles/BusProperties.h"
 #include "content/vehicles/BusShape.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
@@ -61,7 +62,7 @@ void AddHumanCollider(Transform* root, const BusSettings& s) {
 }
 
 // The indicator glows of each side, blinked by the bus's effects on the registry's command.
-// The cab view turns the steering wheel and lights the brake lamps itself.
+// The cab view lights the brake lamps itself.
 void AddIndicatorEffects(GameObject& bus) {
   auto* effects = bus.AddComponent<VParticleEffects>();
   const std::pair<const char*, std::vector<LensFlare*>*> sides[] = {
@@ -180,6 +181,7 @@ GameObject* BuildBus(const BusSettings& s) {
   }
 
   AddIndicatorEffects(*root);
+  AddBusProperties(*root, s, shape, livery);
   root->AddComponent<BusCabView>();
   AddAutoPark(*root, s);
   ApplyControllerSettings(s.controller, *controller);

@@ -62,7 +62,7 @@ TEST_F(CameraRigTest, TheSpawnedBusWakesTheRigWithTheDrivingCullDistances) {
   EXPECT_FLOAT_EQ(camera->farClipPlane, 1000.0f);
 }
 
-TEST_F(CameraRigTest, TheInteriorViewsSitAtTheDriversSeatAndInTheAisleWithTheBodyHidden) {
+TEST_F(CameraRigTest, TheInteriorViewsSitAtTheDriversSeatAndInTheAisleWithTheInnerWallsShown) {
   GameObject* bus = GamePlayManager::Instance()->GetActivePlayer();
   ASSERT_NE(bus, nullptr);
   const std::pair<Torv_Camera::Mode, const char*> views[] = {
@@ -74,11 +74,16 @@ TEST_F(CameraRigTest, TheInteriorViewsSitAtTheDriversSeatAndInTheAisleWithTheBod
     Transform* seat = bus->transform->Find(node);
     ASSERT_NE(seat, nullptr) << node;
     EXPECT_LT((rig->transform->Position() - seat->Position()).Magnitude(), 0.01f) << node;
-    EXPECT_FALSE(bus->transform->Find("Model")->gameObject->ActiveSelf()) << node;
+    EXPECT_TRUE(bus->transform->Find("Interior/Shell")->gameObject->ActiveSelf()) << node;
+    EXPECT_FALSE(bus->transform->Find("Model/Lamps")->gameObject->ActiveSelf()) << node;
   }
   rig->SetCameraToMode(Torv_Camera::Mode::SmoothFollow);
   engine.RunFor(0.2);
-  EXPECT_TRUE(bus->transform->Find("Model")->gameObject->ActiveSelf());
+  EXPECT_FALSE(bus->transform->Find("Interior/Shell")->gameObject->ActiveSelf());
+  EXPECT_TRUE(bus->transform->Find("Model/Lamps")->gameObject->ActiveSelf());
+  // The rig aims at the bus's own camera nodes.
+  EXPECT_EQ(rig->target.Get(), bus->transform->Find("CamTarget"));
+  EXPECT_EQ(rig->targetY.Get(), bus->transform->Find("CamTargetY"));
 }
 
 TEST_F(CameraRigTest, FailingTheLevelSwitchesTheCameraOffWithTheFailPanel) {
