@@ -33,6 +33,15 @@ class ISoundManager {
   // The manager's own listener, which hears the game while no camera does (a restart).
   virtual AudioListener* OwnAudioListener() { return nullptr; }
 
+  // The main menu's calls; a manager without menu sounds keeps these silent defaults.
+  virtual void AdjustSoundVolume(float value) { (void)value; }
+  virtual void PlayUiClick() {}
+  virtual void PlaySuccessPanelSound() {}
+  virtual void PlayMainMenuMusic() {}
+  virtual void RainSound(bool play) { (void)play; }
+  virtual void StopNextStopAnnouncementCo() {}
+  virtual void EnableAudioListener(bool enabled) { (void)enabled; }
+
  private:
   static inline ISoundManager* instance_ = nullptr;
 };

@@ -13,7 +13,7 @@
 #include "content/lookbook/LookBookScene.h"
 #include "content/lookbook/MaterialBookScene.h"
 #include "content/lookbook/ShadowCheckScene.h"
-#include "content/menu/ProvisionalMainMenu.h"
+#include "content/menu/MainMenuScene.h"
 #include "content/parking/ParkingModeScene.h"
 #include "content/people/PeopleCheckScene.h"
 #include "content/people/PeopleCrowdScene.h"
@@ -47,7 +47,7 @@ void RegisterGameContent(Engine& engine) {
   RenderWorld::Of(engine);
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
-  scenes.Register(GameScenes::kMainMenu, BuildProvisionalMainMenu);
+  scenes.Register(GameScenes::kMainMenu, BuildMainMenuScene);
   // The driving modes' worlds: city, then off-road.
   RegisterGamePlayScenes(engine, static_cast<WorldBuilder>(BuildCityWorld), BuildOffroadWorld);
   scenes.Register(kProvingGroundSceneName, BuildProvingGroundScene);
