@@ -1,0 +1,197 @@
+// The cost of one bus's sounds: frames of a bus driving the street (bench/support/StreetRoute.h)
+// at 60 frames a second, heard by a listener riding behind it, with the bus's vehicle audio on
+// and off. The difference is the audio's work: its per-frame update and the audio system's
+// placement of the bus's sources (the device's own mixing runs on OpenAL's thread and is not in
+// a headless frame).
+//
+//   bench_vehicle_audio --frames=N [BUS]   drives N frames each way, prints the audio's share of
+//                                          one core and the heap allocations in warm frames
+//                                          with audio on; one in a frame that started no
+//                                          one-shot sound (each makes and destroys an object) fails
+//                                          the run
+//   bench_vehicle_audio                    Google Benchmark's timing of both frames
+//
+// For instruction counts: valgrind --tool=callgrind --toggle-collect='*AudioFrames*'
+// build/bench/bench_vehicle_audio --frames=2000, then read the inclusive counts of
+// wh::V_Audio::Update(), wh::V_Audio::FixedUpdate() and wh::AudioSystem::LateFrame().
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "content/vehicles/BusPrefabs.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/OurReferenceWorld.h"
+#include "support/StreetRoute.h"
+#include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/V_Audio.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using bench_support::StreetRoute;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 300;
+
+struct AudioBus {
+  wh::Engine engine;
+  wh::GameObject* bus = nullptr;
+  wh::Torv_CarControllerV3* controller = nullptr;
+  wh::V_Audio* audio = nullptr;
+  wh::Transform* ears = nullptr;
+  int frame = 0;
+
+  explicit AudioBus(const char* name) {
+    wh::Log::SetConsoleEnabled(false);
+    bench_support::BuildRoadAndBuildings(StreetRoute::kBuildings, [](int i) {
+      const StreetRoute::Point p = StreetRoute::BuildingPosition(i);
+      return wh::Vector3(p.x, p.y, p.z);
+    });
+    bus = engine.Instantiate(wh::BusPrefab(name), {0.0f, 0.0f, StreetRoute::kStartZ},
+                             wh::Quaternion::Identity());
+    controller = bus->GetComponent<wh::Torv_CarControllerV3>();
+    audio = bus->GetComponent<wh::V_Audio>();
+    wh::GameObject* listener = wh::GameObject::Create("Ears");
+    listener->AddComponent<wh::AudioListener>();
+    ears = listener->transform;
+    for (int i = 0; i < kWarmUpFrames; ++i) Frame();
+  }
+  // Off: the vehicle audio and every source of the bus stop working.
+  void SetAudio(bool on) {
+    audio->SetEnabled(on);
+    std::vector<wh::AudioSource*> sources;
+    bus->GetComponentsInChildren(sources, true);
+    for (wh::AudioSource* s : sources) s->SetEnabled(on);
+  }
+  void Frame() {
+    const wh::Vector3 at = controller->cachedTransform()->Position();
+    const wh::Vector3 heading = controller->cachedTransform()->Forward();
+    const StreetRoute::Command c = StreetRoute::Drive(static_cast<float>(frame * kFrame), at.x,
+                                                      heading.x, controller->speed());
+    controller->throttleInput = c.throttle;
+    controller->brakeInput = c.brake;
+    controller->steerInput = c.steer;
+    ears->SetPosition(at - heading * 9.0f + wh::Vector3(0.0f, 3.0f, 0.0f));
+    engine.RunFrame(kFrame);
+    ++frame;
+  }
+};
+
+// One-shot sounds so far: the objects made for them under the bus's "Audio" node, and the air
+// brakes played on its template.
+size_t OneShotsOf(const AudioBus& b) {
+  const wh::AudioSource* templ = b.audio->audioClipTemplate.Get();
+  return static_cast<size_t>(templ->transform->Parent()->ChildCount() + templ->OneShotCount());
+}
+
+struct Allocations {
+  long inFrames = 0;      // every heap allocation of the frames
+  long withoutShots = 0;  // those of frames that started no one-shot sound
+};
+
+__attribute__((noinline)) double AudioFrames(AudioBus& b, int frames, Allocations* counted) {
+  double took = 0.0;
+  for (int i = 0; i < frames; ++i) {
+    const long before = gAllocations.load(std::memory_order_relaxed);
+    const size_t shots = OneShotsOf(b);
+    const auto start = std::chrono::steady_clock::now();
+    b.Frame();
+    took += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long made = gAllocations.load(std::memory_order_relaxed) - before;
+    if (!counted) continue;
+    counted->inFrames += made;
+    if (OneShotsOf(b) == shots) counted->withoutShots += made;
+  }
+  return took;
+}
+
+int RunFrames(int frames, const char* name) {
+  // Blocks of each mode in turn, so drift on a shared machine hits both alike.
+  AudioBus b(name);
+  constexpr int kBlocks = 8;
+  const int block = frames / kBlocks;
+  double on = 0.0, off = 0.0;
+  Allocations allocations;
+  for (int i = 0; i < kBlocks; ++i) {
+    b.SetAudio(true);
+    b.Frame();  // the sources start again here
+    on += AudioFrames(b, block, &allocations);
+    b.SetAudio(false);
+    b.Frame();
+    off += AudioFrames(b, block, nullptr);
+  }
+  const double perFrame = (on - off) / (block * kBlocks);
+  std::printf(
+      "%s: %d frames each way, %.1f m/s at the end, gear %d; frame %.1f us with audio, %.1f us "
+      "without: the audio's work %.2f us a frame, %.3f %% of one core at 60 frames a second; "
+      "%ld heap allocations in the warm frames with audio, %ld of them in frames that started or "
+      "ended no "
+      "one-shot sound\n",
+      name, block * kBlocks, b.controller->speed(), b.audio->simulatedGear(),
+      on / (block * kBlocks) * 1e6, off / (block * kBlocks) * 1e6, perFrame * 1e6,
+      perFrame / kFrame * 100.0, allocations.inFrames, allocations.withoutShots);
+  return allocations.withoutShots == 0 ? 0 : 1;
+}
+
+void BM_BusFrame(benchmark::State& state, const char* name) {
+  AudioBus b(name);
+  b.SetAudio(state.range(0) != 0);
+  b.Frame();
+  for (auto _ : state) b.Frame();
+  state.counters["speed"] = b.controller->speed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--frames=", 9) == 0) {
+      char* end = nullptr;
+      const long frames = std::strtol(argv[i] + 9, &end, 10);
+      // The street's drive lasts about two minutes.
+      if (end == argv[i] + 9 || *end != '\0' || frames < 16 || frames > 6000) {
+        std::fprintf(stderr, "--frames wants a whole number from 16 to 6000, got '%s'\n",
+                     argv[i] + 9);
+        return 2;
+      }
+      const char* bus = i + 1 < argc ? argv[i + 1] : "CityBus";
+      return RunFrames(static_cast<int>(frames), bus);
+    }
+  }
+  for (const char* bus : {"CityBus", "Coach", "MidiBus"}) {
+    benchmark::RegisterBenchmark((std::string("BusFrame/") + bus).c_str(), BM_BusFrame, bus)
+        ->ArgName("audio")
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(1500)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
