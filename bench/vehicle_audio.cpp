@@ -9,6 +9,9 @@
 //                                          with audio on; one in a frame that started no
 //                                          one-shot sound (each makes and destroys an object) fails
 //                                          the run
+//   bench_vehicle_audio --render=FILE [BUS] mixes a scripted drive offline into a WAV file
+//                                          (idle, full throttle, a stop, reversing, the horn)
+//                                          and prints the mix's level and peak each second
 //   bench_vehicle_audio                    Google Benchmark's timing of both frames
 //
 // For instruction counts: valgrind --tool=callgrind --toggle-collect='*AudioFrames*'
@@ -27,8 +30,10 @@
 #include "content/vehicles/BusPrefabs.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/OfflineMixBackend.h"
 #include "support/OurReferenceWorld.h"
 #include "support/StreetRoute.h"
 #include "vehicle/Torv_CarControllerV3.h"
@@ -64,8 +69,10 @@ struct AudioBus {
   wh::Transform* ears = nullptr;
   int frame = 0;
 
-  explicit AudioBus(const char* name) {
+  explicit AudioBus(const char* name, std::unique_ptr<wh::AudioBackend> backend = nullptr,
+                    int warmUpFrames = kWarmUpFrames) {
     wh::Log::SetConsoleEnabled(false);
+    if (backend) engine.AddSystem(std::make_unique<wh::AudioSystem>(engine, std::move(backend)));
     bench_support::BuildRoadAndBuildings(StreetRoute::kBuildings, [](int i) {
       const StreetRoute::Point p = StreetRoute::BuildingPosition(i);
       return wh::Vector3(p.x, p.y, p.z);
@@ -77,7 +84,7 @@ struct AudioBus {
     wh::GameObject* listener = wh::GameObject::Create("Ears");
     listener->AddComponent<wh::AudioListener>();
     ears = listener->transform;
-    for (int i = 0; i < kWarmUpFrames; ++i) Frame();
+    for (int i = 0; i < warmUpFrames; ++i) Frame();
   }
   // Off: the vehicle audio and every source of the bus stop working.
   void SetAudio(bool on) {
@@ -86,15 +93,19 @@ struct AudioBus {
     bus->GetComponentsInChildren(sources, true);
     for (wh::AudioSource* s : sources) s->SetEnabled(on);
   }
-  void Frame() {
+  void Frame(bool followRoute = true) {
     const wh::Vector3 at = controller->cachedTransform()->Position();
     const wh::Vector3 heading = controller->cachedTransform()->Forward();
-    const StreetRoute::Command c = StreetRoute::Drive(static_cast<float>(frame * kFrame), at.x,
-                                                      heading.x, controller->speed());
-    controller->throttleInput = c.throttle;
-    controller->brakeInput = c.brake;
-    controller->steerInput = c.steer;
-    ears->SetPosition(at - heading * 9.0f + wh::Vector3(0.0f, 3.0f, 0.0f));
+    if (followRoute) {
+      const StreetRoute::Command c = StreetRoute::Drive(static_cast<float>(frame * kFrame), at.x,
+                                                        heading.x, controller->speed());
+      controller->throttleInput = c.throttle;
+      controller->brakeInput = c.brake;
+      controller->steerInput = c.steer;
+    }
+    // The chase camera's place, looking along the bus.
+    ears->SetPositionAndRotation(at - heading * 9.0f + wh::Vector3(0.0f, 3.0f, 0.0f),
+                                 controller->cachedTransform()->Rotation());
     engine.RunFrame(kFrame);
     ++frame;
   }
@@ -156,6 +167,70 @@ int RunFrames(int frames, const char* name) {
   return allocations.withoutShots == 0 ? 0 : 1;
 }
 
+// The scripted drive, second by second: what the pedals do and what the bus is told.
+struct Cue {
+  double from;
+  float throttle, brake;
+  const char* what;
+};
+constexpr Cue kScript[] = {
+    {0.0, 0.0f, 0.0f, "idle"},          {2.0, 1.0f, 0.0f, "full throttle"},
+    {12.0, 0.0f, 1.0f, "braking"},      {18.0, 0.0f, 0.0f, "standing"},
+    {19.0, 0.0f, 0.0f, "reverse gear"}, {21.0, 0.0f, 0.0f, "drive gear, horn"},
+};
+constexpr double kScriptEnd = 23.0;
+
+int Render(const std::string& path, const char* name) {
+  auto owned = std::make_unique<bench_support::OfflineMixBackend>(kFrame);
+  bench_support::OfflineMixBackend* mix = owned.get();
+  AudioBus b(name, std::move(owned), 0);
+  size_t cue = 0;
+  for (int frame = 0; frame * kFrame < kScriptEnd; ++frame) {
+    const double t = frame * kFrame;
+    const bool next = cue + 1 < std::size(kScript) && t >= kScript[cue + 1].from;
+    if (next) {
+      ++cue;
+      if (cue == 4) b.audio->BusReverseAudioHandler(true);
+      if (cue == 5) {
+        b.audio->BusReverseAudioHandler(false);
+        if (b.audio->HornAs) b.audio->HornAs->Play();
+      }
+    }
+    b.controller->throttleInput = kScript[cue].throttle;
+    b.controller->brakeInput = kScript[cue].brake;
+    b.controller->steerInput = 0.0f;
+    b.Frame(false);
+    if (frame % 60 == 59) {
+      const std::vector<float>& samples = mix->Mix();
+      const size_t from = samples.size() - bench_support::OfflineMixBackend::kRate;
+      double sum = 0.0;
+      float peak = 0.0f;
+      for (size_t i = from; i < samples.size(); ++i) {
+        sum += samples[i] * samples[i];
+        peak = std::max(peak, std::fabs(samples[i]));
+      }
+      std::printf("%4.0f s  %-17s %5.1f m/s  gear %2d  %5.0f rpm  rms %.3f  peak %.3f\n",
+                  t + kFrame, kScript[cue].what, b.controller->speed(), b.audio->simulatedGear(),
+                  b.audio->simulatedEngineRpm(),
+                  std::sqrt(sum / bench_support::OfflineMixBackend::kRate), peak);
+    }
+  }
+  long clipped = 0, notFinite = 0;
+  for (float s : mix->Mix()) {
+    if (!std::isfinite(s))
+      ++notFinite;
+    else if (std::fabs(s) > 1.0f)
+      ++clipped;
+  }
+  std::printf("%s: %zu samples, %ld beyond full scale, %ld not finite; written to %s\n", name,
+              mix->Mix().size(), clipped, notFinite, path.c_str());
+  if (!mix->WriteWav(path)) {
+    std::fprintf(stderr, "cannot write '%s'\n", path.c_str());
+    return 2;
+  }
+  return clipped == 0 && notFinite == 0 ? 0 : 1;
+}
+
 void BM_BusFrame(benchmark::State& state, const char* name) {
   AudioBus b(name);
   b.SetAudio(state.range(0) != 0);
@@ -168,6 +243,8 @@ void BM_BusFrame(benchmark::State& state, const char* name) {
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--render=", 9) == 0 && argv[i][9] != '\0')
+      return Render(argv[i] + 9, i + 1 < argc ? argv[i + 1] : "CityBus");
     if (std::strncmp(argv[i], "--frames=", 9) == 0) {
       char* end = nullptr;
       const long frames = std::strtol(argv[i] + 9, &end, 10);

@@ -38,7 +38,7 @@ Buffer Diesel(Rng& rng, int firingHz, int harmonics, double brightness, double l
     const double halfRate = 1.0 + lope * std::sin(Synth::kTau * (firingHz / 2) * t);
     b[i] = static_cast<float>((b[i] + noise[i] * firing * 1.5) * halfRate);
   }
-  Synth::Normalize(b, 0.8f);
+  Synth::Normalize(b, 0.7f);
   return b;
 }
 

@@ -50,6 +50,7 @@ void TuneForKind(V_Audio& audio, const BusAudioSettings& a) {
   audio.engineExtras.turboDumpMinRpm = a.turboDumpMinRpm;
   // Bus turbos whistle quietly under the engine.
   audio.engineExtras.turboMaxVolume = 0.35f;
+  audio.engineExtras.turboDumpVolume = 0.35f;
 }
 
 }  // namespace

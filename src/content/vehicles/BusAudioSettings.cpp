@@ -67,6 +67,8 @@ V_Audio::Engine BusAudioSettings::CityDiesel() {
   e.gearUpRpm = 2300.0f;
   e.wheelsToEngineRatio = 12.0f;
   e.throttleRpmBoost = 250.0f;
+  // The turbo and the gearbox join in under load; the engine leaves them room.
+  e.throttleVolumeBoost = 0.25f;
   return e;
 }
 
