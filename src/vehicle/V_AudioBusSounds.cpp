@@ -40,14 +40,16 @@ void V_Audio::PlayGearShiftSound() {
 }
 
 void V_Audio::BusIsNearObstacleWarningBeepHandler(bool isNear) {
-  AudioSource* beep = _warningBeepAS.Get();
-  if (!beep) beep = CreateWarningBeepSource();
   AudioSource* reverse = _reverseSoundAS.Get();
+  AudioSource* beep = _warningBeepAS.Get();
   if (!isNear) {
-    beep->Stop();
+    // The source is made when first needed: the all-clear also comes from the obstacle zone
+    // switching off while the bus is torn down, when a new child would outlive the bus.
+    if (beep) beep->Stop();
     if (_isReversing && reverse) reverse->Play();
     return;
   }
+  if (!beep) beep = CreateWarningBeepSource();
   if (!beep->clip) return;
   beep->Play();
   if (_isReversing && reverse) reverse->Stop();

@@ -219,6 +219,10 @@ TEST(VehicleAudio, TheObstacleBeepTakesOverFromTheReverseBeepUntilTheWayIsClear)
   GearSelector s;
   s.Shift(-1.0f);
   ASSERT_TRUE(s.ReverseBeeps());
+  // An all-clear before any warning makes no source (it also comes while the bus is torn down).
+  s.b.audio->BusIsNearObstacleWarningBeepHandler(false);
+  EXPECT_EQ(s.WarningBeep(), nullptr);
+  EXPECT_TRUE(s.ReverseBeeps());
   s.b.audio->BusIsNearObstacleWarningBeepHandler(true);
   AudioSource* beep = s.WarningBeep();
   ASSERT_NE(beep, nullptr);
