@@ -14,6 +14,7 @@
 
 #include "platform/core/NumberParsing.h"
 #include "platform/render/RenderScale.h"
+#include "platform/sdk/AdNetwork.h"
 
 namespace wh {
 namespace {
@@ -66,6 +67,20 @@ const CLI::Validator kReadableScript(
     },
     "");
 
+// The ads log is opened when the first ad call comes; a path it could never write is refused
+// here rather than found out in the middle of a run.
+const CLI::Validator kWritableFile(
+    [](std::string& path) -> std::string {
+      std::error_code ec;
+      if (std::filesystem::is_directory(path, ec)) {
+        return fmt::format("'{}' is a directory, not a file", path);
+      }
+      std::ofstream file(path, std::ios::app);
+      if (!file) return fmt::format("cannot write '{}': {}", path, std::strerror(errno));
+      return {};
+    },
+    "");
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
@@ -81,6 +96,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--demo", out.demo,
                "Headless: drive the demo lap on the proving ground, print its transcript and exit")
       ->excludes("--script");
+  auto* autoplay =
+      app.add_flag("--autoplay", out.autoplay,
+                   "Play the level chosen by --mode and --level with the mode's bot (headless: "
+                   "as fast as it goes, a line per stop, exit 0 once completed)")
+          ->excludes("--script")
+          ->excludes("--demo");
+  app.add_option("--autoplay-limit", out.autoplayLimit,
+                 "Seconds of game time after which an unfinished autoplay fails (default 900)")
+      ->type_name("S")
+      ->check(FiniteRange(1.0, kMaximumSeconds))
+      ->needs(autoplay);
   app.add_option("--data-dir", out.dataDir,
                  "Keep progress in DIR instead of the user's data directory")
       ->type_name("DIR");
@@ -137,6 +163,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--reference-shading", out.referenceShading,
                "Window: draw with the slow all-features shader and the sky first, to compare "
                "pictures with the usual drawing");
+  app.add_option("--ads", out.ads,
+                 "Ads: normal, off (none are served) or instant (served at once, closed after "
+                 "one frame)")
+      ->check(CLI::IsMember({"normal", "off", "instant"}));
+  app.add_option("--ads-log", out.adsLog,
+                 "Write every ad request, show and outcome to FILE as "
+                 "JSON lines")
+      ->check(kWritableFile);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -144,6 +178,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     // --help and --version end with 0; every real error with 2.
     return code == 0 ? 0 : 2;
   }
+  // The ad network is made when the game first calls the SDK; it takes these then.
+  ads::AdNetwork::SetRunOptions(
+      {ads::AdsSettings::ParseMode(out.ads).value_or(ads::AdsSettings::Mode::Normal), out.adsLog});
   return std::nullopt;
 }
 

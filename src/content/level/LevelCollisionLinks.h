@@ -1,7 +1,7 @@
-// Answers the bus's collision checks for the level manager (its active bus and its crash panel)
-// the driving display (its skill bar) and the stops' manager (the passengers' mood). The
-// commercial break's countdown and the sounds are not in the game yet, so those calls keep the
-// defaults that skip them.
+// Answers the bus's collision checks for the level manager (its active bus, its crash panel and
+// the commercial break's countdown), the driving display (its skill bar) and the stops' manager
+// (the passengers' mood). The sounds are not in the game yet, so those calls keep the defaults
+// that skip them.
 #pragma once
 
 #include "parking/CollisionCheckLinks.h"
@@ -13,6 +13,7 @@ class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
  public:
   GameObject* LevelActiveBus() override;
   void ShowCrashPanel() override;
+  void ResetComercialBrakePopup(bool stop, float time) override;
   void ReduceStarBar(float amount) override;
   float* PassengerMoodBar() override;
 
