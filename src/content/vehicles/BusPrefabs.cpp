@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "content/vehicles/BusAudio.h"
 #include "content/vehicles/BusCabView.h"
 #include "content/vehicles/BusControllerSettings.h"
 #include "content/vehicles/BusDoor.h"
@@ -184,6 +185,7 @@ GameObject* BuildBus(const BusSettings& s) {
   AddBusProperties(*root, s, shape, livery);
   root->AddComponent<BusCabView>();
   AddAutoPark(*root, s);
+  AddBusAudio(*root, s);
   ApplyControllerSettings(s.controller, *controller);
   controller->ValidateSettings();
   return root;
