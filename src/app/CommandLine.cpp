@@ -137,6 +137,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--reference-shading", out.referenceShading,
                "Window: draw with the slow all-features shader and the sky first, to compare "
                "pictures with the usual drawing");
+  app.add_option("--audio-capture", out.audioCapture,
+                 "Record the mixed sound of the run to this WAV file (headless runs too)")
+      ->type_name("FILE.wav");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

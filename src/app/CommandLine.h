@@ -34,6 +34,8 @@ struct CommandLine {
   std::optional<double> renderScale;
   // Window runs: draw with the renderer's slow all-features shader, to compare pictures.
   bool referenceShading = false;
+  // Record the mixed sound of the run to this WAV file ("" = none).
+  std::string audioCapture;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

@@ -14,6 +14,7 @@
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
 #include "content/proving/ProvingGroundController.h"
+#include "platform/audio/AudioCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "state/MainMenuManager.h"
@@ -101,6 +102,11 @@ int main(int argc, char** argv) {
   options.contentDir = cli.contentDir;
   options.persistentStore = true;
   wh::Engine engine(options);
+  if (std::string error;
+      !cli.audioCapture.empty() && !wh::InstallAudioCapture(engine, cli.audioCapture, &error)) {
+    std::cerr << fmt::format("wheelhaven: --audio-capture: {}\n", error);
+    return 2;
+  }
   wh::RegisterGameContent(engine);
 
   const std::string startScene =

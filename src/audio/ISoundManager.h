@@ -1,12 +1,16 @@
-// The sound calls a running level makes (cash and coin sounds, horns, the in-level music player,
-// the vehicle sounds' state). The sound manager implements them and registers itself; until it
-// has, `Instance()` is null and callers skip their sound.
+// The sound calls the rest of the game makes: music and its player, the mixer's volumes,
+// interface and panel sounds, the bus's horn and door, stop announcements and passengers'
+// voices. The sound manager implements them and registers itself; until it has, `Instance()`
+// is null and callers skip their sound.
 #pragma once
 
 #include <string_view>
 
+#include "platform/audio/AudioClip.h"
+
 namespace wh {
 
+class AudioListener;
 class AudioSource;
 
 class ISoundManager {
@@ -29,6 +33,41 @@ class ISoundManager {
   virtual float GetMusicVol() const = 0;
   // False mutes the bus's engine, tyres and horn; true lets them play again.
   virtual void UpdateVehicleSoundsState(bool play) = 0;
+
+  // The rest have quiet defaults so that stand-ins in tests implement only what they check.
+  virtual void AdjustSoundVolume(float value) { (void)value; }
+  virtual float GetSoundVol() const { return 1.0f; }
+  // The music source's own volume (0..1), under the mixer's music level.
+  virtual void AdjustMusicASVolume(float volume) { (void)volume; }
+  // Music at its ducked level for `seconds`, then back.
+  virtual void AdjustMusicVolumeToLow(float seconds) { (void)seconds; }
+  virtual void PlayMainMenuMusic() {}
+  virtual void PlayGamePlayMusic() {}
+  virtual void RainSound(bool play) { (void)play; }
+
+  virtual void MakeNextStopAnnouncement(const AudioClipPtr& stopName) { (void)stopName; }
+  virtual void StopNextStopAnnouncementCo() {}
+  virtual void PlayPreLevelCompSounds() {}
+  virtual void PlayComplements(bool isMale) { (void)isMale; }
+  virtual void PlayComplains(bool isMale) { (void)isMale; }
+  virtual void PlayBye(bool isMale) { (void)isMale; }
+  virtual void PlayAngryVoice() {}
+  virtual void YouJustRanover() {}
+
+  virtual void PlayBusDoorSound(bool open) { (void)open; }
+  virtual void PlayUiClick() {}
+  virtual void PlayPanelAppear() {}
+  virtual void PlayReadyToParkSound() {}
+  virtual void PlayCollidedSound() {}
+  virtual void PlaySuccessPanelSound() {}
+  virtual void PlayInfoPanelSound() {}
+  virtual void PlayCustomSound(const AudioClipPtr& clip) { (void)clip; }
+  virtual void PlayRandomBrakeSoundForMenuVehicles() {}
+
+  // The listener heard when no player camera is active.
+  virtual AudioListener* GetSoundManagerAudioListener() { return nullptr; }
+  // The beep the bus plays near an obstacle.
+  virtual AudioClipPtr ObstacleNearBeep() const { return nullptr; }
 
  private:
   static inline ISoundManager* instance_ = nullptr;

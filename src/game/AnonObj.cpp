@@ -1,5 +1,6 @@
 #include "game/AnonObj.h"
 
+#include "audio/ISoundManager.h"
 #include "game/DrivingModeGpManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -43,7 +44,10 @@ void AnonObj::Start() {
   }
   if (_freeRoamOnRoadItems) _freeRoamOnRoadItems->SetActive(true);
   if (manager) manager->RequiredEnvironmentLoaded();
-  // The gameplay music starts here once the game has a sound manager.
+  if (ISoundManager* sound = ISoundManager::Instance()) {
+    sound->PlayGamePlayMusic();
+    sound->RainSound(MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy);
+  }
 }
 
 }  // namespace wh

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "audio/ISoundManager.h"
 #include "camera/LayValDriving.h"
 #include "camera/SingLay.h"
 #include "camera/Torv_Camera.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/DrivingModeGpManager.h"
 #include "game/LoadingScreen.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/NumberParsing.h"
 #include "platform/store/KeyValueStore.h"
@@ -27,6 +29,13 @@
 
 namespace wh {
 namespace {
+
+// The sound manager's own listener is heard whenever the player camera is not.
+void SoundManagerListener(bool enabled) {
+  ISoundManager* sound = ISoundManager::Instance();
+  if (AudioListener* ears = sound ? sound->GetSoundManagerAudioListener() : nullptr)
+    ears->SetEnabled(enabled);
+}
 
 void SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -171,6 +180,7 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   camera->attachTo.attachTarget = bus->transform->Find("Interior/DriverView");
   camera->attachTo2nd.attachTarget2nd = bus->transform->Find("Interior/DriverView2nd");
   camera->gameObject->SetActive(true);
+  SoundManagerListener(false);
   AddLayerCulling(*camera);
   bus->SetActive(true);
 }
@@ -257,6 +267,8 @@ Routine GamePlayManager::ShowFailPanelLater() {
   SetActive(_tutorial, false);  // its pages are about driving on, not over the way out
   SetActive(_failPanel, true);
   SetPlayerCameraActive(false);
+  SoundManagerListener(true);
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->RainSound(false);
   hud.SetVehicleSounds(false);
   ShowGamePlayPannelAds();
 }
@@ -349,6 +361,12 @@ Routine GamePlayManager::CompleteLevelSequence() {
   if (DrivingModeGpManager* driving = DrivingModeGpManager::Instance()) {
     if (GameObject* map = driving->GetMap()) map->SetActive(false);
   }
+  SoundManagerListener(true);
+  if (ISoundManager* sound = ISoundManager::Instance()) {
+    sound->PlayPreLevelCompSounds();
+    sound->RainSound(false);
+  }
+  hud.SetVehicleSounds(false);
   SetActive(_preCompleteStuff, true);
   const Modes mode = MainMenuManager::SelectedMode;
   if (UiModeSelection::IsParking(mode)) SetActive(_parkingCompletedLabel, true);
@@ -417,6 +435,7 @@ void GamePlayManager::UIClick(std::string_view name) {
   } else if (name == "Music") {
     hud.ToggleMusicBar();
   }
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayUiClick();
 }
 
 }  // namespace wh

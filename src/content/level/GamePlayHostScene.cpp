@@ -2,6 +2,8 @@
 
 #include "camera/LayValDriving.h"
 #include "camera/Torv_Camera.h"
+#include "content/audio/BusHornSource.h"
+#include "content/audio/SoundManagerPrefab.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
 #include "content/level/BusCollisionChecks.h"
@@ -67,6 +69,7 @@ Prefab DrivenBus(const std::string& name) {
     if (!root) return root;
     root->AddComponent<VehicleInput>();
     AddBusCollisionChecks(*root);
+    AddBusHornSource(root);
     if (MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night) {
       AddHeadlightBeams(root);
     }
@@ -119,6 +122,7 @@ void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
 }  // namespace
 
 void BuildGamePlayHostScene(Scene&) {
+  BuildSoundManager();
   GameObject* root = GameObject::Create("GamePlayManager");
   auto* manager = root->AddComponent<GamePlayManager>();
   root->AddComponent<LevelCollisionLinks>();

@@ -1,7 +1,7 @@
 // Answers the bus's collision checks for the level manager (its active bus and its crash panel)
-// the driving display (its skill bar) and the stops' manager (the passengers' mood). The
-// commercial break's countdown and the sounds are not in the game yet, so those calls keep the
-// defaults that skip them.
+// the driving display (its skill bar), the stops' manager (the passengers' mood) and the sound
+// manager. The commercial break's countdown is not in the game yet, so that call keeps the
+// default that skips it.
 #pragma once
 
 #include "parking/CollisionCheckLinks.h"
@@ -15,6 +15,8 @@ class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
   void ShowCrashPanel() override;
   void ReduceStarBar(float amount) override;
   float* PassengerMoodBar() override;
+  void PlayAngryVoice() override;
+  void PlayCollidedSound() override;
 
   void OnEnable() override { CollisionCheckLinks::Install(this); }
   void OnDisable() override { CollisionCheckLinks::Uninstall(this); }

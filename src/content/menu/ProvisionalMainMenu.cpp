@@ -1,5 +1,7 @@
 #include "content/menu/ProvisionalMainMenu.h"
 
+#include "audio/ISoundManager.h"
+#include "content/audio/SoundManagerPrefab.h"
 #include "content/ui/UiFactory.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
@@ -23,6 +25,18 @@ class ProvisionalMenuStart : public Behaviour {
     MainMenuManager::IsPlayOnceLevel = false;
     Time::SetTimeScale(1.0f);
   }
+  void Start() override { StartRoutine(MenuSound()); }
+  // The sound manager registers a moment after the game starts; the menu's sound waits for it.
+  Routine MenuSound() {
+    co_await WaitUntil([] { return ISoundManager::Instance() != nullptr; });
+    ISoundManager* sound = ISoundManager::Instance();
+    KeyValueStore& store = Engine::Current().Store();
+    sound->AdjustMusicVolume(store.GetFloat(ProgressStore::kMusicVolume, 0.5f));
+    sound->AdjustSoundVolume(store.GetFloat(ProgressStore::kSoundVolume, 1.0f));
+    sound->StopNextStopAnnouncementCo();
+    sound->RainSound(false);
+    sound->PlayMainMenuMusic();
+  }
   void Update() override {
     if (cashText)
       cashText->text = FormatCashMenu(Engine::Current().Store().GetInt(ProgressStore::kTotalCash));
@@ -32,6 +46,7 @@ class ProvisionalMenuStart : public Behaviour {
 }  // namespace
 
 void BuildProvisionalMainMenu(Scene&) {
+  BuildSoundManager();
   GameObject* root = GameObject::Create("MainMenu");
   root->AddComponent<MainMenuManager>();
   auto* start = root->AddComponent<ProvisionalMenuStart>();
@@ -41,6 +56,7 @@ void BuildProvisionalMainMenu(Scene&) {
                Color(1.0f, 0.82f, 0.25f, 1.0f));
   start->cashText = ui::MakeText("Cash", canvas, "", {{1.0f, 1.0f}, {-220, -60}, {400, 70}}, 48);
   ui::MakeButton("Play", canvas, "PLAY", {{0.5f, 0.5f}, {0, -60}, {420, 130}}, [] {
+    if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayUiClick();
     Engine::Current().Scenes().LoadSceneAsync(GameScenes::kGamePlayScenesManager);
   });
 }
