@@ -1,6 +1,7 @@
 // What the game's sound costs: mixing one second of a level's sound (music, the bus's layers
 // and 30 traffic engines) as the capture mixes it, whose time per second of sound is the share
-// of one core (the "core_share" counter); composing a music track; speaking one line.
+// of one core (the "core_share" counter); composing a music track; speaking one line; building
+// the sound manager with its clips.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "content/audio/ClipLibrary.h"
 #include "content/audio/EspeakSynthesizer.h"
 #include "content/audio/MusicComposer.h"
+#include "content/audio/SoundManagerPrefab.h"
 #include "platform/audio/CaptureAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -69,6 +71,22 @@ void BM_SpeakStopName(benchmark::State& state) {
   for (auto _ : state) espeak.Speak("Crossways Green", "en+f3", samples, rate, error);
 }
 BENCHMARK(BM_SpeakStopName)->Unit(benchmark::kMillisecond);
+
+// What the sound manager adds to the start of the game: its clips synthesised and spoken on the
+// spot (the music is composed on a worker thread, not counted here).
+void BM_BuildSoundManager(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  for (auto _ : state) {
+    EngineOptions options;
+    options.headless = false;  // the window run's library, which does not wait for the music
+    auto engine = std::make_unique<Engine>(options);
+    BuildSoundManager();
+    state.PauseTiming();
+    engine.reset();  // waits for the music's worker
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildSoundManager)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -243,6 +243,7 @@ void SoundManager::PlayGpTrack(int index) {
   const MusicTrack& track = _gpMusic[static_cast<size_t>(index)];
   const AudioClipPtr clip = track ? track() : nullptr;
   _trackPending = !clip;
+  if (clip) Log::Info("Sound manager: gameplay track {} ({})", index, clip->Name());
   _musicAudioSource->clip = clip;
   _musicAudioSource->Play();
 }
