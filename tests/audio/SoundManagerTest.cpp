@@ -1,12 +1,11 @@
 // The sound manager on a recording backend: its late registration, the mixer's volumes, the
 // voice gate and the music's ducking, the next-stop announcement and the gameplay playlist
 // across a scene change.
-#include "audio/SoundManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "audio/SoundManager.h"
 #include "audio/UIAnimEvent.h"
 #include "content/audio/GameAudioMixer.h"
 #include "platform/audio/AudioSystem.h"
@@ -28,8 +27,7 @@ class RecordingBackend : public NullAudioBackend {
     double at;
   };
   explicit RecordingBackend(std::vector<Start>& starts) : starts_(starts) {}
-  VoiceId StartVoice(const AudioClipPtr& clip, const VoiceParams& params,
-                     double offset) override {
+  VoiceId StartVoice(const AudioClipPtr& clip, const VoiceParams& params, double offset) override {
     starts_.push_back({clip->Name(), Engine::Current().GetClock().UnscaledTime()});
     return NullAudioBackend::StartVoice(clip, params, offset);
   }
@@ -200,15 +198,23 @@ TEST_F(SoundManagerTest, OneVoiceAtATime) {
   const Case cases[] = {
       {"two greetings within a second",
        [](SoundManager& m) { m.PlayComplements(true); },
-       [](SoundManager& m) { m.PlayComplements(false); }, 1.0, {"well done (m)"}},
+       [](SoundManager& m) { m.PlayComplements(false); },
+       1.0,
+       {"well done (m)"}},
       {"a complaint after the gate reopened",
        [](SoundManager& m) { m.PlayComplements(true); },
-       [](SoundManager& m) { m.PlayComplains(false); }, 1.8, {"well done (m)", "too rough (f)"}},
+       [](SoundManager& m) { m.PlayComplains(false); },
+       1.8,
+       {"well done (m)", "too rough (f)"}},
       {"a goodbye closes the gate for half a second",
-       [](SoundManager& m) { m.PlayBye(true); }, [](SoundManager& m) { m.PlayAngryVoice(); }, 0.6,
+       [](SoundManager& m) { m.PlayBye(true); },
+       [](SoundManager& m) { m.PlayAngryVoice(); },
+       0.6,
        {"bye (m)", "angry"}},
       {"an angry voice over a goodbye",
-       [](SoundManager& m) { m.PlayBye(true); }, [](SoundManager& m) { m.PlayAngryVoice(); }, 0.3,
+       [](SoundManager& m) { m.PlayBye(true); },
+       [](SoundManager& m) { m.PlayAngryVoice(); },
+       0.3,
        {"bye (m)"}},
   };
   SoundManager* m = MakeRegistered();
