@@ -13,10 +13,13 @@ namespace wh {
 namespace {
 
 // A uniformly drawn entry; null for an empty list.
-AudioClipPtr AnyOf(const std::vector<AudioClipPtr>& clips) {
+AudioClipPtr AnyOf(Rng& rng, const std::vector<AudioClipPtr>& clips) {
   if (clips.empty()) return nullptr;
-  return clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
+  return clips[static_cast<size_t>(rng.Range(0, static_cast<int>(clips.size())))];
 }
+
+// The manager's own stream of random numbers, apart from the game's.
+constexpr uint64_t kRandomStream = 8001;
 
 AudioSource* SourceOfChild(Transform* parent, int index) {
   if (!parent || parent->ChildCount() <= index) return nullptr;
@@ -28,6 +31,9 @@ AudioSource* SourceOfChild(Transform* parent, int index) {
 // ---------------------------------------------------------------- start-up
 
 void SoundManager::Awake() {
+  // Drawing voices and tracks must not move the game's own random numbers, so a run repeats
+  // from its seed whether or not a sound manager plays.
+  random_.Seed(Engine::Current().Options().seed, kRandomStream);
   // Kept from the first frame: the start-up scene hands over before the registration delay.
   if (!transform->Parent()) DontDestroyOnLoad(gameObject);
 }
@@ -114,7 +120,7 @@ void SoundManager::PlayBusDoorSound(bool open) {
 }
 
 void SoundManager::PlayRandomBrakeSoundForMenuVehicles() {
-  PlayCustomSound(AnyOf(_brake));
+  PlayCustomSound(AnyOf(random_, _brake));
 }
 
 void SoundManager::PlayHorn(int num, AudioSource* busAs) {
@@ -157,7 +163,7 @@ void SoundManager::CloseVoiceGate(double seconds) {
 void SoundManager::Speak(const std::vector<AudioClipPtr>& voices, double duck, double gate) {
   if (!speakOneAtATime) return;  // someone is speaking: this voice is dropped, not queued
   CloseVoiceGate(gate);
-  PlayCustomSound(AnyOf(voices));
+  PlayCustomSound(AnyOf(random_, voices));
   Duck(duck);
 }
 
@@ -187,7 +193,7 @@ void SoundManager::RanOverVoiceNow() {
   ranoverVoiceAboutToPlay = false;
   if (!speakOneAtATime) return;
   CloseVoiceGate(2.0);
-  PlayCustomSound(AnyOf(_youJustRanOver));
+  PlayCustomSound(AnyOf(random_, _youJustRanOver));
   Duck(2.5);
 }
 
@@ -234,7 +240,7 @@ void SoundManager::PlayGamePlayMusic() {
   if (!_musicAudioSource || _gpMusic.empty()) return;
   _musicAudioSource->loop = false;
   _musicAudioSource->Stop();
-  _gpMusicIndex = Random::Range(0, static_cast<int>(_gpMusic.size()));
+  _gpMusicIndex = random_.Range(0, static_cast<int>(_gpMusic.size()));
   PlayGpTrack(_gpMusicIndex);
 }
 

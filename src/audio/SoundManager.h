@@ -16,6 +16,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Random.h"
 
 namespace wh {
 
@@ -123,6 +124,7 @@ class SoundManager : public Behaviour, public ISoundManager, public IPanelSounds
 
   static inline SoundManager* instance_ = nullptr;
 
+  Rng random_;
   AudioSource* _soundAudioSource = nullptr;
   AudioSource* _musicAudioSource = nullptr;
   AudioSource* _rainAudioSource = nullptr;

@@ -44,10 +44,18 @@ void AnonObj::Start() {
   }
   if (_freeRoamOnRoadItems) _freeRoamOnRoadItems->SetActive(true);
   if (manager) manager->RequiredEnvironmentLoaded();
-  if (ISoundManager* sound = ISoundManager::Instance()) {
-    sound->PlayGamePlayMusic();
-    sound->RainSound(MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy);
+  StartRoutine(StartLevelSound());
+}
+
+// A level entered straight from the command line starts before the sound manager has
+// registered; its music and rain then start once it has.
+Routine AnonObj::StartLevelSound() {
+  if (!ISoundManager::Instance()) {
+    co_await WaitUntil([] { return ISoundManager::Instance() != nullptr; });
   }
+  ISoundManager* sound = ISoundManager::Instance();
+  sound->PlayGamePlayMusic();
+  sound->RainSound(MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy);
 }
 
 }  // namespace wh
