@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -33,6 +34,8 @@ class ISoundManager {
   virtual float GetMusicVol() const = 0;
   // False mutes the bus's engine, tyres and horn; true lets them play again.
   virtual void UpdateVehicleSoundsState(bool play) = 0;
+  // The manager's own listener, which hears the game while no camera does (a restart).
+  virtual AudioListener* OwnAudioListener() { return nullptr; }
 
   // The rest have quiet defaults so that stand-ins in tests implement only what they check.
   virtual void AdjustSoundVolume(float value) { (void)value; }
@@ -62,6 +65,8 @@ class ISoundManager {
   virtual void PlaySuccessPanelSound() {}
   virtual void PlayInfoPanelSound() {}
   virtual void PlayCustomSound(const AudioClipPtr& clip) { (void)clip; }
+  // A uniformly drawn one of `clips` (none for an empty list).
+  virtual void PlayOneOf(const std::vector<AudioClipPtr>& clips) { (void)clips; }
   virtual void PlayRandomBrakeSoundForMenuVehicles() {}
 
   // The listener heard when no player camera is active.

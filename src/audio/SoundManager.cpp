@@ -115,6 +115,10 @@ void SoundManager::PlayCustomSound(const AudioClipPtr& clip) {
   if (_soundAudioSource && clip) _soundAudioSource->PlayOneShot(clip);
 }
 
+void SoundManager::PlayOneOf(const std::vector<AudioClipPtr>& clips) {
+  PlayCustomSound(AnyOf(random_, clips));
+}
+
 void SoundManager::PlayBusDoorSound(bool open) {
   PlayCustomSound(open ? _busDoorOpen : _busDoorClose);
 }

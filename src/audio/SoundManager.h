@@ -87,6 +87,7 @@ class SoundManager : public Behaviour, public ISoundManager, public IPanelSounds
   void PlaySuccessPanelSound() override { PlayCustomSound(_successPanel); }
   void PlayInfoPanelSound() override { PlayCustomSound(_infoPanel); }
   void PlayCustomSound(const AudioClipPtr& clip) override;
+  void PlayOneOf(const std::vector<AudioClipPtr>& clips) override;
   void PlayRandomBrakeSoundForMenuVehicles() override;
   AudioListener* GetSoundManagerAudioListener() override { return _audioListener; }
   AudioClipPtr ObstacleNearBeep() const override { return ObstacleIsNearBeep; }

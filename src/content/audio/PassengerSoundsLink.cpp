@@ -19,6 +19,9 @@ void PassengerSoundsLink::AdjustMusicVolumeToLow(float seconds) {
 void PassengerSoundsLink::PlayCustomSound(const AudioClipPtr& clip) {
   if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayCustomSound(clip);
 }
+void PassengerSoundsLink::PlayOneOf(const std::vector<AudioClipPtr>& clips) {
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayOneOf(clips);
+}
 void PassengerSoundsLink::PlayComplements(bool male) {
   if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayComplements(male);
 }

@@ -14,6 +14,7 @@ class PassengerSoundsLink : public IPassengerSounds {
   void MakeNextStopAnnouncement(const AudioClipPtr& terminalName) override;
   void AdjustMusicVolumeToLow(float seconds) override;
   void PlayCustomSound(const AudioClipPtr& clip) override;
+  void PlayOneOf(const std::vector<AudioClipPtr>& clips) override;
   void PlayComplements(bool male) override;
   void PlayBye(bool male) override;
   void PlayComplains(bool male) override;

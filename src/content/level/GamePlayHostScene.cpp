@@ -8,12 +8,12 @@
 #include "content/environment/WeatherLook.h"
 #include "content/level/BusCollisionChecks.h"
 #include "content/level/CollisionConsoleCommands.h"
-#include "content/level/LevelBusHeadlights.h"
 #include "content/level/LevelCollisionLinks.h"
 #include "content/level/LevelEndPanels.h"
 #include "content/level/LevelHudPanels.h"
 #include "content/level/LevelPanelStyle.h"
 #include "content/level/LevelPromptPanels.h"
+#include "content/level/LoadingScreenPanel.h"
 #include "content/level/PickDropHudStrip.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
@@ -27,6 +27,7 @@
 #include "game/GamePlayManager.h"
 #include "game/LoadingScreen.h"
 #include "game/PickDropEnvScenesManager.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -70,9 +71,6 @@ Prefab DrivenBus(const std::string& name) {
     root->AddComponent<VehicleInput>();
     AddBusCollisionChecks(*root);
     AddBusHornSource(root);
-    if (MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night) {
-      AddHeadlightBeams(root);
-    }
     return root;
   });
 }
@@ -98,25 +96,9 @@ void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
 }
 
 void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
-  GameObject* screen = ui::MakePanel("LoadingScreen", canvas, Color(0.02f, 0.03f, 0.06f, 1.0f));
-  manager._loadingScreen = screen;
-  auto* loading = screen->AddComponent<LoadingScreen>();
-  ui::MakeText("Title", screen, "WHEELHAVEN", At(0.5f, 0.5f, 0, 200, 1200, 140), 110, kGold);
-  ui::MakeImage("BarBack", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), Color(1, 1, 1, 0.15f));
-  Image* bar = ui::MakeImage("Bar", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), kGold);
-  bar->type = Image::Type::Filled;
-  bar->fillMethod = Image::FillMethod::Horizontal;
-  bar->SetFillAmount(0.0f);
-  loading->_bar = bar;
-  loading->_percentageText =
-      ui::MakeText("Percentage", screen, "0%", At(0.5f, 0.0f, 0, 250, 400, 60), 44);
-  const char* labels[] = {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."};
-  for (int i = 0; i < 3; ++i) {
-    loading->_loadingLabels.push_back(
-        Hidden(ui::MakeText(fmt::format("Label{}", i), screen, labels[i],
-                            At(0.5f, 0.0f, 0, 110, 1000, 50), 36)
-                   ->gameObject));
-  }
+  LoadingScreen* loading = BuildLoadingScreenPanel(
+      canvas, {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."});
+  manager._loadingScreen = loading->gameObject;
 }
 
 }  // namespace
@@ -135,9 +117,12 @@ void BuildGamePlayHostScene(Scene&) {
   manager->_uiToHideOnTerminal.push_back(hud);
   DrivingPanel::Build(hud->transform);
   // The door button is pressed at the stops, where the driving HUD is hidden: it sits on the
-  // canvas right above the HUD, still under every panel built after it.
+  // canvas right above the HUD, still under every panel built after it. So does the fade that
+  // covers the bus's jump to a stop's approach start, which the hidden HUD would otherwise keep
+  // until it shows again, blacking out the drive away.
   if (Torv_MobileButtons* controls = DrivingPanel::Controls(hud)) {
     controls->BusDoorBtn->transform->SetParent(canvas->transform, false);
+    controls->FadePanel->transform->SetParent(canvas->transform, false);
   }
   ui::MakeText("LevelInfo", hud,
                fmt::format("{} LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
@@ -182,7 +167,8 @@ void BuildGamePlayHostScene(Scene&) {
   // the driving panel's controls.
   camera->smoothFollow.distance = 17.0f;
   camera->smoothFollow.height = 6.0f;
-  Torv_SceneManager::Instance()->activeCamera = camera;
+  // The registry may belong to the scene this one replaces: set it once that has gone.
+  SceneBuild::WhenActivated([camera] { Torv_SceneManager::Instance()->activeCamera = camera; });
 }
 
 void BuildProvisionalModeManagerScene(Scene&) {

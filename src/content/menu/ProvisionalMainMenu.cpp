@@ -2,7 +2,9 @@
 
 #include "audio/ISoundManager.h"
 #include "content/audio/SoundManagerPrefab.h"
+#include "content/level/LoadingScreenPanel.h"
 #include "content/ui/UiFactory.h"
+#include "game/LoadingScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"
@@ -55,9 +57,16 @@ void BuildProvisionalMainMenu(Scene&) {
   ui::MakeText("Title", canvas, "WHEELHAVEN", {{0.5f, 0.5f}, {0, 250}, {1400, 160}}, 120,
                Color(1.0f, 0.82f, 0.25f, 1.0f));
   start->cashText = ui::MakeText("Cash", canvas, "", {{1.0f, 1.0f}, {-220, -60}, {400, 70}}, 48);
-  ui::MakeButton("Play", canvas, "PLAY", {{0.5f, 0.5f}, {0, -60}, {420, 130}}, [] {
+  // Over the menu while it loads the level: the first half of the level's loading bar.
+  Ref<LoadingScreen> loading =
+      BuildLoadingScreenPanel(ui::MakeCanvas("LoadingCanvas", 10),
+                              {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."});
+  loading->gameObject->SetActive(false);
+  ui::MakeButton("Play", canvas, "PLAY", {{0.5f, 0.5f}, {0, -60}, {420, 130}}, [loading] {
+    if (!loading) return;
     if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayUiClick();
-    Engine::Current().Scenes().LoadSceneAsync(GameScenes::kGamePlayScenesManager);
+    loading->gameObject->SetActive(true);
+    loading->LoadScene(GameScenes::kGamePlayScenesManager, LoadSceneMode::Single, true);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "content/vehicles/ButtonKeyShortcut.h"
 #include "content/vehicles/IndicatorButtonLamp.h"
 #include "content/vehicles/SteeringWheelLook.h"
+#include "parking/DeactiveMe.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -32,6 +33,8 @@ const Color kControl{0.12f, 0.14f, 0.18f, 0.78f};
 const Color kPedal{0.22f, 0.24f, 0.28f, 0.9f};
 const Color kLabel{1.0f, 1.0f, 1.0f, 0.9f};
 const Color kAmber{1.0f, 0.72f, 0.15f, 1.0f};
+// Long enough to cover the bus's jump to a stop's approach start.
+constexpr float kFadePanelSeconds = 0.5f;
 
 // Anchored at a point of the parent, placed by its centre.
 template <typename T>
@@ -311,6 +314,8 @@ GameObject* BuildPanel(Transform* parent) {
   Image* fade = UiBuilder::CreateImage("FadePanel", root->transform, Color::Black());
   UiBuilder::RectOf(fade->gameObject)->Stretch();
   fade->gameObject->SetActive(false);
+  // A stop switches it on to hide the bus's jump to the approach start; it clears itself.
+  fade->gameObject->AddComponent<DeactiveMe>()->_timeToDeactive = kFadePanelSeconds;
   panel->FadePanel = fade->gameObject;
   return root;
 }
