@@ -57,7 +57,7 @@ GameObject* BuildSoundManager() {
 
   GameObject* root = GameObject::Create("SoundManager");
   // Below full scale, so a voice over a one-shot over the music does not clip.
-  Source(root, mixer->FindGroup(kSoundGroup))->volume = 0.7f;
+  Source(root, mixer->FindGroup(kSoundGroup))->volume = 0.6f;
   auto* listener = root->AddComponent<AudioListener>();
   Source(GameObject::Create("Music", root->transform), mixer->FindGroup(kMusicGroup));
   GameObject* rainObject = GameObject::Create("Rain", root->transform);
