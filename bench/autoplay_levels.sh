@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plays every city and off-road pick-and-drop level headless with the driver bot, one after
-# another, and prints per level: whether it completed, the profit paid, the game time it took,
+# Plays every city and off-road pick-and-drop level and every parking level headless with the
+# mode's bot, one after another, and prints per level: whether it completed, the profit paid, the game time it took,
 # the wall time and the real-time factor. Not a test: a table for people to read.
 # Usage: bench/autoplay_levels.sh [path/to/wheelhaven] [extra wheelhaven options...]
 set -u
@@ -9,8 +9,8 @@ game="${1:-$root/build/src/wheelhaven}"
 shift || true
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '%-16s %5s  %-9s %8s %9s %8s %7s\n' mode level result profit "game s" "wall s" "x real"
-for mode in CityPickDrop OffroadPickDrop; do
+printf '%-19s %5s  %-9s %8s %9s %8s %7s\n' mode level result profit "game s" "wall s" "x real"
+for mode in CityPickDrop OffroadPickDrop BusParking SteeringOnlyParking; do
   for level in 0 1 2 3 4 5 6 7 8 9; do
     log="$work/$mode-$level.log"
     "$game" --headless --data-dir "$work/$mode-$level" --mode "$mode" --level "$level" \
@@ -25,7 +25,7 @@ for mode in CityPickDrop OffroadPickDrop; do
     factor=$(sed -n 's/.*(\([0-9.]*\)x real time).*/\1/p' <<<"$line")
     result=completed
     if [ "$code" -ne 0 ]; then result="FAILED($code)"; fi
-    printf '%-16s %5s  %-9s %8s %9s %8s %7s\n' "$mode" "$level" "$result" "${profit:--}" \
+    printf '%-19s %5s  %-9s %8s %9s %8s %7s\n' "$mode" "$level" "$result" "${profit:--}" \
       "${game_s:--}" "${wall:--}" "${factor:--}"
     if [ "$code" -ne 0 ]; then grep -E '^wheelhaven: ' "$log" | sed 's/^/    /'; fi
   done

@@ -40,6 +40,10 @@ struct CommandLine {
   bool referenceShading = false;
   // Record the mixed sound of the run to this WAV file ("" = none).
   std::string audioCapture;
+  // Ads: "normal", "off" (nothing is served) or "instant" (served at once, closed after a
+  // frame); every ad decision also goes to `adsLog` as JSON lines when it is given.
+  std::string ads = "normal";
+  std::string adsLog;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

@@ -71,6 +71,7 @@ class ISoundManager {
 
   // The listener heard when no player camera is active.
   virtual AudioListener* GetSoundManagerAudioListener() { return nullptr; }
+  virtual void EnableAudioListener(bool enabled) { (void)enabled; }
   // The beep the bus plays near an obstacle.
   virtual AudioClipPtr ObstacleNearBeep() const { return nullptr; }
 

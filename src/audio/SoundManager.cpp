@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/store/KeyValueStore.h"
+#include "state/GameScenes.h"
 #include "state/ProgressStore.h"
 
 namespace wh {
@@ -55,6 +56,10 @@ void SoundManager::SetUp() {
   _musicAudioSource = SourceOfChild(transform, 0);
   _rainAudioSource = SourceOfChild(transform, 1);
   ApplyStoredVolumes();
+  // The start-up scene hands over to the main menu before this delay is up, so the menu asked
+  // for its music when nobody could play it.
+  const Scene* active = Engine::Current().Scenes().GetActiveScene();
+  if (active && active->Name() == GameScenes::kMainMenu && !_isPlayingGPMusic) PlayMainMenuMusic();
 }
 
 void SoundManager::OnDestroy() {

@@ -90,6 +90,10 @@ class SoundManager : public Behaviour, public ISoundManager, public IPanelSounds
   void PlayOneOf(const std::vector<AudioClipPtr>& clips) override;
   void PlayRandomBrakeSoundForMenuVehicles() override;
   AudioListener* GetSoundManagerAudioListener() override { return _audioListener; }
+  AudioListener* OwnAudioListener() override { return _audioListener; }
+  void EnableAudioListener(bool enabled) override {
+    if (_audioListener) _audioListener->SetEnabled(enabled);
+  }
   AudioClipPtr ObstacleNearBeep() const override { return ObstacleIsNearBeep; }
 
   // For tests and the console.

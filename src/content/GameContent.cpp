@@ -13,7 +13,8 @@
 #include "content/lookbook/LookBookScene.h"
 #include "content/lookbook/MaterialBookScene.h"
 #include "content/lookbook/ShadowCheckScene.h"
-#include "content/menu/ProvisionalMainMenu.h"
+#include "content/menu/MainMenuScene.h"
+#include "content/parking/ParkingModeScene.h"
 #include "content/people/PeopleCheckScene.h"
 #include "content/people/PeopleCrowdScene.h"
 #include "content/proving/ProvingGroundScene.h"
@@ -30,6 +31,7 @@
 #include "platform/packages/traffic/TrafficScriptProbes.h"
 #include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/sdk/AdsConsoleCommands.h"
 #include "platform/ui/UiScriptCommands.h"
 #include "state/GameScenes.h"
 #include "state/ProgressStore.h"
@@ -45,7 +47,7 @@ void RegisterGameContent(Engine& engine) {
   RenderWorld::Of(engine);
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupSceneName, BuildStartupScene);
-  scenes.Register(GameScenes::kMainMenu, BuildProvisionalMainMenu);
+  scenes.Register(GameScenes::kMainMenu, BuildMainMenuScene);
   // The driving modes' worlds: city, then off-road.
   RegisterGamePlayScenes(engine, static_cast<WorldBuilder>(BuildCityWorld), BuildOffroadWorld);
   scenes.Register(kProvingGroundSceneName, BuildProvingGroundScene);
@@ -74,10 +76,11 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kOffroadPreviewSceneName, BuildOffroadPreviewScene);
   scenes.Register(kOffroadPreviewNightSceneName, BuildOffroadPreviewNightScene);
   scenes.Register(kOffroadPreviewAerialSceneName, BuildOffroadPreviewAerialScene);
-  // The parking grounds and their previews.
-  RegisterParkingScenes(engine);
+  // The parking grounds and their previews; the parking mode adds its start-up object and levels.
+  RegisterParkingScenes(engine, AttachParkingModeToEnvironment);
   RegisterVehicleConsoleCommands(engine);
   RegisterWarningViewCommands(engine.GetConsole());
+  ads::RegisterAdsConsoleCommands(engine.GetConsole());
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) {

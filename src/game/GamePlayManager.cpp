@@ -12,6 +12,8 @@
 #include "game/CompleteLevelPanelScript.h"
 #include "game/DrivingModeGpManager.h"
 #include "game/LoadingScreen.h"
+#include "parking/CollisionChecker.h"
+#include "parking/ParkingModeGPManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/NumberParsing.h"
@@ -242,6 +244,12 @@ bool GamePlayManager::GetCompletePanelActiveState() const {
 
 // ------------------------------------------------------------------ failing
 
+void GamePlayManager::HideCollisionWarningCam() const {
+  ParkingModeGPManager* parking = ParkingModeGPManager::Instance();
+  if (GameObject* cam = parking ? parking->GetCollisionWarningCam() : nullptr)
+    cam->SetActive(false);
+}
+
 const char* GamePlayManager::FailTitle() const {
   return MainMenuManager::SelectedMode == UiModeSelection::Modes::CityFreeDrive ? "GAME OVER"
                                                                                 : "LEVEL FAILED";
@@ -250,6 +258,7 @@ const char* GamePlayManager::FailTitle() const {
 void GamePlayManager::LevelFailed(LevelFailedReason reason) {
   if (_isLevelFinish) return;
   _isLevelFinish = true;
+  HideCollisionWarningCam();
   _levelFailedReason = reason;
   ResetComercialBrakePopup(true, 0.0);
   // The failed bus is held where it stands while the panels show.
@@ -283,6 +292,7 @@ Routine GamePlayManager::ShowFailPanelLater() {
 void GamePlayManager::LevelCompleted() {
   if (_isLevelFinish) return;
   _isLevelFinish = true;
+  HideCollisionWarningCam();
   // Progress, cash and the counters of one completion reach the disk together.
   KeyValueStore::Transaction completion(Store());
   LevelCompleteSats();
@@ -338,11 +348,12 @@ void GamePlayManager::LevelCompleteSats() {
   ProgressStore::RecordLevelCompleted(Store(), mode, MainMenuManager::LevelNo,
                                       MainMenuManager::IsPlayOnceLevel);
   // The driving display's skill bar and stars; a scene without the display earns no skill.
-  // Nothing counts parking hits yet, so they read 0.
   const PickDropScenesUIManager* display = PickDropScenesUIManager::Instance();
   const int stars = display ? display->GetActiveStarsCount() : 0;
   const float skillBar = display ? display->GetStarBarValue() : 0.0f;
-  const int hits = 0;
+  const CollisionChecker* checker =
+      _activePlayer ? _activePlayer->GetComponent<CollisionChecker>() : nullptr;
+  const int hits = checker ? checker->GetHitCountForParking() : 0;
   CompletionTable table = ComputeCompletionTable(mode, MainMenuManager::LevelNo,
                                                  MainMenuManager::SelectedWeather, skillBar, hits);
   _statLabels = table.labels;

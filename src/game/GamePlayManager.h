@@ -120,6 +120,8 @@ class GamePlayManager : public Behaviour {
   void RestartGamePlay();
   void RegisterConsoleCommands();
   const char* FailTitle() const;
+  // The parking manager's collision-warning camera goes when the level ends.
+  void HideCollisionWarningCam() const;
   Torv_Camera* PlayerCamera() const;
   void SetPlayerCameraActive(bool active) const;
   void AddLayerCulling(Torv_Camera& camera) const;

@@ -1,5 +1,7 @@
 #include "state/MainMenuManager.h"
 
+#include "platform/core/Engine.h"
+
 namespace wh {
 
 void MainMenuManager::ResetSelection() {
@@ -11,6 +13,10 @@ void MainMenuManager::ResetSelection() {
 }
 
 void MainMenuManager::Awake() {
+  if (instance_ && instance_ != this) {
+    Engine::Current().Destroy(this);
+    return;
+  }
   instance_ = this;
 }
 

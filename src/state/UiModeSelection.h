@@ -1,13 +1,19 @@
 // The six play modes, their groups, and their value names (used inside store keys and
-// analytics event names).
+// analytics event names). As a component it sits on a mode button of the menu and says which
+// mode it stands for and which level list belongs to it.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
 namespace wh {
 
-class UiModeSelection {
+class LevelSelection;
+
+class UiModeSelection : public Component {
  public:
   enum class Modes {
     CityPickDrop = 0,
@@ -36,6 +42,15 @@ class UiModeSelection {
   static bool IsOffroad(Modes m) {
     return m == Modes::OffroadPickDrop || m == Modes::OffroadFreeDrive;
   }
+
+  // Set in the scene: the mode, its level list panel and that list (none for free drive).
+  Modes _mode = Modes::CityPickDrop;
+  Ref<GameObject> _myLevelsMainPanel;
+  Ref<LevelSelection> _myLevelSelection;
+
+  Modes GetMode() const { return _mode; }
+  GameObject* GetMyLevelsPanel() const { return _myLevelsMainPanel.Get(); }
+  LevelSelection* GetMyLevelSelection() const { return _myLevelSelection.Get(); }
 };
 
 }  // namespace wh

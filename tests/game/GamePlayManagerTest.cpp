@@ -6,6 +6,9 @@
 
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
+#include "parking/CollisionChecker.h"
+#include "parking/ParkingModeGPManager.h"
+#include "platform/physics/Collision.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
@@ -396,4 +399,40 @@ TEST_F(GamePlayManagerTest, ButtonsAreIgnoredWhileARewardIsInProgress) {
 }
 
 }  // namespace
+// A parking level whose bus crashed twice (each continued), with the parking manager's
+// collision-warning camera up; the parking ground itself is not in this fixture.
+static ParkingModeGPManager* ParkingLevelWithTwoCrashes(GamePlayManager& level) {
+  MainMenuManager::SelectedMode = UiModeSelection::Modes::BusParking;
+  auto* parking = GameObject::Create("Parking")->AddComponent<ParkingModeGPManager>();
+  parking->_collisionWarningCamSpawned = GameObject::Create("WarningCam");
+  level._busPlayers = {Prefab("Bus", [] {
+    GameObject* bus = GameObject::Create("Bus");
+    bus->AddComponent<CollisionChecker>();
+    return bus;
+  })};
+  level.SpawnBusPlayer(Vector3::Zero(), Quaternion::Identity());
+  auto* checker = level.GetActivePlayer()->GetComponent<CollisionChecker>();
+  Collision hit;
+  hit.gameObject = GameObject::Create("Cone");
+  for (int i = 0; i < 2; ++i) {
+    checker->OnCollisionEnter(hit);
+    checker->OneTimeCollision = false;
+  }
+  return parking;
+}
+
+TEST_F(GamePlayManagerTest, AParkingLevelPaysLessForEachHitAndTakesTheWarningCameraDown) {
+  ParkingModeGPManager* parking = ParkingLevelWithTwoCrashes(*manager);
+  manager->LevelCompleted();
+  EXPECT_EQ(store().GetInt("TotalCash"), 1099 - 20);  // no driving display: no skill
+  EXPECT_EQ(manager->StatCounts()[1], -20);
+  EXPECT_FALSE(parking->GetCollisionWarningCam()->ActiveSelf());
+}
+
+TEST_F(GamePlayManagerTest, AFailedParkingLevelTakesTheWarningCameraDown) {
+  ParkingModeGPManager* parking = ParkingLevelWithTwoCrashes(*manager);
+  manager->LevelFailed(GamePlayManager::LevelFailedReason::GotCrashed);
+  EXPECT_FALSE(parking->GetCollisionWarningCam()->ActiveSelf());
+}
+
 }  // namespace wh

@@ -47,8 +47,10 @@ struct RecordingLinks : CollisionCheckLinks {
 struct RecordingBusSounds : Behaviour, BusWarningSounds {
   void BusIsNearObstacleWarningBeepHandler(bool isNear) override { beeps.push_back(isNear); }
   void DisableReverseAndWarningSources() override { ++silenced; }
+  void EnableReverseAndWarningSources() override { ++unsilenced; }
   std::vector<bool> beeps;
   int silenced = 0;
+  int unsilenced = 0;
 };
 
 }  // namespace wh

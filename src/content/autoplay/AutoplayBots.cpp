@@ -1,5 +1,6 @@
 #include "content/autoplay/AutoplayBots.h"
 
+#include "content/autoplay/ParkingBot.h"
 #include "content/autoplay/PickDropBot.h"
 #include "platform/core/GameObject.h"
 
@@ -10,6 +11,9 @@ AutoplayBot* AddAutoplayBot(UiModeSelection::Modes mode, GameObject& host) {
     case UiModeSelection::Modes::CityPickDrop:
     case UiModeSelection::Modes::OffroadPickDrop:
       return host.AddComponent<PickDropBot>();
+    case UiModeSelection::Modes::BusParking:
+    case UiModeSelection::Modes::SteeringOnlyParking:
+      return host.AddComponent<ParkingBot>();
     default:
       return nullptr;
   }

@@ -4,18 +4,21 @@
 #include "camera/Torv_Camera.h"
 #include "content/audio/BusHornSource.h"
 #include "content/audio/SoundManagerPrefab.h"
+#include "content/autoplay/ParkingBot.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
 #include "content/level/BusCollisionChecks.h"
 #include "content/level/CollisionConsoleCommands.h"
+#include "content/level/CrashPanelContinue.h"
 #include "content/level/LevelCollisionLinks.h"
 #include "content/level/LevelEndPanels.h"
 #include "content/level/LevelHudPanels.h"
 #include "content/level/LevelPanelStyle.h"
+#include "content/level/LevelParkingLinks.h"
 #include "content/level/LevelPromptPanels.h"
 #include "content/level/LoadingScreenPanel.h"
 #include "content/level/PickDropHudStrip.h"
-#include "content/level/ProvisionalModeManager.h"
+#include "content/parking/ParkingModeScene.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/DrivingPanel.h"
@@ -53,15 +56,6 @@ namespace {
 using ui::Box;
 using namespace level_style;
 
-GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, Color color,
-                  const Vector3& localPosition) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->transform->SetLocalPosition(localPosition);
-  o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
-  o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(color, name));
-  return o;
-}
-
 // A bus of the level, driven through the vehicle input.
 Prefab DrivenBus(const std::string& name) {
   Prefab bus = BusPrefab(name);
@@ -93,6 +87,7 @@ void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
   ui::MakeText("Label", crash, "YOUR BUS CRASHED", At(0.5f, 1.0f, 0, -60, 820, 100), 64, kRed);
   ui::MakeButton("NoContinueOnCrash", crash, "NO, THANKS", At(0.5f, 0.0f, 0, 90, 360, 100),
                  [m] { m->UIClick("NoContinueOnCrash"); });
+  BuildCrashPanelContinue(crash);
 }
 
 void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
@@ -108,7 +103,10 @@ void BuildGamePlayHostScene(Scene&) {
   GameObject* root = GameObject::Create("GamePlayManager");
   auto* manager = root->AddComponent<GamePlayManager>();
   root->AddComponent<LevelCollisionLinks>();
+  root->AddComponent<LevelParkingLinks>();
   RegisterCollisionConsoleCommands();
+  RegisterCrashContinueCommands();
+  RegisterParkingBotCommands();
   for (const std::string& bus : BusPrefabNames()) manager->_busPlayers.push_back(DrivenBus(bus));
 
   GameObject* canvas = ui::MakeCanvas("LevelCanvas");
@@ -171,39 +169,6 @@ void BuildGamePlayHostScene(Scene&) {
   SceneBuild::WhenActivated([camera] { Torv_SceneManager::Instance()->activeCamera = camera; });
 }
 
-void BuildProvisionalModeManagerScene(Scene&) {
-  GameObject::Create("ModeManager")->AddComponent<ProvisionalModeManager>();
-  // A stand-in environment: the chosen time of day and weather, ground for the bus to stand on,
-  // and a few blocks along the road to see the camera views against.
-  const bool night =
-      MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night;
-  const bool rainy = MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy;
-  RenderWorld::Current().Settings() = WeatherLook(night, rainy);
-  GameObject* environment = GameObject::Create("ProvisionalEnvironment");
-  GameObject* sun = GameObject::Create(night ? "Moon" : "Sun", environment->transform);
-  sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
-  auto* light = sun->AddComponent<Light>();
-  light->type = Light::Type::Directional;
-  light->color = night ? Color(0.4f, 0.45f, 0.65f) : Color::White();
-  light->intensity = night ? 0.3f : 0.9f;
-  RenderWorld::Current().Settings().sun = light;
-  Solid("Grass", environment->transform, MeshBuilder::Plane(400.0f, 400.0f, 1, 40.0f),
-        {0.32f, 0.56f, 0.24f}, Vector3::Zero());
-  // Colliders of 100 m tiles: wheel rays against one box hundreds of metres wide miss now and then.
-  BuildFlatGround(-200.0f, 200.0f, -200.0f, 200.0f)->transform->SetParent(environment->transform);
-  BuildGroundEdge(environment->transform, -200.0f, 200.0f, -200.0f, 200.0f);
-  Solid("Road", environment->transform, MeshBuilder::Box({8.0f, 0.02f, 400.0f}),
-        {0.22f, 0.22f, 0.24f}, {0.0f, 0.01f, 0.0f});
-  for (int i = 0; i < 10; ++i) {
-    const float side = i % 2 == 0 ? -1.0f : 1.0f;
-    GameObject* block = Solid(
-        "Block", environment->transform, MeshBuilder::Box({6.0f, 4.0f + 2.0f * (i % 3), 6.0f}),
-        {0.55f, 0.5f, 0.6f}, {side * 12.0f, 2.0f + (i % 3), -40.0f + i * 12.0f});
-    block->layer = 17;  // "Building"
-    block->AddComponent<BoxCollider>()->SetSize({6.0f, 4.0f + 2.0f * (i % 3), 6.0f});
-  }
-}
-
 void BuildDrivingModeManagerScene(Scene&) {
   // The world's parts (traffic, lights, minimap, walkers, levels) come with the environment
   // scene this manager adds.
@@ -217,7 +182,7 @@ void RegisterGamePlayScenes(Engine& engine, WorldBuilder city, WorldBuilder offr
   scenes.Register(GameScenes::kGamePlayScenesManager, BuildGamePlayHostScene);
   scenes.Register(GameScenes::kPickDropEnvScenesManager, BuildDrivingModeManagerScene);
   scenes.Register(GameScenes::kOffroadPickDropScenesManager, BuildDrivingModeManagerScene);
-  scenes.Register(GameScenes::kParkingScenesManager, BuildProvisionalModeManagerScene);
+  RegisterParkingModeScenes(engine);
   RegisterEnvironmentScenes(engine, city, offroad);
 }
 

@@ -13,9 +13,7 @@ class Engine;
 void BuildGamePlayHostScene(Scene& scene);
 // The driving modes' manager scene: the manager that adds the environment scene.
 void BuildDrivingModeManagerScene(Scene& scene);
-// The parking modes' scene holds a provisional manager that spawns the bus at the start pose and
-// reports the level ready.
-void BuildProvisionalModeManagerScene(Scene& scene);
+// The parking modes' manager scene comes from content/parking (`RegisterParkingModeScenes`).
 // Registers the host, the mode-manager scenes and the driving modes' environment scenes, whose
 // worlds `city` and `offroad` build.
 void RegisterGamePlayScenes(Engine& engine, WorldBuilder city = BuildLoopWorld,

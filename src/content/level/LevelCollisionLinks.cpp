@@ -17,6 +17,11 @@ void LevelCollisionLinks::ShowCrashPanel() {
   if (manager && manager->CrashPanel) manager->CrashPanel->SetActive(true);
 }
 
+void LevelCollisionLinks::ResetComercialBrakePopup(bool stop, float time) {
+  if (GamePlayManager* manager = GamePlayManager::Instance())
+    manager->ResetComercialBrakePopup(stop, time);
+}
+
 void LevelCollisionLinks::ReduceStarBar(float amount) {
   if (PickDropScenesUIManager* hud = PickDropScenesUIManager::Instance())
     hud->ReduceStarBar(amount);

@@ -1,7 +1,6 @@
-// Answers the bus's collision checks for the level manager (its active bus and its crash panel)
-// the driving display (its skill bar), the stops' manager (the passengers' mood) and the sound
-// manager. The commercial break's countdown is not in the game yet, so that call keeps the
-// default that skips it.
+// Answers the bus's collision checks for the level manager (its active bus, its crash panel and
+// the commercial break's countdown), the driving display (its skill bar), the stops' manager
+// (the passengers' mood) and the sound manager (the angry voice and the collision sound).
 #pragma once
 
 #include "parking/CollisionCheckLinks.h"
@@ -13,6 +12,7 @@ class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
  public:
   GameObject* LevelActiveBus() override;
   void ShowCrashPanel() override;
+  void ResetComercialBrakePopup(bool stop, float time) override;
   void ReduceStarBar(float amount) override;
   float* PassengerMoodBar() override;
   void PlayAngryVoice() override;
