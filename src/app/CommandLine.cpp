@@ -163,6 +163,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--reference-shading", out.referenceShading,
                "Window: draw with the slow all-features shader and the sky first, to compare "
                "pictures with the usual drawing");
+  app.add_option("--audio-capture", out.audioCapture,
+                 "Record the mixed sound of the run to this WAV file (headless runs too)")
+      ->type_name("FILE.wav");
   app.add_option("--ads", out.ads,
                  "Ads: normal, off (none are served) or instant (served at once, closed after "
                  "one frame)")

@@ -38,6 +38,8 @@ struct CommandLine {
   std::optional<double> renderScale;
   // Window runs: draw with the renderer's slow all-features shader, to compare pictures.
   bool referenceShading = false;
+  // Record the mixed sound of the run to this WAV file ("" = none).
+  std::string audioCapture;
   // Ads: "normal", "off" (nothing is served) or "instant" (served at once, closed after a
   // frame); every ad decision also goes to `adsLog` as JSON lines when it is given.
   std::string ads = "normal";

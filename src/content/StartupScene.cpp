@@ -1,6 +1,7 @@
 // The start-up scene announces the game and hands over to the main menu.
 #include "content/StartupScene.h"
 
+#include "content/audio/SoundManagerPrefab.h"
 #include "platform/core/Engine.h"
 
 namespace wh {
@@ -24,6 +25,7 @@ class StartupHandOver : public Behaviour {
 }  // namespace
 
 void BuildStartupScene(Scene&) {
+  BuildSoundManager();
   GameObject* root = GameObject::Create("Startup");
   root->AddComponent<StartupHandOver>();
 }

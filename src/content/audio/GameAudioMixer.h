@@ -8,10 +8,16 @@
 
 namespace wh {
 
+class Engine;
+
 inline constexpr const char* kMusicGroup = "Music";
 inline constexpr const char* kSoundGroup = "Sound";
 inline constexpr const char* kVehicleGroup = "Vehicle";
 
+// A mixer of its own (fixture scenes, tests).
 std::shared_ptr<AudioMixer> MakeGameAudioMixer();
+// The one mixer of the engine's game, whose volumes the sound manager sets: every source of the
+// game's flow (the buses' too) routes to its groups.
+std::shared_ptr<AudioMixer> SharedGameAudioMixer(Engine& engine);
 
 }  // namespace wh

@@ -1,5 +1,6 @@
 #include "content/menu/MainMenuScene.h"
 
+#include "content/audio/SoundManagerPrefab.h"
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/menu/MainMenuCanvas.h"
@@ -92,6 +93,7 @@ void BuildMainMenuScene(Scene&) {
   // The manager writes the defaults again when it starts; the bus shown and the garage's count
   // of buses owned are read while the scene is built, before that.
   ProgressStore::WriteFirstStartDefaults(Engine::Current().Store());
+  BuildSoundManager();
   GameObject* root = GameObject::Create("MainMenu");
   auto* menu = root->AddComponent<MainMenuFlow>();
   RegisterMenuConsoleCommands();

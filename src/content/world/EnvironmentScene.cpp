@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "audio/ISoundManager.h"
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/people/FigureLook.h"
@@ -115,6 +116,9 @@ GameObject* BuildWalkers(Transform* parent, const WorldLayout& world, uint64_t s
   };
   spawner->refreshFar = [](GameObject* walker) {
     if (auto* skin = walker->GetComponent<FigureSkin>()) skin->Refresh();
+  };
+  spawner->onKilled = [] {
+    if (ISoundManager* sound = ISoundManager::Instance()) sound->YouJustRanover();
   };
   return walkers;
 }
