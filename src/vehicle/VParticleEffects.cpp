@@ -3,11 +3,28 @@
 
 #include "platform/core/MathUtil.h"
 #include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/VehicleInput.h"
 
 namespace wh {
 
 void VParticleEffects::OnEnable() {
   m_vehicle = GetComponent<Torv_CarControllerV3>();
+  m_input = GetComponent<VehicleInput>();
+  // Lamps start dark, whatever the template left them at.
+  m_prevReverse = true;
+  LightReverse(false);
+}
+
+bool VParticleEffects::Reversing() const {
+  if (m_vehicle && m_vehicle->throttleInput < 0.0f) return true;
+  return m_input && !m_input->_getExternalInput && m_input->inputs.gearInput < 0.0f;
+}
+
+void VParticleEffects::LightReverse(bool reversing) {
+  if (reversing == m_prevReverse) return;
+  for (LensFlare* flare : reverseLights)
+    if (flare) flare->brightness = reversing ? 1.0f : 0.0f;
+  m_prevReverse = reversing;
 }
 
 void VParticleEffects::Update() {
@@ -28,6 +45,7 @@ void VParticleEffects::Update() {
       if (flare) flare->brightness = braking ? 1.0f : 0.6f;
     m_prevBrakes = braking;
   }
+  LightReverse(Reversing());
 }
 
 void VParticleEffects::PlayIndicator(Side side) {

@@ -1,6 +1,6 @@
 // The bus's visual companions of driving: the cab's steering wheel follows the steering, the
-// brake-lamp glows brighten while braking, and the turn-indicator glows blink on command from
-// the scene's vehicle registry.
+// brake-lamp glows brighten while braking, the reversing-lamp glows light in reverse, and the
+// turn-indicator glows blink on command from the scene's vehicle registry.
 #pragma once
 
 #include <vector>
@@ -12,6 +12,7 @@
 namespace wh {
 
 class Torv_CarControllerV3;
+class VehicleInput;
 
 class VParticleEffects : public Behaviour {
  public:
@@ -19,6 +20,8 @@ class VParticleEffects : public Behaviour {
   // Wheel turn from lock to lock.
   float degreesOfRotation = 420.0f;
   std::vector<LensFlare*> brakeLights;
+  // White glows lit while the reverse gear is in or the bus is driven backwards.
+  std::vector<LensFlare*> reverseLights;
   std::vector<LensFlare*> leftIndicators;
   std::vector<LensFlare*> rightIndicators;
   // Seconds between two toggles of a blinking side.
@@ -30,6 +33,8 @@ class VParticleEffects : public Behaviour {
   void PlayAllIndicators() { PlayIndicator(kBoth); }
   void OffAllIndicators();
   bool IndicatorsBlinking() const { return IsRoutineRunning(indicatorsCo_); }
+  // Reverse gear in, or the bus driven backwards by whoever holds its inputs.
+  bool Reversing() const;
 
  protected:
   void OnEnable() override;
@@ -41,8 +46,12 @@ class VParticleEffects : public Behaviour {
   Routine Blink(Side side);
   static void Toggle(std::vector<LensFlare*>& flares);
 
+  void LightReverse(bool reversing);
+
   Torv_CarControllerV3* m_vehicle = nullptr;
+  VehicleInput* m_input = nullptr;
   bool m_prevBrakes = false;
+  bool m_prevReverse = false;
   float steerAngleCurrent = 0.0f;
   Quaternion rot = Quaternion::Identity();
   bool rotTaken_ = false;

@@ -9,6 +9,7 @@
 #include "content/vehicles/BusControllerSettings.h"
 #include "content/vehicles/BusDoor.h"
 #include "content/vehicles/BusDriver.h"
+#include "content/vehicles/BusEffects.h"
 #include "content/vehicles/BusExterior.h"
 #include "content/vehicles/BusInterior.h"
 #include "content/vehicles/BusLivery.h"
@@ -18,11 +19,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/render/LensFlare.h"
 #include "transport/AutoParkMe.h"
 #include "transport/BusPickDropDataHolder.h"
 #include "vehicle/Torv_CarControllerV3.h"
-#include "vehicle/VParticleEffects.h"
 
 namespace wh {
 
@@ -47,21 +46,6 @@ void AddViewpoints(Transform* root, const BusSettings& s) {
       {7.0f, 2.5f, s.length * 0.8f}, {-8.0f, 4.0f, -s.length}, {2.0f, 14.0f, -s.length * 1.3f}};
   for (const Vector3& p : points)
     GameObject::Create("Point", viewpoints)->transform->SetLocalPosition(p);
-}
-
-// The indicator glows of each side, blinked by the bus's effects on the registry's command.
-// The cab view turns the steering wheel and lights the brake lamps itself.
-void AddIndicatorEffects(GameObject& bus) {
-  auto* effects = bus.AddComponent<VParticleEffects>();
-  const std::pair<const char*, std::vector<LensFlare*>*> sides[] = {
-      {"Model/Lamps/IndicatorsLeft", &effects->leftIndicators},
-      {"Model/Lamps/IndicatorsRight", &effects->rightIndicators}};
-  for (const auto& [path, flares] : sides) {
-    Transform* lamps = bus.transform->Find(path);
-    if (!lamps) continue;
-    for (Transform* glow : lamps->Children())
-      if (auto* flare = glow->GetComponent<LensFlare>()) flares->push_back(flare);
-  }
 }
 
 // The stop approach, with this bus's pedal values; it hides the level's driving display.
@@ -167,7 +151,7 @@ GameObject* BuildBus(const BusSettings& s) {
     ++axleIndex;
   }
 
-  AddIndicatorEffects(*root);
+  AddBusEffects(*root, shape);
   root->AddComponent<BusCabView>();
   AddAutoPark(*root, s);
   ApplyControllerSettings(s.controller, *controller);
