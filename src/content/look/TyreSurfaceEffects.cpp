@@ -59,7 +59,9 @@ TyreSurfaceEffects Find(Transform* set) {
 }
 
 void Build(Transform* set) {
-  Marks(set, "RoadMarks", Color(0.05f, 0.05f, 0.05f, 0.9f));
+  // A bus's wheel carries about its share of the weight (pressure 0.5): the boost makes that
+  // leave a mark of three quarters' strength.
+  Marks(set, "RoadMarks", Color(0.02f, 0.02f, 0.02f, 0.95f))->pressureBoost = 0.5f;
   Marks(set, "LooseGroundMarks", Color(0.28f, 0.2f, 0.12f, 0.9f))->mode =
       TireMarksRenderer::Mode::PressureOnly;
   auto* grass = Marks(set, "GrassMarks", Color(0.2f, 0.26f, 0.1f, 0.8f));
