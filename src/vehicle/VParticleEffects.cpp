@@ -10,9 +10,6 @@ namespace wh {
 void VParticleEffects::OnEnable() {
   m_vehicle = GetComponent<Torv_CarControllerV3>();
   m_input = GetComponent<VehicleInput>();
-  // Lamps start dark, whatever the template left them at.
-  m_prevReverse = true;
-  LightReverse(false);
 }
 
 bool VParticleEffects::Reversing() const {
@@ -21,10 +18,10 @@ bool VParticleEffects::Reversing() const {
 }
 
 void VParticleEffects::LightReverse(bool reversing) {
-  if (reversing == m_prevReverse) return;
+  if (static_cast<int>(reversing) == m_shownReverse) return;
   for (LensFlare* flare : reverseLights)
     if (flare) flare->brightness = reversing ? 1.0f : 0.0f;
-  m_prevReverse = reversing;
+  m_shownReverse = reversing;
 }
 
 void VParticleEffects::Update() {

@@ -51,7 +51,8 @@ class VParticleEffects : public Behaviour {
   Torv_CarControllerV3* m_vehicle = nullptr;
   VehicleInput* m_input = nullptr;
   bool m_prevBrakes = false;
-  bool m_prevReverse = false;
+  // What the reverse glows show: -1 before the first frame, so it sets them whatever they were.
+  int m_shownReverse = -1;
   float steerAngleCurrent = 0.0f;
   Quaternion rot = Quaternion::Identity();
   bool rotTaken_ = false;
