@@ -38,31 +38,28 @@ void TireMarksRenderer::CreateRings() {
   m_segmentCount = 0;
   m_segmentsUpdated = false;
   const size_t quads = static_cast<size_t>(m_segmentArraySize);
-  m_vertices.assign(quads * 4, Vector3::Zero());
-  m_normals.assign(quads * 4, Vector3::Up());
-  m_tangents.assign(quads * 4, Vector4(1.0f, 0.0f, 0.0f, 1.0f));
-  m_colors.assign(quads * 4, Color(1.0f, 1.0f, 1.0f, 0.0f));
-  m_uvs.resize(quads * 4);
-  m_triangles.resize(quads * 6);
+  std::vector<Vector2> uvs(quads * 4);
+  std::vector<uint32_t> triangles(quads * 6);
   m_values.assign(quads, Vector2(0.0f, 0.0f));
   const float v0 = textureOffsetY, v1 = 1.0f - textureOffsetY;
   for (size_t q = 0; q < quads; ++q) {
     const uint32_t b = static_cast<uint32_t>(q * 4);
     // Older end's left and right, then newer end's left and right.
-    m_uvs[b] = {0.0f, v0};
-    m_uvs[b + 1] = {1.0f, v0};
-    m_uvs[b + 2] = {0.0f, v1};
-    m_uvs[b + 3] = {1.0f, v1};
+    uvs[b] = {0.0f, v0};
+    uvs[b + 1] = {1.0f, v0};
+    uvs[b + 2] = {0.0f, v1};
+    uvs[b + 3] = {1.0f, v1};
     const uint32_t tri[6] = {b, b + 2, b + 1, b + 2, b + 3, b + 1};
-    std::copy(tri, tri + 6, m_triangles.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    std::copy(tri, tri + 6, triangles.begin() + static_cast<std::ptrdiff_t>(q * 6));
   }
+  // The mesh's own arrays are the segment ring's: segments are written into them in place.
   m_mesh->Clear();
-  m_mesh->SetVertices(m_vertices);
-  m_mesh->SetNormals(m_normals);
-  m_mesh->SetTangents(m_tangents);
-  m_mesh->SetColors(m_colors);
-  m_mesh->SetUVs(m_uvs);
-  m_mesh->SetTriangles(m_triangles);
+  m_mesh->SetVertices(std::vector<Vector3>(quads * 4, Vector3::Zero()));
+  m_mesh->SetNormals(std::vector<Vector3>(quads * 4, Vector3::Up()));
+  m_mesh->SetTangents(std::vector<Vector4>(quads * 4, Vector4(1.0f, 0.0f, 0.0f, 1.0f)));
+  m_mesh->SetColors(std::vector<Color>(quads * 4, Color(1.0f, 1.0f, 1.0f, 0.0f)));
+  m_mesh->SetUVs(uvs);
+  m_mesh->SetTriangles(triangles);
   m_mesh->RecalculateBounds();
 }
 
@@ -111,21 +108,32 @@ int TireMarksRenderer::AddMark(const Vector3& pos, const Vector3& normal, float 
 void TireMarksRenderer::AddSegment(const MarkPoint& previous, const MarkPoint& next) {
   const size_t slot = static_cast<size_t>(m_segmentCount % m_segmentArraySize);
   const size_t b = slot * 4;
+  std::vector<Vector3>& vertices = m_mesh->EditVertices();
+  std::vector<Vector3>& normals = m_mesh->EditNormals();
+  std::vector<Vector4>& tangents = m_mesh->EditTangents();
+  std::vector<Color>& colors = m_mesh->EditColors();
   if (m_segmentCount == 0) {
     // Quads not yet written collapse onto one point, so they stay invisible and out of the box.
-    std::fill(m_vertices.begin() + 1, m_vertices.end(), previous.posl);
+    std::fill(vertices.begin() + 1, vertices.end(), previous.posl);
   }
-  m_vertices[b] = previous.posl;
-  m_vertices[b + 1] = previous.posr;
-  m_vertices[b + 2] = next.posl;
-  m_vertices[b + 3] = next.posr;
-  m_normals[b] = m_normals[b + 1] = previous.normal;
-  m_normals[b + 2] = m_normals[b + 3] = next.normal;
-  m_tangents[b] = m_tangents[b + 1] = previous.tangent;
-  m_tangents[b + 2] = m_tangents[b + 3] = next.tangent;
-  m_colors[b] = m_colors[b + 1] = Color(1.0f, 1.0f, 1.0f, previous.intensity);
-  m_colors[b + 2] = m_colors[b + 3] = Color(1.0f, 1.0f, 1.0f, next.intensity);
+  vertices[b] = previous.posl;
+  vertices[b + 1] = previous.posr;
+  vertices[b + 2] = next.posl;
+  vertices[b + 3] = next.posr;
+  normals[b] = normals[b + 1] = previous.normal;
+  normals[b + 2] = normals[b + 3] = next.normal;
+  tangents[b] = tangents[b + 1] = previous.tangent;
+  tangents[b + 2] = tangents[b + 3] = next.tangent;
+  colors[b] = colors[b + 1] = Color(1.0f, 1.0f, 1.0f, previous.intensity);
+  colors[b + 2] = colors[b + 3] = Color(1.0f, 1.0f, 1.0f, next.intensity);
   m_values[slot] = Vector2(previous.intensity, next.intensity);
+  // The box grows with each quad and is found afresh each time the ring comes round, so it
+  // holds every quad drawn and never more than one ring's worth of old ones.
+  if (m_segmentCount == 0 || slot == 0) {
+    m_boundsStale = true;
+  } else if (!m_boundsStale) {
+    for (size_t v = b; v < b + 4; ++v) m_bounds.Encapsulate(vertices[v]);
+  }
   ++m_segmentCount;
   m_segmentsUpdated = true;
 }
@@ -134,11 +142,14 @@ void TireMarksRenderer::LateUpdate() {
   if (!m_segmentsUpdated) return;
   m_segmentsUpdated = false;
   FadeOldestSegments();
-  m_mesh->SetVertices(m_vertices);
-  m_mesh->SetNormals(m_normals);
-  m_mesh->SetTangents(m_tangents);
-  m_mesh->SetColors(m_colors);
-  m_mesh->RecalculateBounds();
+  m_mesh->Touched();
+  if (m_boundsStale) {
+    m_mesh->RecalculateBounds();
+    m_bounds = m_mesh->GetBounds();
+    m_boundsStale = false;
+  } else {
+    m_mesh->SetBounds(m_bounds);
+  }
 }
 
 // Positions count from the slot overwritten next (k = 0), as if the ring were full; the oldest
@@ -148,6 +159,7 @@ void TireMarksRenderer::FadeOldestSegments() {
   if (n < 1) return;
   const int next = m_segmentCount % m_segmentArraySize;
   const bool full = m_segmentCount >= m_segmentArraySize;
+  std::vector<Color>& colors = m_mesh->EditColors();
   for (int k = 0; k < n; ++k) {
     const int slot = (next + k) % m_segmentArraySize;
     if (!full && slot >= m_segmentCount) continue;  // never written
@@ -155,8 +167,8 @@ void TireMarksRenderer::FadeOldestSegments() {
     const float older = ends.x * static_cast<float>(k) / static_cast<float>(n);
     const float newer = ends.y * static_cast<float>(k + 1) / static_cast<float>(n);
     const size_t b = static_cast<size_t>(slot) * 4;
-    m_colors[b].a = m_colors[b + 1].a = older;
-    m_colors[b + 2].a = m_colors[b + 3].a = newer;
+    colors[b].a = colors[b + 1].a = older;
+    colors[b + 2].a = colors[b + 3].a = newer;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/core/Vector4.h"
@@ -71,13 +72,10 @@ class TireMarksRenderer : public Behaviour {
   bool m_segmentsUpdated = false;
   int m_segmentCount = 0;
   int m_segmentArraySize = 0;
+  // Its vertex, normal, tangent and colour arrays hold the segment ring, four vertices a quad.
   std::shared_ptr<Mesh> m_mesh;
-  std::vector<Vector3> m_vertices;
-  std::vector<Vector3> m_normals;
-  std::vector<Vector4> m_tangents;
-  std::vector<Color> m_colors;
-  std::vector<Vector2> m_uvs;
-  std::vector<uint32_t> m_triangles;
+  Bounds m_bounds;
+  bool m_boundsStale = true;
   // Per segment, the intensities of its older and newer end.
   std::vector<Vector2> m_values;
 };

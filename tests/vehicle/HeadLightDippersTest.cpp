@@ -1,13 +1,12 @@
 // Traffic headlight flashing: only while the player's bus is in the box cast ahead of the car,
 // looked for twice a second, with the lamps put back as they were once it has gone.
-#include "vehicle/HeadLightDippers.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/packages/traffic/TrafficVehicleLights.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/LensFlare.h"
+#include "vehicle/HeadLightDippers.h"
 
 namespace wh {
 namespace {

@@ -86,12 +86,18 @@ TEST(TireMarksRendererTest, AMarkCloserThanMinDistanceKeepsTheStripsEnd) {
   }
 }
 
-TEST(TireMarksRendererTest, ASegmentJoinsTheEdgesOfTwoMarksAndTheRestStaysCollapsed) {
+TEST(TireMarksRendererTest, ASegmentJoinsTwoMarksEdgesInAFrameOfItsOwnAndTheRestStaysCollapsed) {
   Marks m;
   m.marks->groundOffset = 0.02f;
   const int first = m.At(0.0f, -1);
+  m.engine.RunFrame();
+  // The mesh is rewritten only in frames that added a quad.
+  const uint64_t idle = m.marks->MarksMesh()->Version();
+  m.engine.RunFrame();
+  EXPECT_EQ(m.marks->MarksMesh()->Version(), idle);
   m.At(1.0f, first);
   m.engine.RunFrame();
+  EXPECT_GT(m.marks->MarksMesh()->Version(), idle);
   // Driving along +z, the left edge lies at -x; marks sit groundOffset above the ground.
   const std::vector<Vector3>& v = m.Vertices();
   const Vector3 expected[] = {{-1, 0.02f, 0}, {1, 0.02f, 0}, {-1, 0.02f, 1}, {1, 0.02f, 1}};
@@ -105,8 +111,16 @@ TEST(TireMarksRendererTest, ASegmentJoinsTheEdgesOfTwoMarksAndTheRestStaysCollap
 TEST(TireMarksRendererTest, TheSegmentRingOverwritesItsOldestQuad) {
   Marks m(10);
   ASSERT_EQ(m.marks->SegmentRingSize(), 10);
-  m.Strip(13);  // 12 segments: the 11th and 12th take slots 0 and 1
-  m.engine.RunFrame();
+  // 12 segments, a frame each: the 11th and 12th take slots 0 and 1. The mesh's box holds
+  // every quad all along.
+  int last = -1;
+  for (int i = 0; i < 13; ++i) {
+    last = m.At(static_cast<float>(i), last);
+    m.engine.RunFrame();
+    Bounds box = m.marks->MarksMesh()->GetBounds();
+    box.Expand(1e-4f);
+    for (const Vector3& v : m.Vertices()) ASSERT_TRUE(box.Contains(v)) << i;
+  }
   EXPECT_EQ(m.marks->SegmentCount(), 12);
   const std::vector<Vector3>& v = m.Vertices();
   EXPECT_NEAR(v[0].z, 10.0f, 1e-5f);  // slot 0: marks 10 to 11

@@ -127,8 +127,8 @@ TEST(VParticleEffectsTest, TheRegistrysCommandsDriveTheLampsAndTheArrows) {
   const struct {
     Ind command;
     float left, right;
-  } steps[] = {{Ind::left, 1.0f, 0.0f},  {Ind::right, 0.0f, 1.0f}, {Ind::all, 1.0f, 1.0f},
-               {Ind::off, 0.0f, 0.0f},   {Ind::all, 1.0f, 1.0f},   {Ind::all, 0.0f, 0.0f},
+  } steps[] = {{Ind::left, 1.0f, 0.0f}, {Ind::right, 0.0f, 1.0f}, {Ind::all, 1.0f, 1.0f},
+               {Ind::off, 0.0f, 0.0f},  {Ind::all, 1.0f, 1.0f},   {Ind::all, 0.0f, 0.0f},
                {Ind::right, 0.0f, 1.0f}};
   std::vector<Ind> sent;
   for (const auto& s : steps) {
