@@ -1,14 +1,47 @@
-// vehicle.input: writes one input of the registry's player bus.
+// vehicle.input: writes one input of the registry's player bus; vehicle.tyres: what its tyres
+// leave on the ground.
 #include "vehicle/VehicleConsoleCommands.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/NumberParsing.h"
+#include "vehicle/GroundMaterial.h"
+#include "vehicle/TireMarksRenderer.h"
+#include "vehicle/TireParticleEmitter.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
+namespace {
+
+// Per wheel: the marks renderer and emitter of its ground, the marks laid there and the live
+// particles of that emitter.
+ConsoleResult TyresReport() {
+  Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+  Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
+  auto* controller = bus ? bus->GetComponent<Torv_CarControllerV3>() : nullptr;
+  if (!controller) return {false, "vehicle.tyres: there is no player bus with a controller"};
+  std::string report;
+  for (const auto& wd : controller->wheelData()) {
+    const GroundMaterial* g = wd.groundMaterial;
+    const TireMarksRenderer* marks = g ? g->marksRenderer : nullptr;
+    const TireParticleEmitter* emitter = g ? g->particleEmitter : nullptr;
+    const ParticleSystem* particles = emitter ? emitter->Particles() : nullptr;
+    report += fmt::format("{}{} marks {} ({}), particles {} ({})", report.empty() ? "" : "; ",
+                          wd.grounded ? "grounded" : "in the air",
+                          marks ? marks->gameObject->name : "none", marks ? marks->MarkCount() : 0,
+                          emitter ? emitter->gameObject->name : "none",
+                          particles ? particles->ParticleCount() : 0);
+  }
+  return {true, report};
+}
+
+}  // namespace
 
 void RegisterVehicleConsoleCommands(Engine& engine) {
+  engine.GetConsole().Register(
+      "vehicle.tyres",
+      "per wheel of the player bus: its ground's marks and particles, and how many there are",
+      [](const std::vector<std::string>&) { return TyresReport(); });
   engine.GetConsole().Register(
       "vehicle.input",
       "sets an input of the player bus: vehicle.input throttle|brake|steer|handbrake VALUE",

@@ -6,7 +6,7 @@ namespace wh {
 
 class Engine;
 
-// "vehicle.input throttle|brake|steer|handbrake VALUE".
+// "vehicle.input throttle|brake|steer|handbrake VALUE", "vehicle.tyres".
 void RegisterVehicleConsoleCommands(Engine& engine);
 
 }  // namespace wh

@@ -33,7 +33,9 @@ TireParticleEmitter* Emitter(Transform* set, const char* name) {
   particles->shape = ParticleSystem::Shape::Point;
   particles->simulationSpace = ParticleSystem::SimulationSpace::World;
   particles->maxParticles = 1500;
-  particles->endSizeMultiplier = 3.0f;
+  particles->endSizeMultiplier = 4.0f;
+  // The cloud stays behind where the wheel kicked it up.
+  particles->drag = 2.0f;
   particles->endAlphaMultiplier = 0.0f;
   // A seed of its own: the game's generator is left to the game.
   particles->randomSeed = 2605;
@@ -75,14 +77,15 @@ void Build(Transform* set) {
 
   TireParticleEmitter* dust = Emitter(set, "TyreDust");
   dust->mode = TireParticleEmitter::Mode::PressureAndVelocity;
-  dust->maxLifetime = 3.0f;
-  dust->emissionRate = 8.0f;
+  // Thickest from town speed up; it hangs in the air for a few seconds.
+  dust->maxLifetime = 5.0f;
+  dust->emissionRate = 12.0f;
   dust->minVelocity = 2.0f;
-  dust->maxVelocity = 20.0f;
+  dust->maxVelocity = 14.0f;
   dust->tireVelocityRatio = 0.2f;
   dust->randomColor = true;
-  dust->Color1 = Color(0.62f, 0.52f, 0.38f, 0.55f);
-  dust->Color2 = Color(0.5f, 0.42f, 0.3f, 0.45f);
+  dust->Color1 = Color(0.7f, 0.6f, 0.45f, 0.6f);
+  dust->Color2 = Color(0.58f, 0.5f, 0.38f, 0.5f);
   dust->GetComponent<ParticleSystem>()->gravityModifier = 0.02f;
 }
 
