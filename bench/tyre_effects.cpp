@@ -11,11 +11,9 @@
 //       --frames=500 --effects=1
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "content/look/TyreSurfaceEffects.h"
@@ -24,27 +22,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/CountedAllocations.h"
 #include "vehicle/GroundMaterialManager.h"
 #include "vehicle/TireMarksRenderer.h"
 #include "vehicle/TireParticleEmitter.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/VTyreParticles.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -104,9 +87,9 @@ BENCHMARK(BM_SlidingBusFrame)->ArgName("effects")->Arg(0)->Arg(1)->Unit(benchmar
 int RunFrames(int frames, bool effects) {
   SlidingBus bus(effects);
   const int marks = bus.fx.roadMarks->MarkCount();
-  const long before = gAllocations.load();
+  const long before = bench_support::gAllocations.load();
   DriveFrames(bus.engine, frames);
-  const long allocations = gAllocations.load() - before;
+  const long allocations = bench_support::gAllocations.load() - before;
   std::printf(
       "effects %d: %d frames, %d marks laid (%d in all), %zu live particles, speed %.1f "
       "m/s, %ld heap allocations\n",
