@@ -18,8 +18,8 @@ void AddTrafficCarExtras(GameObject& car) {
   origin->transform->SetLocalPosition({0.0f, 1.0f, nose + 0.6f});
   auto* dippers = car.AddComponent<HeadLightDippers>();
   dippers->_playerCheckRaycastOrigin = origin->transform;
-  // About a lane wide: a bus in the next lane does not count as ahead.
-  dippers->_boxSize = {2.4f, 1.5f, 1.0f};
+  // Its own lane and the lanes beside it: a bus ahead in the car's way or coming towards it.
+  dippers->_boxSize = {8.0f, 1.5f, 1.0f};
   dippers->_layerMask = 1u << Engine::Current().GetLayers().NameToLayer("PlayerVehicle");
 }
 
