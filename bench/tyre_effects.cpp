@@ -6,9 +6,9 @@
 //       (the frames are the function DriveFrames, for callgrind's --toggle-collect), printing
 //       the marks laid, the live particles and the heap allocations of those frames
 //
-// Instructions per frame, with and without (the ratio is the figure to quote):
-//   valgrind --tool=callgrind --toggle-collect=DriveFrames build/bench/bench_tyre_effects \
-//       --frames=500 --effects=1
+// Instructions per frame, with and without (the ratio is the figure to quote), each way:
+//   valgrind --tool=callgrind '--toggle-collect=*DriveFrames*'
+//       build/bench/bench_tyre_effects --frames=500 --effects=1
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -82,7 +82,6 @@ void BM_SlidingBusFrame(benchmark::State& state) {
   state.counters["marks"] = bus.fx.roadMarks->MarkCount();
   state.counters["particles"] = static_cast<double>(bus.Particles());
 }
-BENCHMARK(BM_SlidingBusFrame)->ArgName("effects")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int RunFrames(int frames, bool effects) {
   SlidingBus bus(effects);
@@ -108,6 +107,13 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--effects=", 10) == 0) effects = std::atoi(argv[i] + 10);
   }
   if (frames > 0) return RunFrames(frames, effects != 0);
+  // Registered here rather than by a static initializer, whose allocation the compiler would
+  // see freed by the counting operator delete.
+  benchmark::RegisterBenchmark("BM_SlidingBusFrame", BM_SlidingBusFrame)
+      ->ArgName("effects")
+      ->Arg(0)
+      ->Arg(1)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

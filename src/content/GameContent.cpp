@@ -4,7 +4,9 @@
 
 #include "content/StartupScene.h"
 #include "content/audio/AudioCheckScene.h"
+#include "content/camera/CameraAidsCheckScene.h"
 #include "content/camera/CameraScriptProbes.h"
+#include "content/camera/WarningViewCommands.h"
 #include "content/gallery/WidgetGalleryScene.h"
 #include "content/level/GamePlayHostScene.h"
 #include "content/lookbook/BusLookBookScene.h"
@@ -22,6 +24,7 @@
 #include "content/world/city/CityWorld.h"
 #include "content/world/offroad/OffroadPreviewScene.h"
 #include "content/world/offroad/OffroadWorld.h"
+#include "content/world/parking/ParkingScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/packages/traffic/TrafficScriptProbes.h"
@@ -47,6 +50,7 @@ void RegisterGameContent(Engine& engine) {
   RegisterGamePlayScenes(engine, static_cast<WorldBuilder>(BuildCityWorld), BuildOffroadWorld);
   scenes.Register(kProvingGroundSceneName, BuildProvingGroundScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
+  scenes.Register(kCameraAidsCheckSceneName, BuildCameraAidsCheckScene);
   scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
   scenes.Register(kAudioCheckSceneName, BuildAudioCheckScene);
   scenes.Register(kLookBookSceneName, BuildLookBookScene);
@@ -70,7 +74,10 @@ void RegisterGameContent(Engine& engine) {
   scenes.Register(kOffroadPreviewSceneName, BuildOffroadPreviewScene);
   scenes.Register(kOffroadPreviewNightSceneName, BuildOffroadPreviewNightScene);
   scenes.Register(kOffroadPreviewAerialSceneName, BuildOffroadPreviewAerialScene);
+  // The parking grounds and their previews.
+  RegisterParkingScenes(engine);
   RegisterVehicleConsoleCommands(engine);
+  RegisterWarningViewCommands(engine.GetConsole());
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) {

@@ -24,6 +24,7 @@
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VParticleEffects.h"
 #include "vehicle/VehicleInput.h"
+#include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
@@ -166,6 +167,10 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   Torv_Camera* camera = PlayerCamera();
   if (!camera) return;  // without a player camera the bus stays inactive
   camera->orgTarget = bus->transform;
+  if (auto* properties = bus->GetComponent<VehicleProperties>()) {
+    camera->target = properties->_camTarget;
+    camera->targetY = properties->_camTargetY;
+  }
   // The interior views sit at the driver's seat and in the aisle; a bus without those nodes
   // leaves them at its root. Without the bus's own camera targets the rig aims at the root.
   camera->attachTo.attachTarget = bus->transform->Find("Interior/DriverView");
@@ -254,6 +259,7 @@ Routine GamePlayManager::ShowFailPanelLater() {
   SetText(_levelFailLabel, FailTitle());
   SetText(_levelFailCashTxt, FormatCashLevel(InGameCollectedCash()));
   SetActive(_preLevelFail, false);
+  SetActive(_tutorial, false);  // its pages are about driving on, not over the way out
   SetActive(_failPanel, true);
   SetPlayerCameraActive(false);
   hud.SetVehicleSounds(false);
@@ -363,6 +369,11 @@ Routine GamePlayManager::CompleteLevelSequence() {
 
   Time::SetTimeScale(0.0f);
   SetActive(_completePanel, true);
+  if (RewardHandler* reward = RewardHandler::Instance();
+      reward && Store().GetInt(ProgressStore::kRated) != 1 &&
+      Store().GetInt(ProgressStore::kCountForRate) > 2) {
+    reward->ShowRateUsPanelBottomRight();
+  }
 }
 
 // ------------------------------------------------------------------ buttons

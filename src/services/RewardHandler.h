@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace wh {
 
@@ -13,6 +15,12 @@ class RewardHandler : public Behaviour {
   static RewardHandler* Instance() { return instance_; }
 
   bool _rewardInProgress = false;
+  // The rating prompt's panels, set in the scene.
+  Ref<GameObject> _rateusPanelBottomRight;
+  Ref<GameObject> _rateusPanelCentre;
+
+  void ShowRateUsPanelBottomRight();
+  void ShowRateUsPanelCentre();
 
  protected:
   void Awake() override;

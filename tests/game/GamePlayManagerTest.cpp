@@ -196,6 +196,7 @@ TEST_F(GamePlayManagerTest, FailureTextsDependOnModeAndReasonAndThePanelFollowsF
     TearDown();
     SetUp();
     MainMenuManager::SelectedMode = c.mode;
+    manager->_tutorial = GameObject::Create("Tutorial");  // still open when the level fails
     manager->LevelFailed(c.reason);
     manager->LevelCompleted();  // ignored after a failure
     EXPECT_EQ(store().GetInt("TotalCash"), 0);
@@ -207,6 +208,8 @@ TEST_F(GamePlayManagerTest, FailureTextsDependOnModeAndReasonAndThePanelFollowsF
     engine.RunFor(0.2);
     EXPECT_TRUE(manager->_failPanel->ActiveSelf());
     EXPECT_FALSE(manager->_preLevelFail->ActiveSelf());
+    EXPECT_FALSE(manager->_tutorial->ActiveSelf());
+    EXPECT_EQ(store().GetInt("GPTutorialCompleted"), 0) << "closed, not read";
     EXPECT_EQ(manager->_levelFailLabel->text, c.title);
     EXPECT_EQ(manager->_levelFailCashTxt->text, "0$");
     EXPECT_FALSE(manager->GetCompletePanelActiveState());
@@ -348,6 +351,31 @@ TEST_F(GamePlayManagerTest, TheRatingCounterGrowsUntilRatedAndPlayedCountNeedsAn
             (std::vector<std::string>{"Level_0_Comp_Mode_CityPickDrop", "Totl_Times_Lvls_Plyd_7"}));
   AnalyticsSdk::Get().SetAnalyticsCollectionEnabled(false);
   AnalyticsSdk::Get().Clear();
+}
+
+// The prompt shows at the complete panel once the completions since the last "Later" pass 2,
+// until the player has rated.
+TEST_F(GamePlayManagerTest, TheRatingPromptShowsAtThePanelOnTheThirdCompletionUntilRated) {
+  struct Case {
+    int rated;
+    int countBefore;
+    bool shown;
+  };
+  const Case cases[] = {{0, 0, false}, {0, 1, false}, {0, 2, true}, {0, 7, true}, {1, 7, false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    auto* reward = GameObject::Create("Rewards")->AddComponent<RewardHandler>();
+    reward->_rateusPanelBottomRight = GameObject::Create("RateUsBottomRight");
+    reward->_rateusPanelBottomRight->SetActive(false);
+    store().SetInt("Rated", c.rated);
+    store().SetInt("CountForRate", c.countBefore);
+    manager->LevelCompleted();
+    RunCompletion();
+    ASSERT_TRUE(manager->GetCompletePanelActiveState());
+    EXPECT_EQ(reward->_rateusPanelBottomRight->ActiveSelf(), c.shown)
+        << "rated " << c.rated << ", " << c.countBefore << " completions before";
+  }
 }
 
 TEST_F(GamePlayManagerTest, ButtonsAreIgnoredWhileARewardIsInProgress) {

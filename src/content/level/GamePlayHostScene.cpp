@@ -6,10 +6,12 @@
 #include "content/environment/WeatherLook.h"
 #include "content/level/BusCollisionChecks.h"
 #include "content/level/CollisionConsoleCommands.h"
-#include "content/level/LevelBusHeadlights.h"
 #include "content/level/LevelCollisionLinks.h"
+#include "content/level/LevelEndPanels.h"
 #include "content/level/LevelHudPanels.h"
 #include "content/level/LevelPanelStyle.h"
+#include "content/level/LevelPromptPanels.h"
+#include "content/level/LoadingScreenPanel.h"
 #include "content/level/PickDropHudStrip.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
@@ -23,6 +25,7 @@
 #include "game/GamePlayManager.h"
 #include "game/LoadingScreen.h"
 #include "game/PickDropEnvScenesManager.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -65,67 +68,8 @@ Prefab DrivenBus(const std::string& name) {
     if (!root) return root;
     root->AddComponent<VehicleInput>();
     AddBusCollisionChecks(*root);
-    if (MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night) {
-      AddHeadlightBeams(root);
-    }
     return root;
   });
-}
-
-// Label left and amount right in one row, each in its own half so that neither can run into the
-// other: the widest amount a 32-bit count can print ("-2,147,483,648$") fits its part.
-void RowTexts(GameObject* row, float fontSize, const Color& color, Ref<Text>& label,
-              Ref<Text>& count) {
-  const float h = row->GetComponent<RectTransform>()->Size().y - 4.0f;
-  Text* l = ui::MakeText("Label", row, "", At(0.0f, 0.5f, 40, 0, 460, h), fontSize, color);
-  l->alignment = TextAnchor::MiddleLeft;
-  Text* c = ui::MakeText("Count", row, "", At(1.0f, 0.5f, -40, 0, 380, h), fontSize, color);
-  c->alignment = TextAnchor::MiddleRight;
-  label = l;
-  count = c;
-}
-
-// Top to bottom: title, stars, the four rows, the total, the doubling offer, the buttons. `At`
-// places an element by the point of it that matches its anchor (the top edge of a top-anchored
-// one), so the offsets below are the distances from the panel's edges.
-void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
-  GameObject* panel =
-      Hidden(ui::MakeBoxPanel("CompletePanel", canvas, At(0.5f, 0.5f, 0, 0, 1100, 820), kPanel));
-  manager._completePanel = panel;
-  auto* script = panel->AddComponent<CompleteLevelPanelScript>();
-  ui::MakeText("Title", panel, "LEVEL COMPLETE", At(0.5f, 1.0f, 0, -36, 900, 90), 64, kGold);
-  GameObject* stars =
-      ui::MakeBoxPanel("Stars", panel, At(0.5f, 1.0f, 0, -136, 600, 70), Color::Clear());
-  for (int i = 0; i < 5; ++i) {
-    GameObject* star = ui::MakeImage(fmt::format("Star{}", i + 1), stars,
-                                     At(0.5f, 0.5f, (i - 2) * 110.0f, 0, 80, 60), kGold)
-                           ->gameObject;
-    script->_stars.push_back(star);
-  }
-  for (int i = 0; i < 4; ++i) {
-    GameObject* row =
-        ui::MakeBoxPanel(fmt::format("Row{}", i), panel,
-                         At(0.5f, 1.0f, 0, -220.0f - 72.0f * i, 900, 64), Color(1, 1, 1, 0.06f));
-    script->_containers.push_back(row);
-    script->_containersLabelTexts.emplace_back();
-    script->_containersCountTexts.emplace_back();
-    RowTexts(row, 40, Color::White(), script->_containersLabelTexts.back(),
-             script->_containersCountTexts.back());
-  }
-  GameObject* total =
-      ui::MakeBoxPanel("Total", panel, At(0.5f, 1.0f, 0, -516, 900, 70), Color(1, 1, 1, 0.12f));
-  RowTexts(total, 46, kGold, script->_totalRewardLabelText, script->_totalRewardCountText);
-  GameObject* offer =
-      ui::MakeBoxPanel("DoubleOffer", panel, At(0.5f, 0.0f, 0, 160, 600, 60), Color::Clear());
-  script->_doubleRewardCountText =
-      ui::MakeText("Count", offer, "", At(0.5f, 0.5f, 0, 0, 600, 60), 40, kGold);
-  GamePlayManager* m = &manager;
-  ui::MakeButton("Home", panel, "HOME", At(0.5f, 0.0f, -330, 40, 280, 100),
-                 [m] { m->UIClick("Home"); });
-  ui::MakeButton("Retry", panel, "RETRY", At(0.5f, 0.0f, 0, 40, 280, 100),
-                 [m] { m->UIClick("Retry"); });
-  ui::MakeButton("Next", panel, "NEXT", At(0.5f, 0.0f, 330, 40, 280, 100),
-                 [m] { m->UIClick("Next"); });
 }
 
 void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
@@ -138,18 +82,8 @@ void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
   manager._preLevelFailedDescription =
       ui::MakeText("Description", pre, "", At(0.5f, 0.0f, 0, 40, 1100, 70), 40);
 
-  GameObject* fail = Hidden(ui::MakeBoxPanel("FailPanel", canvas, kModal, kPanel));
-  manager._failPanel = fail;
-  manager._levelFailLabel =
-      ui::MakeText("Label", fail, "", At(0.5f, 1.0f, 0, -60, 820, 100), 72, kRed);
-  ui::MakeText("CashCaption", fail, "CASH COLLECTED", At(0.5f, 0.5f, 0, 70, 820, 60), 40);
-  manager._levelFailCashTxt =
-      ui::MakeText("Cash", fail, "", At(0.5f, 0.5f, 0, -20, 820, 80), 56, kGold);
+  level_hud::BuildFailPanel(manager, canvas);
   GamePlayManager* m = &manager;
-  ui::MakeButton("Home", fail, "HOME", At(0.5f, 0.0f, -170, 90, 300, 100),
-                 [m] { m->UIClick("Home"); });
-  ui::MakeButton("Retry", fail, "RETRY", At(0.5f, 0.0f, 170, 90, 300, 100),
-                 [m] { m->UIClick("Retry"); });
 
   GameObject* crash = Hidden(ui::MakeBoxPanel("CrashPanel", canvas, kModal, kPanel));
   manager.CrashPanel = crash;
@@ -159,25 +93,9 @@ void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
 }
 
 void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
-  GameObject* screen = ui::MakePanel("LoadingScreen", canvas, Color(0.02f, 0.03f, 0.06f, 1.0f));
-  manager._loadingScreen = screen;
-  auto* loading = screen->AddComponent<LoadingScreen>();
-  ui::MakeText("Title", screen, "WHEELHAVEN", At(0.5f, 0.5f, 0, 200, 1200, 140), 110, kGold);
-  ui::MakeImage("BarBack", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), Color(1, 1, 1, 0.15f));
-  Image* bar = ui::MakeImage("Bar", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), kGold);
-  bar->type = Image::Type::Filled;
-  bar->fillMethod = Image::FillMethod::Horizontal;
-  bar->SetFillAmount(0.0f);
-  loading->_bar = bar;
-  loading->_percentageText =
-      ui::MakeText("Percentage", screen, "0%", At(0.5f, 0.0f, 0, 250, 400, 60), 44);
-  const char* labels[] = {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."};
-  for (int i = 0; i < 3; ++i) {
-    loading->_loadingLabels.push_back(
-        Hidden(ui::MakeText(fmt::format("Label{}", i), screen, labels[i],
-                            At(0.5f, 0.0f, 0, 110, 1000, 50), 36)
-                   ->gameObject));
-  }
+  LoadingScreen* loading = BuildLoadingScreenPanel(
+      canvas, {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."});
+  manager._loadingScreen = loading->gameObject;
 }
 
 }  // namespace
@@ -212,22 +130,21 @@ void BuildGamePlayHostScene(Scene&) {
   manager->_fadePanel = Hidden(ui::MakePanel("FadePanel", canvas, Color(0, 0, 0, 0.85f)));
   GameObject* pre = Hidden(ui::MakePanel("PreCompleteStuff", canvas, Color::Clear()));
   manager->_preCompleteStuff = pre;
+  // Narrower than the level-complete panel, which shows over it.
   manager->_routeCompletedLabel = Hidden(ui::MakeText("RouteCompletedLabel", pre, "ROUTE COMPLETED",
-                                                      At(0.5f, 0.5f, 0, 0, 1400, 160), 110, kGold)
+                                                      At(0.5f, 0.5f, 0, 0, 1400, 160), 100, kGold)
                                              ->gameObject);
   manager->_parkingCompletedLabel =
       Hidden(ui::MakeText("ParkingCompletedLabel", pre, "PARKING COMPLETED",
-                          At(0.5f, 0.5f, 0, 0, 1400, 160), 110, kGold)
+                          At(0.5f, 0.5f, 0, 0, 1400, 160), 100, kGold)
                  ->gameObject);
-  BuildCompletePanel(*manager, canvas);
+  level_hud::BuildCompletePanel(*manager, canvas);
   BuildFailPanels(*manager, canvas);
   level_hud::BuildPausePanel(*manager, canvas);
   level_hud::BuildCommercialBreak(*manager, canvas);
   level_hud::BuildSafetyBanners(*manager, canvas);
-  // The tutorial lies over the driving view without taking its touches.
-  manager->_tutorial = Hidden(ui::MakePanel("Tutorial", hud, Color::Clear()));
-  ui::MakeText("Step1", manager->_tutorial.Get(), "DRIVE TO THE GLOWING STOP",
-               At(0.5f, 0.5f, 0, 0, 1400, 100), 60);
+  level_hud::BuildTutorial(*manager, hud);
+  level_hud::BuildRewardHandler(canvas);
   BuildLoadingScreen(*manager, canvas);
 
   manager->drivingObjCamLay = BuildDrivingCamLayers(root->transform);
@@ -243,7 +160,8 @@ void BuildGamePlayHostScene(Scene&) {
   // the driving panel's controls.
   camera->smoothFollow.distance = 17.0f;
   camera->smoothFollow.height = 6.0f;
-  Torv_SceneManager::Instance()->activeCamera = camera;
+  // The registry may belong to the scene this one replaces: set it once that has gone.
+  SceneBuild::WhenActivated([camera] { Torv_SceneManager::Instance()->activeCamera = camera; });
 }
 
 void BuildProvisionalModeManagerScene(Scene&) {

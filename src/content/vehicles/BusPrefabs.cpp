@@ -13,6 +13,7 @@
 #include "content/vehicles/BusExterior.h"
 #include "content/vehicles/BusInterior.h"
 #include "content/vehicles/BusLivery.h"
+#include "content/vehicles/BusProperties.h"
 #include "content/vehicles/BusShape.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
@@ -46,6 +47,17 @@ void AddViewpoints(Transform* root, const BusSettings& s) {
       {7.0f, 2.5f, s.length * 0.8f}, {-8.0f, 4.0f, -s.length}, {2.0f, 14.0f, -s.length * 1.3f}};
   for (const Vector3& p : points)
     GameObject::Create("Point", viewpoints)->transform->SetLocalPosition(p);
+}
+
+// The box round the whole body by which the collision-warning cameras find the bus's ends. It
+// takes no part in contacts (the body's own boxes do), so it is switched off.
+void AddHumanCollider(Transform* root, const BusSettings& s) {
+  GameObject* o = GameObject::Create("HumanCollider", root);
+  o->layer = kPlayerVehicleLayer;
+  auto* box = o->AddComponent<BoxCollider>();
+  box->SetCenter({0.0f, s.height * 0.5f, 0.0f});
+  box->SetSize({s.width, s.height, s.length});
+  box->SetEnabled(false);
 }
 
 // The stop approach, with this bus's pedal values; it hides the level's driving display.
@@ -98,6 +110,7 @@ GameObject* BuildBus(const BusSettings& s) {
   addSkirt(from, s.length * 0.5f);
 
   AddViewpoints(root->transform, s);
+  AddHumanCollider(root->transform, s);
   const BusShape shape = BusShape::From(s);
   const BusLivery livery = BusLivery::For(root->name);
   BuildBusExterior(root->transform, s, shape, livery);
@@ -152,6 +165,7 @@ GameObject* BuildBus(const BusSettings& s) {
   }
 
   AddBusEffects(*root, shape);
+  AddBusProperties(*root, s, shape, livery);
   root->AddComponent<BusCabView>();
   AddAutoPark(*root, s);
   ApplyControllerSettings(s.controller, *controller);

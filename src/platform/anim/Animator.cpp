@@ -192,7 +192,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::Update() {
-  Step(Time::DeltaTime());
+  Step(updateMode == UpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
 void Animator::Step(float deltaTime) {

@@ -27,9 +27,13 @@ struct AnimatorStateInfo {
 
 class Animator : public Behaviour {
  public:
+  // Unscaled time plays on while the game's clock is stopped (a panel shown at time scale 0).
+  enum class UpdateMode { Normal, UnscaledTime };
+
   std::shared_ptr<const AnimatorController> controller;
   // Multiplies every state's speed.
   float speed = 1.0f;
+  UpdateMode updateMode = UpdateMode::Normal;
 
   // Starts the state from `normalizedTime` at once (a running state restarts). An unknown
   // state is logged and changes nothing.
@@ -50,7 +54,7 @@ class Animator : public Behaviour {
   // Back to every layer's default state at its start.
   void Rebind();
   // Advances by `deltaTime` seconds (before speeds), fires the events passed and applies the
-  // pose. Update calls it with the frame's game time.
+  // pose. Update calls it with the frame's game time, or real time in UnscaledTime mode.
   void Step(float deltaTime);
 
   void Update() override;

@@ -260,6 +260,17 @@ void ScriptRunner::AddBuiltins() {
                }
                return ScriptStep::Pass();
              });
+  AddCommand("expect-url", 1, 1,
+             "expect-url URL  - the last link handed to the desktop (or recorded) is URL",
+             [](ScriptRunner& r, const Args& a) {
+               const std::vector<std::string>& opened = r.engine_.App().OpenedUrls();
+               if (opened.empty()) return ScriptStep::Fail("no link has been opened");
+               if (opened.back() != a[0]) {
+                 return ScriptStep::Fail(
+                     fmt::format("expected the link \"{}\", found \"{}\"", a[0], opened.back()));
+               }
+               return ScriptStep::Pass();
+             });
   AddCommand("print", 1, 1, "print PATH  - one JSON line describing the object",
              [](ScriptRunner& r, const Args& a) {
                GameObject* o = r.ResolvePath(a[0]);

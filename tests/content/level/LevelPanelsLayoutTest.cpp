@@ -6,9 +6,12 @@
 #include <limits>
 
 #include "content/level/GamePlayHostScene.h"
+#include "content/level/LevelPromptPanels.h"
 #include "game/CompleteLevelPanelScript.h"
 #include "game/GamePlayManager.h"
+#include "game/GpTutorial.h"
 #include "game/LoadingScreen.h"
+#include "game/RateUs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/ui/LayoutCheck.h"
@@ -102,9 +105,71 @@ TEST_F(LevelPanelsLayoutTest, EveryPanelAsBuiltIsCleanOverTheDrivingHud) {
       ExpectClean(panel->name + " over the HUD");
     }
   }
-  // The tutorial lies over the driving view at the start of the first route.
-  ShowOverHud(manager->_tutorial.Get());
-  ExpectClean("HUD with the tutorial");
+}
+
+// The tutorial's pages lie over the driving view at the start of the first route, before any
+// stop, view change or conversation has put up a hint.
+TEST_F(LevelPanelsLayoutTest, EachTutorialPageIsCleanOverTheDrivingViewAtTheStart) {
+  GameObject* tutorial = manager->_tutorial.Get();
+  auto* pages = tutorial->GetComponent<GpTutorial>();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->_tutorialObjects.size(), 4u);
+  ShowAlone(manager->_uiCanvas.Get());
+  tutorial->SetActive(true);
+  // Each page rings the controls it names: pedals and arrows, the door, view and reset.
+  const size_t rings[] = {4, 0, 1, 2};
+  for (size_t i = 0; i < pages->_tutorialObjects.size(); ++i) {
+    size_t found = 0;
+    Transform* page = pages->_tutorialObjects[i]->transform;
+    for (int c = 0; c < page->ChildCount(); ++c) {
+      found += page->GetChild(c)->gameObject->name.starts_with("Ring");
+    }
+    EXPECT_EQ(found, rings[i]) << "page " << i + 1;
+  }
+  for (size_t shown = 0; shown < pages->_tutorialObjects.size(); ++shown) {
+    for (size_t i = 0; i < pages->_tutorialObjects.size(); ++i) {
+      pages->_tutorialObjects[i]->SetActive(i == shown);
+    }
+    ExpectClean("tutorial " + pages->_tutorialObjects[shown]->name);
+  }
+}
+
+// The centred rating prompt (the main menu's) in each of its parts, on its own.
+TEST_F(LevelPanelsLayoutTest, TheCentredRatingPromptHoldsEachOfItsParts) {
+  RateUs* rate = level_hud::BuildRateUsPanel("RateUsCentre", canvas,
+                                             {{0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 480.0f}}, false);
+  for (GameObject* part :
+       {rate->_miniPanel.Get(), rate->_rateusPanel.Get(), rate->_feedbackPanel.Get()}) {
+    ShowAlone(rate->gameObject);
+    for (GameObject* p :
+         {rate->_miniPanel.Get(), rate->_rateusPanel.Get(), rate->_feedbackPanel.Get()}) {
+      p->SetActive(p == part);
+    }
+    ExpectClean("centred rating prompt: " + part->name);
+  }
+}
+
+// The rating prompt shows in the corner beside the level-complete panel, in each of its parts.
+TEST_F(LevelPanelsLayoutTest, TheRatingPromptSitsBesideTheCompletePanel) {
+  GameObject* prompt = canvas->transform->Find("RateUsBottomRight")->gameObject;
+  auto* rate = prompt->GetComponent<RateUs>();
+  ASSERT_NE(rate, nullptr);
+  GameObject* panel = manager->_completePanel.Get();
+  auto table = GamePlayManager::ComputeCompletionTable(Modes::BusParking, kLastLevel,
+                                                       Weather::Rainy, 1.0f, 99);
+  for (GameObject* part :
+       {rate->_miniPanel.Get(), rate->_rateusPanel.Get(), rate->_feedbackPanel.Get()}) {
+    ShowAlone(manager->_preCompleteStuff.Get());
+    manager->_parkingCompletedLabel->SetActive(true);
+    panel->SetActive(true);
+    panel->GetComponent<CompleteLevelPanelScript>()->LevelCompleted(table.counts, table.labels, 3);
+    prompt->SetActive(true);
+    for (GameObject* p :
+         {rate->_miniPanel.Get(), rate->_rateusPanel.Get(), rate->_feedbackPanel.Get()}) {
+      p->SetActive(p == part);
+    }
+    ExpectClean("rating prompt: " + part->name);
+  }
 }
 
 TEST_F(LevelPanelsLayoutTest, TheLevelCompletePanelHoldsTheLongestTables) {
