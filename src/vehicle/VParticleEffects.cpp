@@ -47,11 +47,11 @@ void VParticleEffects::Update() {
 
 void VParticleEffects::PlayIndicator(Side side) {
   OffAllIndicators();
-  indicatorsCo_ = StartRoutine(Blink(side));
+  indicatorsCo = StartRoutine(Blink(side));
 }
 
 void VParticleEffects::OffAllIndicators() {
-  StopRoutine(indicatorsCo_);
+  StopRoutine(indicatorsCo);
   for (auto* side : {&rightIndicators, &leftIndicators})
     for (LensFlare* flare : *side)
       if (flare) flare->brightness = 0.0f;

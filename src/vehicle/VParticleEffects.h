@@ -3,6 +3,7 @@
 // turn-indicator glows blink on command from the scene's vehicle registry.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -11,6 +12,8 @@
 
 namespace wh {
 
+class Material;
+class Renderer;
 class Torv_CarControllerV3;
 class VehicleInput;
 
@@ -19,6 +22,11 @@ class VParticleEffects : public Behaviour {
   Transform* steeringWheel = nullptr;
   // Wheel turn from lock to lock.
   float degreesOfRotation = 420.0f;
+  // A brake-lamp material swap kept with the template's settings; the glows do the lighting.
+  Renderer* brakesRenderer = nullptr;
+  int brakesMaterialIndex = 0;
+  std::shared_ptr<Material> brakesOnMaterial;
+  std::shared_ptr<Material> brakesOffMaterial;
   std::vector<LensFlare*> brakeLights;
   // White glows lit while the reverse gear is in or the bus is driven backwards.
   std::vector<LensFlare*> reverseLights;
@@ -32,7 +40,7 @@ class VParticleEffects : public Behaviour {
   void PlayRightIndicator() { PlayIndicator(kRight); }
   void PlayAllIndicators() { PlayIndicator(kBoth); }
   void OffAllIndicators();
-  bool IndicatorsBlinking() const { return IsRoutineRunning(indicatorsCo_); }
+  bool IndicatorsBlinking() const { return IsRoutineRunning(indicatorsCo); }
   // Reverse gear in, or the bus driven backwards by whoever holds its inputs.
   bool Reversing() const;
 
@@ -56,7 +64,7 @@ class VParticleEffects : public Behaviour {
   float steerAngleCurrent = 0.0f;
   Quaternion rot = Quaternion::Identity();
   bool rotTaken_ = false;
-  RoutineHandle indicatorsCo_;
+  RoutineHandle indicatorsCo;
 };
 
 }  // namespace wh

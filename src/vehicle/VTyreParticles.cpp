@@ -22,7 +22,8 @@ void VTyreParticles::OnEnable() {
 }
 
 void VTyreParticles::Update() {
-  if (!m_vehicle || m_vehicle->paused()) return;
+  // A bus frozen by its pause has its controller switched off: its wheel records are stale.
+  if (!m_vehicle || m_vehicle->paused() || !m_vehicle->IsActiveAndEnabled()) return;
   const size_t wheels = m_vehicle->wheelData().size();
   if (m_fxData.size() != wheels) m_fxData.assign(wheels, TireFxData{});
   const float dt = Time::DeltaTime();

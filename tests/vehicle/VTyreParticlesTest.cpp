@@ -16,9 +16,26 @@
 namespace wh {
 namespace {
 
-// A controller switched off after its set-up (so no step rewrites its wheel records) with one
-// wheel whose contact the test writes each frame, and grounds with their own marks and
-// particles.
+// A bus on a kinematic body with one wheel whose contact the test sets each frame (a writer
+// behind the controller puts it back after each physics step), and grounds with their own
+// marks and particles.
+struct WheelWriter : Behaviour {
+  Torv_CarControllerV3* controller = nullptr;
+  Torv_CarControllerV3::WheelData wanted;
+  void FixedUpdate() override { Put(); }
+  void Put() {
+    Torv_CarControllerV3::WheelData& wd = controller->wheelData()[0];
+    wd.grounded = wanted.grounded;
+    wd.groundMaterial = wanted.groundMaterial;
+    wd.hit = wanted.hit;
+    wd.rayHit = wanted.rayHit;
+    wd.velocity = wanted.velocity;
+    wd.downforceRatio = wanted.downforceRatio;
+    wd.combinedTireSlip = wanted.combinedTireSlip;
+    wd.tireSlip = wanted.tireSlip;
+  }
+};
+
 struct OneWheel {
   Engine engine;
   Torv_CarControllerV3* controller = nullptr;
@@ -30,6 +47,7 @@ struct OneWheel {
   GroundMaterial asphalt, dirt, grass;
   Collider* floor = nullptr;
   Collider* platform = nullptr;
+  WheelWriter* writer = nullptr;
   float z = 0.0f;
 
   OneWheel() {
@@ -54,9 +72,12 @@ struct OneWheel {
       Torv_CarControllerV3::Wheel wheel;
       wheel.wheelCollider = node->AddComponent<WheelCollider>();
       controller->wheels.push_back(wheel);
+      writer = bus->AddComponent<WheelWriter>();
+      writer->controller = controller;
       tyres = bus->AddComponent<VTyreParticles>();
     }
-    controller->SetEnabled(false);
+    // Wheel meshes are not placed, so the controller's frame leaves the contact alone.
+    controller->wheelUpdateRate = Torv_CarControllerV3::UpdateRate::Disabled;
   }
   static TireMarksRenderer* Marks(const char* name) {
     auto* marks = GameObject::Create(name)->AddComponent<TireMarksRenderer>();
@@ -74,7 +95,7 @@ struct OneWheel {
   }
   // One frame of the wheel rolling `step` metres on `ground` (null: in the air), skidding.
   void Frame(const GroundMaterial* ground, float step = 0.5f, Collider* under = nullptr) {
-    Torv_CarControllerV3::WheelData& wd = controller->wheelData()[0];
+    Torv_CarControllerV3::WheelData& wd = writer->wanted;
     z += step;
     wd.grounded = ground != nullptr;
     wd.groundMaterial = ground;
@@ -87,6 +108,7 @@ struct OneWheel {
     wd.downforceRatio = 2.0f;
     wd.combinedTireSlip = 5.0f;
     wd.tireSlip = {0.0f, -4.0f};
+    writer->Put();
     engine.RunFrame();
   }
   int LastMark() const { return tyres->FxData()[0].lastMarksIndex; }
@@ -173,6 +195,24 @@ TEST(VTyreParticlesTest, SkiddingBuildsUpSmokeTimeAndRollingLetsItDecay) {
   EXPECT_NEAR(w.tyres->FxData()[0].slipTime, built - 0.5f, 0.05f);
   for (int i = 0; i < 60; ++i) w.Frame(&w.grass);
   EXPECT_EQ(w.tyres->FxData()[0].slipTime, 0.0f);
+}
+
+// A paused bus, or one frozen with its controller switched off, leaves nothing more behind.
+TEST(VTyreParticlesTest, AStoppedControllerLeavesNoMarksOrSmoke) {
+  for (bool switchedOff : {false, true}) {
+    OneWheel w;
+    for (int i = 0; i < 90; ++i) w.Frame(&w.asphalt);
+    if (switchedOff) {
+      w.controller->SetEnabled(false);
+    } else {
+      w.controller->SetPaused(true);
+    }
+    const int marks = w.asphaltMarks->MarkCount();
+    const float smokeTime = w.tyres->FxData()[0].slipTime;
+    for (int i = 0; i < 30; ++i) w.Frame(&w.asphalt);
+    EXPECT_EQ(w.asphaltMarks->MarkCount(), marks) << switchedOff;
+    EXPECT_EQ(w.tyres->FxData()[0].slipTime, smokeTime) << switchedOff;
+  }
 }
 
 }  // namespace
