@@ -8,6 +8,7 @@
 #include "content/people/FigureLook.h"
 #include "content/people/FigureSkin.h"
 #include "content/people/HumanFigure.h"
+#include "content/traffic/TrafficCarExtras.h"
 #include "content/world/CashPickup.h"
 #include "content/world/LevelTerminals.h"
 #include "content/world/MinimapBuilder.h"
@@ -86,6 +87,7 @@ Prefab LevelTemplate(int index, const WorldLevelRoute& route, const std::vector<
 GameObject* BuildTraffic(Transform* parent, const WorldLayout& world, uint64_t seed) {
   GameObject* traffic = Inactive(GameObject::Create("Traffic", parent));
   auto* manager = traffic->AddComponent<TrafficManager>();
+  manager->onCarBuilt = AddTrafficCarExtras;
   manager->network = world.roads;
   manager->mapName = world.mapName;
   manager->vehicleCount = world.trafficDensity;

@@ -130,6 +130,7 @@ void ParticleSystem::Simulate(float dt) {
     for (int i = 0; i < n; ++i) EmitOne(nullptr);
   }
   const Vector3 gravity = Vector3::Down() * (kGravity * gravityModifier * dt);
+  const float keep = std::max(0.0f, 1.0f - drag * dt);
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.remainingLifetime -= dt;
@@ -138,7 +139,7 @@ void ParticleSystem::Simulate(float dt) {
       particles_.pop_back();
       continue;
     }
-    p.velocity += gravity;
+    p.velocity = p.velocity * keep + gravity;
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
     ++i;
@@ -171,6 +172,7 @@ std::unique_ptr<Component> ParticleSystem::Clone() const {
   copy->startRotation = startRotation;
   copy->startColor = startColor;
   copy->gravityModifier = gravityModifier;
+  copy->drag = drag;
   copy->maxParticles = maxParticles;
   copy->simulationSpace = simulationSpace;
   copy->useUnscaledTime = useUnscaledTime;

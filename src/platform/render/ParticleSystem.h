@@ -69,6 +69,9 @@ class ParticleSystem : public Component {
   Color startColor = Color::White();
   // Multiples of 9.81 m/s² pulling down.
   float gravityModifier = 0.0f;
+  // Share of its speed a particle loses per second in the air (smoke and dust left behind a
+  // moving wheel); 0 keeps it.
+  float drag = 0.0f;
   int maxParticles = 1000;
   SimulationSpace simulationSpace = SimulationSpace::World;
   bool useUnscaledTime = false;

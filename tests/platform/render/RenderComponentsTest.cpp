@@ -1,6 +1,8 @@
 // Render components as plain data: procedural meshes, material copies, particles and lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
@@ -123,6 +125,23 @@ TEST(ParticleSystemTest, EmitWithGivenValuesThenAgeAndDie) {
   EXPECT_NEAR(ps->CurrentSize(ps->Particles()[0]), 4.0f, 0.1f);
   engine.RunFor(0.6);
   EXPECT_EQ(ps->ParticleCount(), 0u);
+}
+
+// Drag takes its share of a particle's speed each second: 6 m/s under drag 2 falls to about
+// 6 e^-2 within a second and covers about 3 (1 - e^-2) metres.
+TEST(ParticleSystemTest, DragSlowsParticlesDown) {
+  Engine engine;
+  auto* ps = GameObject::Create("Dust")->AddComponent<ParticleSystem>();
+  ps->rateOverTime = 0.0f;
+  ps->drag = 2.0f;
+  ParticleSystem::EmitParams params;
+  params.position = Vector3(0, 0, 0);
+  params.velocity = Vector3(0, 0, 6);
+  params.startLifetime = 5.0f;
+  ps->Emit(params, 1);
+  for (int i = 0; i < 100; ++i) ps->Simulate(0.01f);
+  EXPECT_NEAR(ps->Particles()[0].velocity.z, 6.0f * std::exp(-2.0f), 0.05f);
+  EXPECT_NEAR(ps->Particles()[0].position.z, 3.0f * (1.0f - std::exp(-2.0f)), 0.05f);
 }
 
 TEST(ParticleSystemTest, PlayStopLoopingAndCapacity) {
