@@ -11,11 +11,6 @@
 namespace wh {
 namespace {
 
-// Keeps the buses' mixer with the engine, so every bus of one game shares its volumes.
-struct BusAudioMixer : EngineSystem {
-  std::shared_ptr<AudioMixer> mixer = MakeGameAudioMixer();
-};
-
 struct Sources {
   Transform* node;
   std::shared_ptr<AudioMixerGroup> group;
@@ -55,11 +50,9 @@ void TuneForKind(V_Audio& audio, const BusAudioSettings& a) {
 
 }  // namespace
 
+// The game's one mixer, so the sound manager's vehicle volume and mute reach every bus.
 std::shared_ptr<AudioMixerGroup> BusAudioMixerGroup() {
-  Engine& engine = Engine::Current();
-  auto* holder = engine.GetSystem<BusAudioMixer>();
-  if (!holder) holder = &engine.AddSystem(std::make_unique<BusAudioMixer>());
-  return holder->mixer->FindGroup(kVehicleGroup);
+  return SharedGameAudioMixer(Engine::Current())->FindGroup(kVehicleGroup);
 }
 
 V_Audio* AddBusAudio(GameObject& bus, const BusSettings& s) {
