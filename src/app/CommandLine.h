@@ -14,6 +14,7 @@ struct CommandLine {
   std::string dataDir;     // "" = the user's data directory
   std::string contentDir;  // "" = the content folder of the source tree
   uint64_t seed = 0;
+  bool offline = false;  // the device reports no network until "app.network online"
   std::string scene;  // "" = the start-up scene
   std::optional<double> seconds;
   double frameTime = 1.0 / 60.0;

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   options.persistentStore = true;
   wh::Engine engine(options);
   wh::RegisterGameContent(engine);
+  if (cli.offline) engine.App().SetInternetReachability(wh::NetworkReachability::NotReachable);
 
   const std::string startScene =
       cli.scene.empty() ? engine.Scenes().GetSceneByBuildIndex(0)->Name() : cli.scene;

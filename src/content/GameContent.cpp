@@ -24,6 +24,7 @@
 #include "content/world/offroad/OffroadWorld.h"
 #include "content/world/parking/ParkingScenes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/NetworkSwitch.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/packages/traffic/TrafficScriptProbes.h"
 #include "platform/physics/PhysicsScriptProbes.h"
@@ -74,6 +75,7 @@ void RegisterGameContent(Engine& engine) {
   // The parking grounds and their previews.
   RegisterParkingScenes(engine);
   RegisterVehicleConsoleCommands(engine);
+  RegisterNetworkSwitch(engine);
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) {

@@ -19,6 +19,7 @@ class IAdsManager {
   virtual void ShowBannerTopLeft() = 0;
   virtual void ShowFullAdaptiveBannerTop() = 0;
   virtual void ShowRectangleBannerBottomLeft() = 0;
+  virtual void HideBottomLeftBanner() {}
   virtual void ShowInterstitial() = 0;
   // Whether an interstitial is ready; when none is, it also starts loading one.
   virtual bool CheckIfInterIsLoaded() = 0;

@@ -1,0 +1,301 @@
+// The advertising manager's full-screen formats: interstitial slots, the rewarded ad, the
+// rewarded interstitial, the reward fallbacks and the app-open ad. There is no retry timer: a
+// failed load is repeated only when a later show or readiness check asks for that format.
+#include "platform/core/Engine.h"
+#include "platform/sdk/AppOpenAd.h"
+#include "platform/sdk/InterstitialAd.h"
+#include "platform/sdk/RewardedAd.h"
+#include "platform/sdk/RewardedInterstitialAd.h"
+#include "services/AdsManager.h"
+#include "services/RewardHandler.h"
+
+namespace wh {
+namespace {
+
+constexpr double kBetweenSlotLoadsSeconds = 0.5;  // real time
+
+template <typename Ad>
+bool CanShow(const std::shared_ptr<Ad>& ad) {
+  return ad && ad->CanShowAd();
+}
+
+// A callback that does nothing once the manager is gone.
+template <typename Fn>
+auto WhileAlive(const std::shared_ptr<AdsManager*>& alive, Fn fn) {
+  return [weak = std::weak_ptr<AdsManager*>(alive), fn = std::move(fn)](auto&&... args) {
+    auto token = weak.lock();
+    if (!token || !*token) return;
+    fn(std::forward<decltype(args)>(args)...);
+  };
+}
+
+}  // namespace
+
+bool AdsManager::InterstitialSlotReady(int index) const {
+  return index >= 0 && index < InterstitialSlotCount() && CanShow(_interstitialAdArray[index]);
+}
+
+// ---- interstitial slots
+
+void AdsManager::LoadInterstitials() {
+  RestartRoutine(_loadIntersCo, LoadInters());
+}
+
+Routine AdsManager::LoadInters() {
+  if (_interstitialAdArray.size() != _interstitialIDArray.size()) co_return;
+  for (size_t i = 0; i < _interstitialAdArray.size(); ++i) {
+    if (CanShow(_interstitialAdArray[i])) continue;
+    TryToLoadInterstitialWithIndex(static_cast<int>(i), _interstitialIDArray[i]);
+    co_await WaitForSecondsRealtime(kBetweenSlotLoadsSeconds);
+  }
+}
+
+void AdsManager::TryToLoadInterstitialWithIndex(int index, const std::string& adUnitId) {
+  if (!IsSdkReady() || !DeviceQualifies()) return;
+  auto& slot = _interstitialAdArray[index];
+  if (CanShow(slot)) return;
+  // An empty setting loads nothing for the slot: a slot is only filled from its own unit.
+  const std::string unit = _showTestAds ? TestUnit(ads::AdFormat::Interstitial) : adUnitId;
+  if (unit.empty()) return;
+  if (slot) slot->Destroy();
+  slot = nullptr;
+  ads::InterstitialAd::Load(
+      unit, ads::AdRequest{},
+      WhileAlive(alive_, [this, index](std::shared_ptr<ads::InterstitialAd> ad,
+                                       std::optional<ads::AdError> error) {
+        if (!ad) {
+          Log::Info("Ads: interstitial slot {} failed to load: {}", index,
+                    error ? error->message : "no ad");
+          return;
+        }
+        if (index >= InterstitialSlotCount()) return;
+        _interstitialAdArray[index] = ad;
+        ad->onAdFullScreenContentClosed = WhileAlive(alive_, [this] {
+          if (_giveInterReward) {
+            _giveInterReward = false;
+            GrantGeneralReward();
+          }
+          LoadInterstitials();
+          GamePlayIsReadyAfterFullScreenAdDispaly();
+        });
+        ad->onAdFullScreenContentFailed = WhileAlive(alive_, [this](const ads::AdError&) {
+          if (_giveInterReward) RewardUnsuccessfull(RewardUnsuccessfulReason::AdFailedToShow);
+          _giveInterReward = false;
+          GamePlayIsReadyAfterFullScreenAdDispaly();
+        });
+      }));
+}
+
+void AdsManager::ShowInterstitial() {
+  if (!IsSdkReady() || !DeviceQualifies()) return;
+  for (auto& ad : _interstitialAdArray) {
+    if (!CanShow(ad)) continue;
+    ShowingFullScreenAd();
+    ad->Show();
+    return;
+  }
+  LoadInterstitials();
+}
+
+bool AdsManager::CheckIfInterIsLoaded() {
+  if (!IsSdkReady() || !DeviceQualifies()) return false;
+  for (auto& ad : _interstitialAdArray) {
+    if (CanShow(ad)) return true;
+  }
+  LoadInterstitials();
+  return false;
+}
+
+// ---- rewarded ad
+
+void AdsManager::LoadVideoAD() {
+  if (!IsSdkReady() || !DeviceQualifies()) return;
+  if (!CanShow(_rewardedAd)) LoadVideoAdNow();
+}
+
+void AdsManager::LoadVideoAdNow() {
+  if (!IsSdkReady()) return;
+  const std::string unit = _showTestAds || _rewardedVideoID.empty()
+                               ? TestUnit(ads::AdFormat::Rewarded)
+                               : _rewardedVideoID;
+  if (_rewardedAd) _rewardedAd->Destroy();
+  _rewardedAd = nullptr;
+  ads::RewardedAd::Load(
+      unit, ads::AdRequest{},
+      WhileAlive(alive_, [this](std::shared_ptr<ads::RewardedAd> ad, std::optional<ads::AdError>) {
+        if (!ad) return;
+        _rewardedAd = ad;
+        ad->onAdFullScreenContentClosed = WhileAlive(alive_, [this] {
+          if (!_checkIfRewardedAdCompletelyShown) {
+            RewardUnsuccessfull(RewardUnsuccessfulReason::UserClosedAd);
+          }
+          _checkIfRewardedAdCompletelyShown = false;
+          LoadVideoAD();
+          GamePlayIsReadyAfterFullScreenAdDispaly();
+        });
+        ad->onAdFullScreenContentFailed = WhileAlive(alive_, [this](const ads::AdError&) {
+          RewardUnsuccessfull(RewardUnsuccessfulReason::AdFailedToShow);
+          GamePlayIsReadyAfterFullScreenAdDispaly();
+        });
+      }));
+}
+
+void AdsManager::ShowRewardedVideoAd() {
+  if (!IsSdkReady() || !DeviceQualifies()) return;
+  if (!CanShow(_rewardedAd)) {
+    LoadVideoAD();
+    return;
+  }
+  ShowingFullScreenAd();
+  _rewardedAd->Show(WhileAlive(alive_, [this](const ads::Reward&) {
+    _checkIfRewardedAdCompletelyShown = true;
+    GrantGeneralReward();
+  }));
+}
+
+bool AdsManager::CheckIfRewardVidAdIsLoaded() {
+  if (!IsSdkReady() || !DeviceQualifies()) return false;
+  if (CanShow(_rewardedAd)) return true;
+  LoadVideoAD();
+  return false;
+}
+
+// ---- rewarded interstitial
+
+void AdsManager::LoadRewardedInterstitial() {
+  if (!IsSdkReady() || !DeviceQualifies()) return;
+  if (!CanShow(_rewardedInterstitialAd)) LoadRewardedInterstitialNow();
+}
+
+void AdsManager::LoadRewardedInterstitialNow() {
+  if (!IsSdkReady()) return;
+  const std::string unit = _showTestAds || _rewardedInterstitialId.empty()
+                               ? TestUnit(ads::AdFormat::RewardedInterstitial)
+                               : _rewardedInterstitialId;
+  if (_rewardedInterstitialAd) _rewardedInterstitialAd->Destroy();
+  _rewardedInterstitialAd = nullptr;
+  ads::RewardedInterstitialAd::Load(
+      unit, ads::AdRequest{},
+      WhileAlive(alive_, [this](std::shared_ptr<ads::RewardedInterstitialAd> ad,
+                                std::optional<ads::AdError>) {
+        if (!ad) return;
+        _rewardedInterstitialAd = ad;
+        ad->onAdFullScreenContentClosed = WhileAlive(alive_, [this] {
+          if (!_checkIfRewardedAdCompletelyShown) {
+            RewardUnsuccessfull(RewardUnsuccessfulReason::UserClosedAd);
+          }
+          _checkIfRewardedAdCompletelyShown = false;
+          LoadRewardedInterstitial();
+          GamePlayIsReadyAfterFullScreenAdDispaly();
+        });
+        ad->onAdFullScreenContentFailed = WhileAlive(alive_, [this](const ads::AdError&) {
+          RewardUnsuccessfull(RewardUnsuccessfulReason::AdFailedToShow);
+          GamePlayIsReadyAfterFullScreenAdDispaly();
+        });
+      }));
+}
+
+void AdsManager::ShowRewardedInterstitial() {
+  if (!IsSdkReady() || !DeviceQualifies()) return;
+  if (!CanShow(_rewardedInterstitialAd)) {
+    LoadRewardedInterstitial();
+    return;
+  }
+  ShowingFullScreenAd();
+  _rewardedInterstitialAd->Show(WhileAlive(alive_, [this](const ads::Reward&) {
+    _checkIfRewardedAdCompletelyShown = true;
+    GrantGeneralReward();
+  }));
+}
+
+bool AdsManager::CheckIfRewardInterAdIsLoaded() {
+  if (!IsSdkReady() || !DeviceQualifies()) return false;
+  if (CanShow(_rewardedInterstitialAd)) return true;
+  LoadRewardedInterstitial();
+  return false;
+}
+
+// ---- reward offers
+
+bool AdsManager::CheckIfRewardInterRewardVidAdIsLoaded() {
+  if (!IsSdkReady() || !DeviceQualifies()) return false;
+  return CheckIfRewardVidAdIsLoaded() || CheckIfRewardInterAdIsLoaded() || CheckIfInterIsLoaded();
+}
+
+void AdsManager::ShowLoadedRewardInterRewardVidAds() {
+  if (!IsSdkReady() || !DeviceQualifies()) return;
+  if (CanShow(_rewardedAd)) {
+    ShowRewardedVideoAd();
+  } else if (CanShow(_rewardedInterstitialAd)) {
+    ShowRewardedInterstitial();
+  } else {
+    for (auto& ad : _interstitialAdArray) {
+      if (!CanShow(ad)) continue;
+      _giveInterReward = true;
+      ShowInterstitial();
+      return;
+    }
+  }
+}
+
+void AdsManager::GrantGeneralReward() {
+  if (RewardHandler* handler = RewardHandler::Instance()) handler->GrantReward();
+}
+
+void AdsManager::RewardUnsuccessfull(RewardUnsuccessfulReason reason) {
+  if (RewardHandler* handler = RewardHandler::Instance()) {
+    handler->RewardUnSuccessful(reason);
+  }
+}
+
+// ---- app-open ad
+
+bool AdsManager::IsAppOpenAdAvailable() const {
+  return IsSdkReady() && CanShow(_appOpenAd);
+}
+
+void AdsManager::LoadAppOpenAd() {
+  if (!IsSdkReady() || !DeviceQualifies()) return;
+  if (!CanShow(_appOpenAd)) LoadAppOpenAdNow();
+}
+
+void AdsManager::LoadAppOpenAdNow() {
+  if (!IsSdkReady()) return;
+  const std::string unit =
+      _showTestAds || _appOpenId.empty() ? TestUnit(ads::AdFormat::AppOpen) : _appOpenId;
+  if (_appOpenAd) _appOpenAd->Destroy();
+  _appOpenAd = nullptr;
+  ads::AppOpenAd::Load(
+      unit, ads::AdRequest{},
+      WhileAlive(alive_, [this](std::shared_ptr<ads::AppOpenAd> ad, std::optional<ads::AdError>) {
+        if (!ad) return;
+        _appOpenAd = ad;
+        ad->onAdFullScreenContentClosed = WhileAlive(alive_, [this] {
+          LoadAppOpenAd();
+          banners_.RestoreShowingAfterAppOpen();
+          GamePlayIsReadyAfterFullScreenAdDispaly();
+        });
+        ad->onAdFullScreenContentFailed = WhileAlive(alive_, [this](const ads::AdError&) {
+          banners_.RestoreShowingAfterAppOpen();
+          GamePlayIsReadyAfterFullScreenAdDispaly();
+        });
+      }));
+}
+
+void AdsManager::ShowAppOpenAd() {
+  ShowAppOpenAdNow(false);
+}
+
+void AdsManager::ShowAppOpenAdNow(bool passLock) {
+  if (!IsSdkReady() || !DeviceQualifies() || _isFullScreenAdShowing) return;
+  if (LockAppOpenAd && !passLock) return;
+  if (!IsAppOpenAdAvailable()) {
+    LoadAppOpenAd();
+    return;
+  }
+  ShowingFullScreenAd();
+  _appOpenAd->Show();
+  banners_.HideShowingForAppOpen();
+}
+
+}  // namespace wh
