@@ -14,6 +14,7 @@
 
 #include "platform/core/NumberParsing.h"
 #include "platform/render/RenderScale.h"
+#include "platform/sdk/AdNetwork.h"
 
 namespace wh {
 namespace {
@@ -62,6 +63,20 @@ const CLI::Validator kReadableScript(
       }
       std::ifstream file(path);
       if (!file) return fmt::format("cannot read '{}': {}", path, std::strerror(errno));
+      return {};
+    },
+    "");
+
+// The ads log is opened when the first ad call comes; a path it could never write is refused
+// here rather than found out in the middle of a run.
+const CLI::Validator kWritableFile(
+    [](std::string& path) -> std::string {
+      std::error_code ec;
+      if (std::filesystem::is_directory(path, ec)) {
+        return fmt::format("'{}' is a directory, not a file", path);
+      }
+      std::ofstream file(path, std::ios::app);
+      if (!file) return fmt::format("cannot write '{}': {}", path, std::strerror(errno));
       return {};
     },
     "");
@@ -138,6 +153,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--reference-shading", out.referenceShading,
                "Window: draw with the slow all-features shader and the sky first, to compare "
                "pictures with the usual drawing");
+  app.add_option("--ads", out.ads,
+                 "Ads: normal, off (none are served) or instant (served at once, closed after "
+                 "one frame)")
+      ->check(CLI::IsMember({"normal", "off", "instant"}));
+  app.add_option("--ads-log", out.adsLog,
+                 "Write every ad request, show and outcome to FILE as "
+                 "JSON lines")
+      ->check(kWritableFile);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -145,6 +168,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     // --help and --version end with 0; every real error with 2.
     return code == 0 ? 0 : 2;
   }
+  // The ad network is made when the game first calls the SDK; it takes these then.
+  ads::AdNetwork::SetRunOptions(
+      {ads::AdsSettings::ParseMode(out.ads).value_or(ads::AdsSettings::Mode::Normal), out.adsLog});
   return std::nullopt;
 }
 

@@ -35,6 +35,10 @@ struct CommandLine {
   std::optional<double> renderScale;
   // Window runs: draw with the renderer's slow all-features shader, to compare pictures.
   bool referenceShading = false;
+  // Ads: "normal", "off" (nothing is served) or "instant" (served at once, closed after a
+  // frame); every ad decision also goes to `adsLog` as JSON lines when it is given.
+  std::string ads = "normal";
+  std::string adsLog;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

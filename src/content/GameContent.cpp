@@ -29,6 +29,7 @@
 #include "platform/packages/traffic/TrafficScriptProbes.h"
 #include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/sdk/AdsConsoleCommands.h"
 #include "platform/ui/UiScriptCommands.h"
 #include "state/GameScenes.h"
 #include "state/ProgressStore.h"
@@ -75,6 +76,7 @@ void RegisterGameContent(Engine& engine) {
   // The parking grounds and their previews.
   RegisterParkingScenes(engine);
   RegisterVehicleConsoleCommands(engine);
+  ads::RegisterAdsConsoleCommands(engine.GetConsole());
   RegisterNetworkSwitch(engine);
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,11 +18,11 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Random.h"
 #include "platform/sdk/AdsSettings.h"
+#include "platform/sdk/FullScreenAd.h"
 
 namespace wh::ads {
 
 class BannerView;
-class FullScreenAd;
 
 // The command line's choices for the ads of a run.
 struct AdRunOptions {
@@ -45,6 +46,8 @@ class AdNetwork : public EngineSystem {
 
   int Order() const override { return -50; }
   void BeginFrame() override;
+  // Keeps the card and banner strips on screen in step with the network.
+  void LateFrame() override;
 
   const AdsSettings& Settings() const { return settings_; }
   AdsSettings::Mode Mode() const { return mode_; }
@@ -87,7 +90,7 @@ class AdNetwork : public EngineSystem {
   void SetRaiseOnMainThread(bool raise) { raiseOnMainThread_ = raise; }
   using FullScreenDelivery =
       std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)>;
-  using FullScreenMaker = std::function<std::shared_ptr<FullScreenAd>(int creative, bool test)>;
+  using FullScreenMaker = std::function<std::shared_ptr<FullScreenAd>(FullScreenAd::Served)>;
   void RequestFullScreen(AdFormat format, const std::string& adUnitId, FullScreenMaker make,
                          FullScreenDelivery deliver);
   void Show(std::shared_ptr<FullScreenAd> ad, std::function<void(const Reward&)> onReward);
@@ -100,6 +103,7 @@ class AdNetwork : public EngineSystem {
  private:
   struct Pending {
     double dueAt = 0.0;
+    uint64_t order = 0;
     std::function<void()> run;
   };
   void Raise(std::function<void()> event);
@@ -107,8 +111,9 @@ class AdNetwork : public EngineSystem {
   void RunDue();
   void AdvanceCard();
   void FinishCard(bool early);
-  void Record(std::string_view event, AdFormat format, const std::string& adUnitId,
-              const std::string& detail = {});
+  void Record(std::string_view event, std::string_view format, const std::string& adUnitId,
+              const nlohmann::json& fields);
+  void Record(std::string_view event, AdFormat format, const std::string& adUnitId);
   bool Served(AdFormat format, bool test);
   bool Fails(AdFormat format, bool test);
 
@@ -126,7 +131,8 @@ class AdNetwork : public EngineSystem {
   std::vector<std::weak_ptr<BannerView>> banners_;
   std::vector<std::string> logLines_;
   std::ofstream logFile_;
-  int nextCreative_ = 0;
+  uint64_t nextTimer_ = 0;
+  std::unique_ptr<class AdOverlay> overlay_;
 };
 
 }  // namespace wh::ads

@@ -32,6 +32,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   bool IsVisible() const { return loaded_ && !hidden_ && !destroyed_; }
   bool IsDestroyed() const { return destroyed_; }
   int Creative() const { return creative_; }
+  // Served from the network's test banner unit.
+  bool IsTest() const { return test_; }
 
   std::function<void()> onBannerAdLoaded;
   std::function<void(const AdError&)> onBannerAdLoadFailed;
