@@ -10,7 +10,8 @@ AdsBannerSlots::AdsBannerSlots(AdsManager& manager)
     : manager_(manager),
       slots_{
           {"top", ads::AdSize::Banner(), ads::AdPosition::Top, BannerType::Standard, nullptr},
-          {"top-left", ads::AdSize::Banner(), ads::AdPosition::TopLeft, BannerType::Standard, nullptr},
+          {"top-left", ads::AdSize::Banner(), ads::AdPosition::TopLeft, BannerType::Standard,
+           nullptr},
           {"bottom-left", ads::AdSize::MediumRectangle(), ads::AdPosition::BottomLeft,
            BannerType::Rectangle, nullptr},
           {"full-width top", ads::AdSize::AnchoredAdaptive(ads::AdSize::kFullWidth),

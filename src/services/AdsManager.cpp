@@ -24,8 +24,8 @@
 namespace wh {
 namespace {
 
-constexpr double kStartAdWaitSeconds = 4.0;     // real time for the preloaded start ad to arrive
-constexpr double kAfterStartAdSeconds = 1.0;    // real time before the next scene may activate
+constexpr double kStartAdWaitSeconds = 4.0;   // real time for the preloaded start ad to arrive
+constexpr double kAfterStartAdSeconds = 1.0;  // real time before the next scene may activate
 constexpr double kStartupBarStepSeconds = 0.015;
 constexpr float kStartupBarStep = 0.5f;
 constexpr double kReconnectWaitSeconds = 60.0;  // after continue on the no-internet panel
@@ -59,7 +59,7 @@ void AdsManager::OnDestroy() {
   if (_rewardedInterstitialAd) _rewardedInterstitialAd->Destroy();
   if (_appOpenAd) _appOpenAd->Destroy();
   if (!registered_) return;
-  Engine::Current().GetConsole().Unregister("ads.state");
+  Engine::Current().GetConsole().Unregister("ads.manager");
   Engine::Current().GetConsole().Unregister("ads.foreground");
   Engine::Current().GetConsole().Unregister("ads.check-internet");
   Unregister(this);
@@ -267,20 +267,20 @@ void AdsManager::HideAllBanners() {
 
 void AdsManager::RegisterConsoleCommands() {
   Console& console = Engine::Current().GetConsole();
-  console.Register("ads.state", "ads.state: the advertising manager's readiness and slots",
-                   [this](const std::vector<std::string>&) {
-                     std::string slots;
-                     for (int i = 0; i < InterstitialSlotCount(); ++i) {
-                       slots += InterstitialSlotReady(i) ? "R" : "-";
-                     }
-                     return ConsoleResult{
-                         true, fmt::format("sdk={} interstitials={} rewarded={} rewardedInter={} "
-                                           "appOpen={} fullScreen={} lock={}",
-                                           IsSdkReady() ? "ready" : "not-ready", slots,
-                                           CheckIfRewardVidAdIsLoaded(),
-                                           CheckIfRewardInterAdIsLoaded(), IsAppOpenAdAvailable(),
-                                           _isFullScreenAdShowing, LockAppOpenAd)};
-                   });
+  console.Register(
+      "ads.manager", "ads.manager: the advertising manager's readiness and slots",
+      [this](const std::vector<std::string>&) {
+        std::string slots;
+        for (int i = 0; i < InterstitialSlotCount(); ++i) {
+          slots += InterstitialSlotReady(i) ? "R" : "-";
+        }
+        return ConsoleResult{
+            true, fmt::format("sdk={} interstitials={} rewarded={} rewardedInter={} "
+                              "appOpen={} fullScreen={} lock={}",
+                              IsSdkReady() ? "ready" : "not-ready", slots,
+                              CheckIfRewardVidAdIsLoaded(), CheckIfRewardInterAdIsLoaded(),
+                              IsAppOpenAdAvailable(), _isFullScreenAdShowing, LockAppOpenAd)};
+      });
   console.Register("ads.foreground",
                    "ads.foreground: the player leaves the game and comes back to it",
                    [](const std::vector<std::string>&) {

@@ -57,7 +57,7 @@ class AdsManager : public Behaviour, public IAdsManager {
   bool _showTestAds = false;
   bool _showAppOpenAd = true;
   ShowFullScreenAdAtStart _fullScreenAdAtStart = ShowFullScreenAdAtStart::None;
-  float _minMemSize = 1024.0f;                      // megabytes
+  float _minMemSize = 1024.0f;                     // megabytes
   float _waitToRecheckInternetConnection = 60.0f;  // real seconds
   Ref<Image> _loadingBar;
   Ref<Text> _loadingPercentageText;

@@ -1,20 +1,19 @@
 // The banner slots: one view per slot, reloads, the loaded and wanted-on-screen flags, the unit
 // rotation, and hiding and restoring around an app-open ad.
-#include "services/AdsBannerSlots.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/sdk/BannerView.h"
-#include "tests/services/AdsManagerFixture.h"
+#include "services/AdsBannerSlots.h"
+#include "support/AdsManagerFixture.h"
 
 namespace wh {
 namespace {
 
-using Fixture = AdsManagerFixture;
+using AdsBannerSlotsTest = AdsManagerFixture;
 using Format = ads::AdFormat;
 using Slot = AdsBannerSlots;
 
-TEST_F(Fixture, ASlotAskedForTwiceBeforeItLoadsReloadsTheSameView) {
+TEST_F(AdsBannerSlotsTest, ASlotAskedForTwiceBeforeItLoadsReloadsTheSameView) {
   StartAndHandOver();
   manager->ShowBannerTopLeft();
   manager->ShowBannerTopLeft();
@@ -38,7 +37,7 @@ TEST_F(Fixture, ASlotAskedForTwiceBeforeItLoadsReloadsTheSameView) {
   EXPECT_EQ(Count("request", Format::Banner), 2);
 }
 
-TEST_F(Fixture, SlotsHaveTheirSizesPositionsAndUnits) {
+TEST_F(AdsBannerSlotsTest, SlotsHaveTheirSizesPositionsAndUnits) {
   StartAndHandOver([](AdsManager& m) { m._bannerID = {"first", "second"}; });
   manager->ShowBannerTopLeft();
   manager->ShowRectangleBannerBottomLeft();
@@ -52,8 +51,7 @@ TEST_F(Fixture, SlotsHaveTheirSizesPositionsAndUnits) {
   };
   const Want wants[] = {
       {Slot::kTopLeft, "second", ads::AdPosition::TopLeft, ads::AdSize::Banner()},
-      {Slot::kBottomLeft, "rectangle", ads::AdPosition::BottomLeft,
-       ads::AdSize::MediumRectangle()},
+      {Slot::kBottomLeft, "rectangle", ads::AdPosition::BottomLeft, ads::AdSize::MediumRectangle()},
       {Slot::kFullAdaptiveTop, "adaptive", ads::AdPosition::Top,
        ads::AdSize::AnchoredAdaptive(ads::AdSize::kFullWidth)},
   };
@@ -68,7 +66,7 @@ TEST_F(Fixture, SlotsHaveTheirSizesPositionsAndUnits) {
   }
 }
 
-TEST_F(Fixture, AnEmptySecondUnitFallsBackToTheFirst) {
+TEST_F(AdsBannerSlotsTest, AnEmptySecondUnitFallsBackToTheFirst) {
   StartAndHandOver([](AdsManager& m) { m._bannerID = {"first", ""}; });
   manager->ShowBannerTopLeft();
   engine.RunFor(0.5);
@@ -76,7 +74,7 @@ TEST_F(Fixture, AnEmptySecondUnitFallsBackToTheFirst) {
   EXPECT_EQ(manager->Banners().At(Slot::kTopLeft).view->AdUnitId(), "first");
 }
 
-TEST_F(Fixture, AnAppOpenAdHidesTheVisibleBannersAndBringsBackOnlyThoseAScreenWants) {
+TEST_F(AdsBannerSlotsTest, AnAppOpenAdHidesTheVisibleBannersAndBringsBackOnlyThoseAScreenWants) {
   StartAndHandOver();
   manager->ShowBannerTopLeft();
   manager->ShowRectangleBannerBottomLeft();
@@ -93,7 +91,7 @@ TEST_F(Fixture, AnAppOpenAdHidesTheVisibleBannersAndBringsBackOnlyThoseAScreenWa
   EXPECT_EQ(network->VisibleBanners()[0]->Position(), ads::AdPosition::TopLeft);
 }
 
-TEST_F(Fixture, ABannerThatLoadsAfterItsScreenHidItIsWantedAgain) {
+TEST_F(AdsBannerSlotsTest, ABannerThatLoadsAfterItsScreenHidItIsWantedAgain) {
   settings.Of(Format::Banner).latency = 1.0f;
   StartAndHandOver();
   manager->ShowBannerTopLeft();
@@ -102,7 +100,7 @@ TEST_F(Fixture, ABannerThatLoadsAfterItsScreenHidItIsWantedAgain) {
   EXPECT_TRUE(manager->Banners().At(Slot::kTopLeft).isShowing);
 }
 
-TEST_F(Fixture, AFailedLoadLeavesBothFlagsClearAndTheNextShowReloadsTheView) {
+TEST_F(AdsBannerSlotsTest, AFailedLoadLeavesBothFlagsClearAndTheNextShowReloadsTheView) {
   settings.Of(Format::Banner).fillRate = 0.0f;
   StartAndHandOver();
   manager->ShowBannerTopLeft();

@@ -1,26 +1,28 @@
 // The advertising manager's start-up, its policy for each format (when each is requested, asked
 // for again, and never shown), the reward fallbacks and the no-internet panel, read from the
 // local ad network's log.
-#include "services/AdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "platform/sdk/AppOpenAd.h"
+#include "services/AdsManager.h"
 #include "services/ConsentGateStandIn.h"
 #include "services/LoadingFullScreenAd.h"
 #include "services/RewardHandler.h"
-#include "tests/services/AdsManagerFixture.h"
+#include "support/AdsManagerFixture.h"
 
 namespace wh {
 namespace {
 
+using AdsManagerTest = AdsManagerFixture;
 using Fixture = AdsManagerFixture;
 using Format = ads::AdFormat;
 
-TEST_F(Fixture, StartsAfterItsDelayAndHandsOverWithTheStartInterstitial) {
-  Start([](AdsManager& m) { m._fullScreenAdAtStart = AdsManager::ShowFullScreenAdAtStart::Interstitial; });
+TEST_F(AdsManagerTest, StartsAfterItsDelayAndHandsOverWithTheStartInterstitial) {
+  Start([](AdsManager& m) {
+    m._fullScreenAdAtStart = AdsManager::ShowFullScreenAdAtStart::Interstitial;
+  });
   engine.RunFor(1.5);
   EXPECT_EQ(AdsManager::Instance(), nullptr) << "registered before its delay";
   EXPECT_EQ(IAdsManager::Instance(), nullptr);
@@ -28,11 +30,13 @@ TEST_F(Fixture, StartsAfterItsDelayAndHandsOverWithTheStartInterstitial) {
   EXPECT_EQ(AdsManager::Instance(), manager.Get());
 
   double openedAt = -1, activeAt = -1;
-  RunUntil([&] {
-    if (openedAt < 0 && Showing(Format::Interstitial)) openedAt = network->Now();
-    if (engine.Scenes().GetSceneByName("Next")->IsLoaded()) activeAt = network->Now();
-    return activeAt >= 0;
-  }, 30.0);
+  RunUntil(
+      [&] {
+        if (openedAt < 0 && Showing(Format::Interstitial)) openedAt = network->Now();
+        if (engine.Scenes().GetSceneByName("Next")->IsLoaded()) activeAt = network->Now();
+        return activeAt >= 0;
+      },
+      30.0);
   ASSERT_GE(openedAt, 0) << "no interstitial on the way to the next scene";
   ASSERT_GE(activeAt, 0);
   EXPECT_GE(activeAt - openedAt, 1.0) << "the next scene woke under the start ad";
@@ -46,7 +50,7 @@ TEST_F(Fixture, StartsAfterItsDelayAndHandsOverWithTheStartInterstitial) {
   EXPECT_NEAR(requests[2]["t"].get<double>() - requests[1]["t"].get<double>(), 0.5, 0.05);
 }
 
-TEST_F(Fixture, RewardedFormatsAreRequestedSoonAfterTheSdkIsReadyAndAppOpenAtTheHandOver) {
+TEST_F(AdsManagerTest, RewardedFormatsAreRequestedSoonAfterTheSdkIsReadyAndAppOpenAtTheHandOver) {
   Start();
   RunUntil([this] { return manager->IsSdkReady(); }, 10.0);
   const double readyAt = network->Now();
@@ -60,7 +64,7 @@ TEST_F(Fixture, RewardedFormatsAreRequestedSoonAfterTheSdkIsReadyAndAppOpenAtThe
   EXPECT_FALSE(manager->LockAppOpenAd) << "the start-up lock outlived the hand-over";
 }
 
-TEST_F(Fixture, WithoutConsentTheSdkNeverStartsButTheGameStillMovesOn) {
+TEST_F(AdsManagerTest, WithoutConsentTheSdkNeverStartsButTheGameStillMovesOn) {
   Start([](AdsManager& m) {
     auto* gate = m.gameObject->AddComponent<ConsentGateStandIn>();
     gate->consentGiven = false;
@@ -128,63 +132,103 @@ void NoFill(ads::AdsSettings& settings, Format format) {
 }
 
 const PolicyRow kPolicy[] = {
-    {"an interstitial closing asks for its slot again", {}, {}, ShowAndCloseInterstitial,
-     "request", Format::Interstitial, 1},
+    {"an interstitial closing asks for its slot again",
+     {},
+     {},
+     ShowAndCloseInterstitial,
+     "request",
+     Format::Interstitial,
+     1},
     {"a show finding no ready slot asks for every slot",
-     [](ads::AdsSettings& s) { NoFill(s, Format::Interstitial); }, {},
+     [](ads::AdsSettings& s) { NoFill(s, Format::Interstitial); },
+     {},
      [](Fixture& f) {
        f.manager->ShowInterstitial();
        f.engine.RunFor(1.2);
      },
-     "request", Format::Interstitial, 3},
+     "request",
+     Format::Interstitial,
+     3},
     {"a ready check finding no slot asks for them too",
-     [](ads::AdsSettings& s) { NoFill(s, Format::Interstitial); }, {},
+     [](ads::AdsSettings& s) { NoFill(s, Format::Interstitial); },
+     {},
      [](Fixture& f) {
        EXPECT_FALSE(f.manager->CheckIfInterIsLoaded());
        f.engine.RunFor(1.2);
      },
-     "request", Format::Interstitial, 3},
-    {"a rewarded ad closing asks again", {}, {},
+     "request",
+     Format::Interstitial,
+     3},
+    {"a rewarded ad closing asks again",
+     {},
+     {},
      [](Fixture& f) {
        f.manager->ShowRewardedVideoAd();
        f.engine.RunFrames(2);
        f.CloseEarly();
      },
-     "request", Format::Rewarded, 1},
+     "request",
+     Format::Rewarded,
+     1},
     {"a rewarded check finding none asks",
-     [](ads::AdsSettings& s) { NoFill(s, Format::Rewarded); }, {},
-     [](Fixture& f) { EXPECT_FALSE(f.manager->CheckIfRewardVidAdIsLoaded()); }, "request",
-     Format::Rewarded, 1},
-    {"a rewarded interstitial closing asks again", {}, {},
+     [](ads::AdsSettings& s) { NoFill(s, Format::Rewarded); },
+     {},
+     [](Fixture& f) { EXPECT_FALSE(f.manager->CheckIfRewardVidAdIsLoaded()); },
+     "request",
+     Format::Rewarded,
+     1},
+    {"a rewarded interstitial closing asks again",
+     {},
+     {},
      [](Fixture& f) {
        f.manager->ShowRewardedInterstitial();
        f.engine.RunFrames(2);
        f.CloseEarly();
      },
-     "request", Format::RewardedInterstitial, 1},
+     "request",
+     Format::RewardedInterstitial,
+     1},
     {"a rewarded interstitial show finding none asks",
-     [](ads::AdsSettings& s) { NoFill(s, Format::RewardedInterstitial); }, {},
-     [](Fixture& f) { f.manager->ShowRewardedInterstitial(); }, "request",
-     Format::RewardedInterstitial, 1},
-    {"an app-open ad closing asks again", {}, WaitOutTheHold,
+     [](ads::AdsSettings& s) { NoFill(s, Format::RewardedInterstitial); },
+     {},
+     [](Fixture& f) { f.manager->ShowRewardedInterstitial(); },
+     "request",
+     Format::RewardedInterstitial,
+     1},
+    {"an app-open ad closing asks again",
+     {},
+     WaitOutTheHold,
      [](Fixture& f) {
        f.manager->ShowAppOpenAd();
        f.engine.RunFrames(2);
        f.CloseEarly();
      },
-     "request", Format::AppOpen, 1},
+     "request",
+     Format::AppOpen,
+     1},
     {"the foreground with no app-open ad ready asks for one",
      [](ads::AdsSettings& s) { NoFill(s, Format::AppOpen); }, WaitOutTheHold, ForegroundAndWait,
      "request", Format::AppOpen, 1},
-    {"the foreground shows the app-open ad", {}, WaitOutTheHold, ForegroundAndWait, "opened",
-     Format::AppOpen, 1},
-    {"no app-open ad while _showAppOpenAd is off", {},
+    {"the foreground shows the app-open ad",
+     {},
+     WaitOutTheHold,
+     ForegroundAndWait,
+     "opened",
+     Format::AppOpen,
+     1},
+    {"no app-open ad while _showAppOpenAd is off",
+     {},
      [](Fixture& f) {
        WaitOutTheHold(f);
        f.manager->_showAppOpenAd = false;
      },
-     ForegroundAndWait, "opened", Format::AppOpen, 0},
-    {"no app-open ad while another full-screen ad shows", {}, WaitOutTheHold,
+     ForegroundAndWait,
+     "opened",
+     Format::AppOpen,
+     0},
+    {"no app-open ad while another full-screen ad shows",
+     {},
+     WaitOutTheHold,
      [](Fixture& f) {
        f.manager->ShowInterstitial();
        f.engine.RunFrames(2);
@@ -192,22 +236,33 @@ const PolicyRow kPolicy[] = {
        f.manager->ShowAppOpenAd();
        f.engine.RunFor(1.5);
      },
-     "opened", Format::AppOpen, 0},
-    {"no app-open ad within 2 s of closing another", {}, WaitOutTheHold,
+     "opened",
+     Format::AppOpen,
+     0},
+    {"no app-open ad within 2 s of closing another",
+     {},
+     WaitOutTheHold,
      [](Fixture& f) {
        ShowAndCloseInterstitial(f);
        f.engine.RunFor(1.5);
        ForegroundAndWait(f);
      },
-     "opened", Format::AppOpen, 0},
-    {"an app-open ad again once 2 s have passed after a close", {}, WaitOutTheHold,
+     "opened",
+     Format::AppOpen,
+     0},
+    {"an app-open ad again once 2 s have passed after a close",
+     {},
+     WaitOutTheHold,
      [](Fixture& f) {
        ShowAndCloseInterstitial(f);
        f.engine.RunFor(2.2);
        ForegroundAndWait(f);
      },
-     "opened", Format::AppOpen, 1},
-    {"no app-open ad while a load or a break holds the lock", {},
+     "opened",
+     Format::AppOpen,
+     1},
+    {"no app-open ad while a load or a break holds the lock",
+     {},
      [](Fixture& f) {
        WaitOutTheHold(f);
        f.manager->LockAppOpenAd = true;
@@ -216,15 +271,22 @@ const PolicyRow kPolicy[] = {
        ForegroundAndWait(f);
        f.manager->ShowAppOpenAd();
      },
-     "opened", Format::AppOpen, 0},
-    {"no second raise while the loading panel is up", {}, WaitOutTheHold,
+     "opened",
+     Format::AppOpen,
+     0},
+    {"no second raise while the loading panel is up",
+     {},
+     WaitOutTheHold,
      [](Fixture& f) {
        Foreground(f);
        f.engine.RunFor(0.3);
        ForegroundAndWait(f);
      },
-     "opened", Format::AppOpen, 1},
-    {"no ad of any kind on a device with too little memory", {},
+     "opened",
+     Format::AppOpen,
+     1},
+    {"no ad of any kind on a device with too little memory",
+     {},
      [](Fixture& f) { f.manager->_minMemSize = 1e9f; },
      [](Fixture& f) {
        f.manager->ShowInterstitial();
@@ -236,7 +298,9 @@ const PolicyRow kPolicy[] = {
        WaitOutTheHold(f);
        ForegroundAndWait(f);
      },
-     "opened", std::nullopt, 0},
+     "opened",
+     std::nullopt,
+     0},
 };
 
 TEST(AdsPolicy, EachRuleOfThePolicyTable) {
@@ -298,7 +362,7 @@ TEST(AdsRewards, TheOfferFallsBackFromRewardedToRewardedInterstitialToInterstiti
   }
 }
 
-TEST_F(Fixture, ARewardedAdClosedBeforeItsRewardReportsTheUserClosedIt) {
+TEST_F(AdsManagerTest, ARewardedAdClosedBeforeItsRewardReportsTheUserClosedIt) {
   StartAndHandOver();
   auto* handler = GameObject::Create("Rewards")->AddComponent<RewardHandler>();
   std::vector<AdsManager::RewardUnsuccessfulReason> failures;
@@ -312,12 +376,11 @@ TEST_F(Fixture, ARewardedAdClosedBeforeItsRewardReportsTheUserClosedIt) {
   ASSERT_TRUE(Showing(Format::Rewarded));
   CloseEarly();
   EXPECT_EQ(granted, 0);
-  EXPECT_EQ(failures,
-            std::vector<AdsManager::RewardUnsuccessfulReason>{
-                AdsManager::RewardUnsuccessfulReason::UserClosedAd});
+  EXPECT_EQ(failures, std::vector<AdsManager::RewardUnsuccessfulReason>{
+                          AdsManager::RewardUnsuccessfulReason::UserClosedAd});
 }
 
-TEST_F(Fixture, EmptyUnitSettings) {
+TEST_F(AdsManagerTest, EmptyUnitSettings) {
   // An empty interstitial unit loads nothing for its slot; the other formats fall back to the
   // network's test unit.
   StartAndHandOver([](AdsManager& m) {
@@ -334,12 +397,12 @@ TEST_F(Fixture, EmptyUnitSettings) {
   EXPECT_EQ(Log("request", Format::AppOpen).at(0)["unit"], settings.TestUnit(Format::AppOpen));
 }
 
-TEST_F(Fixture, NoInternetFreezesTheGameBehindThePanelUntilContinue) {
+TEST_F(AdsManagerTest, NoInternetFreezesTheGameBehindThePanelUntilContinue) {
   Ref<GameObject> panel;
   int breaksRestarted = 0;
   StartAndHandOver([&](AdsManager& m) {
     m._waitToRecheckInternetConnection = 1.0f;
-    panel = GameObject::Create("NoInternet");
+    panel = GameObject::Create("NoInternet", m.transform);
     panel->SetActive(false);
     m._noInternetPanel = panel;
     m.restartCommercialBreak = [&] { ++breaksRestarted; };
@@ -361,11 +424,11 @@ TEST_F(Fixture, NoInternetFreezesTheGameBehindThePanelUntilContinue) {
   EXPECT_TRUE(panel->ActiveSelf());
 }
 
-TEST_F(Fixture, NoInternetPanelOverAPausedGameLeavesItPaused) {
+TEST_F(AdsManagerTest, NoInternetPanelOverAPausedGameLeavesItPaused) {
   Ref<GameObject> panel;
   StartAndHandOver([&](AdsManager& m) {
     m._waitToRecheckInternetConnection = 1.0f;
-    panel = GameObject::Create("NoInternet");
+    panel = GameObject::Create("NoInternet", m.transform);
     panel->SetActive(false);
     m._noInternetPanel = panel;
   });

@@ -60,8 +60,8 @@ void BuildConsentGate(AdsManager& manager, GameObject* owner) {
   GameObject* canvas = KeptCanvas("ConsentCanvas", owner, kNoInternetOrder);
   GameObject* panel =
       ui::MakeBoxPanel("ConsentPanel", canvas, At(0.5f, 0.5f, 0, 0, 900, 260), level_style::kPanel);
-  ui::MakeText("Message", panel, "Checking your privacy choices...",
-               At(0.5f, 0.5f, 0, 0, 860, 200), 44);
+  ui::MakeText("Message", panel, "Checking your privacy choices...", At(0.5f, 0.5f, 0, 0, 860, 200),
+               44);
   panel->SetActive(false);
   gate->_consentPanel = panel;
   manager._consentController = gate;
@@ -87,8 +87,9 @@ void BuildNoInternetPanel(AdsManager& manager, GameObject* owner) {
                level_style::kGold);
   ui::MakeText("Message", box, "Please check your connection and press Continue.",
                At(0.5f, 0.5f, 0, 20, 820, 200), 40, level_style::kMuted);
-  ui::MakeButton("Continue", box, "Continue", At(0.5f, 0.0f, 0, 110, 360, 110),
-                 [&manager] { manager.ContinueClick(); }, level_style::kGo);
+  ui::MakeButton(
+      "Continue", box, "Continue", At(0.5f, 0.0f, 0, 110, 360, 110),
+      [&manager] { manager.ContinueClick(); }, level_style::kGo);
   panel->SetActive(false);
   manager._noInternetPanel = panel;
 }

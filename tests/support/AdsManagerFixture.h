@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,11 +20,11 @@
 namespace wh {
 
 class AdsManagerFixture : public ::testing::Test {
- protected:
+ public:
   using Format = ads::AdFormat;
 
-  AdsManagerFixture() {
-    Log::SetConsoleEnabled(false);
+  explicit AdsManagerFixture(double frameTime = 1.0 / 60.0) : engine(Options(frameTime)) {
+    Log::SetConsoleEnabled(getenv("ADS_TEST_LOG") != nullptr);
     for (auto& format : settings.formats) {
       format.latency = 0.05f;
       format.fillRate = 1.0f;
@@ -96,6 +97,12 @@ class AdsManagerFixture : public ::testing::Test {
     engine.RunFrames(2);
     network->CloseShowing();
     engine.RunFrames(2);
+  }
+
+  static EngineOptions Options(double frameTime) {
+    EngineOptions options;
+    options.frameTime = frameTime;
+    return options;
   }
 
   ads::AdsSettings settings;
