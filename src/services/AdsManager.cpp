@@ -97,7 +97,7 @@ void AdsManager::InitializeMobileAdsConsent() {
     if (error) {
       Log::Warning("Failed to gather consent with error: {}", *error);
     } else {
-      Log::Info("Ads: consent gathered, ads {}",
+      Log::Info("Ads manager: consent gathered, ads {}",
                 _consentController->CanRequestAds() ? "may be requested" : "may not be requested");
     }
     if (_consentController->CanRequestAds()) {
@@ -115,12 +115,12 @@ void AdsManager::InitializeMobileAds() {
   ads::MobileAds::Initialize([this, alive](std::optional<ads::InitializationStatus> status) {
     if (alive.expired() || !*alive.lock()) return;
     if (status) {
-      Log::Info("Ads: SDK initialisation complete");
+      Log::Info("Ads manager: SDK initialisation complete");
       _isInitialized = true;
       Invoke([this] { LoadVideoAD(); }, 3.0);
       Invoke([this] { LoadRewardedInterstitial(); }, 2.5);
     } else {
-      Log::Error("Ads: SDK initialisation failed; the game runs without ads");
+      Log::Error("Ads manager: SDK initialisation failed; the game runs without ads");
       _isInitialized.reset();
     }
     StartHandOver();
@@ -160,6 +160,7 @@ Routine AdsManager::LoadScene(int index) {
   load->allowSceneActivation = false;
   while (true) {
     if (load->IsDone()) {
+      Log::Info("Ads manager: handed over to scene {}", index);
       LockAppOpenAd = false;
       handedOver_ = true;
       LoadAppOpenAd();
@@ -196,10 +197,14 @@ void AdsManager::ShowStartAd() {
 void AdsManager::OnApplicationPause(bool paused) {
   if (paused) return;
   if (!IsSdkReady() || !DeviceQualifies() || !_showAppOpenAd) return;
-  if (_isFullScreenAdShowing || LockAppOpenAd) return;
+  if (_isFullScreenAdShowing || LockAppOpenAd) {
+    Log::Info("Ads manager: back in the foreground; no app-open ad ({})",
+              LockAppOpenAd ? "locked" : "a full-screen ad is showing or just closed");
+    return;
+  }
   if (!_loadingFullSreenAd || _loadingFullSreenAd->gameObject->ActiveSelf()) return;
   if (IsAppOpenAdAvailable()) {
-    Log::Info("Ads: back in the foreground, app-open ad over the loading panel");
+    Log::Info("Ads manager: back in the foreground; app-open ad over the loading panel");
     _loadingFullSreenAd->gameObject->SetActive(true);
     _loadingFullSreenAd->ShowFullScreenAdWithLoadingBackground(
         LoadingFullScreenAd::FullScreenAdType::AppOpen);
@@ -240,7 +245,7 @@ bool AdsManager::CheckInternetConnection() {
   if (Engine::Current().App().InternetReachability() != NetworkReachability::NotReachable) {
     return false;
   }
-  Log::Info("Ads: no internet connection; the game waits behind the no-internet panel");
+  Log::Info("Ads manager: no internet connection; the game waits behind the no-internet panel");
   Time::SetTimeScale(0.0f);
   if (_noInternetPanel) _noInternetPanel->SetActive(true);
   HideBottomLeftBanner();

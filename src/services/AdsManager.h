@@ -165,6 +165,7 @@ class AdsManager : public Behaviour, public IAdsManager {
   bool _giveInterReward = false;
   bool _isGameTimeScale0 = false;
   bool handedOver_ = false;
+  int fullScreenShows_ = 0;  // numbers the log's full-screen lines
   bool registered_ = false;
   RoutineHandle _checkInternetCo, _gamePlayIsReadyAfterShowingFullScreenAdCo, _loadIntersCo;
   RoutineHandle loadingBarCo_, handOverCo_;

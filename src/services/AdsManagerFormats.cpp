@@ -88,12 +88,14 @@ void AdsManager::TryToLoadInterstitialWithIndex(int index, const std::string& ad
 
 void AdsManager::ShowInterstitial() {
   if (!IsSdkReady() || !DeviceQualifies()) return;
-  for (auto& ad : _interstitialAdArray) {
-    if (!CanShow(ad)) continue;
+  for (size_t i = 0; i < _interstitialAdArray.size(); ++i) {
+    if (!CanShow(_interstitialAdArray[i])) continue;
     ShowingFullScreenAd();
-    ad->Show();
+    Log::Info("Ads manager: full-screen ad {}: interstitial slot {}", ++fullScreenShows_, i);
+    _interstitialAdArray[i]->Show();
     return;
   }
+  Log::Info("Ads manager: no interstitial ready; loading the slots");
   LoadInterstitials();
 }
 
@@ -147,6 +149,7 @@ void AdsManager::ShowRewardedVideoAd() {
     return;
   }
   ShowingFullScreenAd();
+  Log::Info("Ads manager: full-screen ad {}: rewarded", ++fullScreenShows_);
   _rewardedAd->Show(WhileAlive(alive_, [this](const ads::Reward&) {
     _checkIfRewardedAdCompletelyShown = true;
     GrantGeneralReward();
@@ -202,6 +205,7 @@ void AdsManager::ShowRewardedInterstitial() {
     return;
   }
   ShowingFullScreenAd();
+  Log::Info("Ads manager: full-screen ad {}: rewarded interstitial", ++fullScreenShows_);
   _rewardedInterstitialAd->Show(WhileAlive(alive_, [this](const ads::Reward&) {
     _checkIfRewardedAdCompletelyShown = true;
     GrantGeneralReward();
@@ -231,10 +235,12 @@ void AdsManager::ShowLoadedRewardInterRewardVidAds() {
   } else {
     for (auto& ad : _interstitialAdArray) {
       if (!CanShow(ad)) continue;
+      Log::Info("Ads manager: no rewarded format ready; an interstitial stands in");
       _giveInterReward = true;
       ShowInterstitial();
       return;
     }
+    Log::Info("Ads manager: no ad ready for the reward offer");
   }
 }
 
@@ -287,13 +293,19 @@ void AdsManager::ShowAppOpenAd() {
 }
 
 void AdsManager::ShowAppOpenAdNow(bool passLock) {
-  if (!IsSdkReady() || !DeviceQualifies() || _isFullScreenAdShowing) return;
-  if (LockAppOpenAd && !passLock) return;
+  if (!IsSdkReady() || !DeviceQualifies()) return;
+  if (_isFullScreenAdShowing || (LockAppOpenAd && !passLock)) {
+    Log::Info("Ads manager: app-open ad held back ({})",
+              _isFullScreenAdShowing ? "a full-screen ad is showing or just closed" : "locked");
+    return;
+  }
   if (!IsAppOpenAdAvailable()) {
+    Log::Info("Ads manager: no app-open ad ready; loading one");
     LoadAppOpenAd();
     return;
   }
   ShowingFullScreenAd();
+  Log::Info("Ads manager: full-screen ad {}: app-open", ++fullScreenShows_);
   _appOpenAd->Show();
   banners_.HideShowingForAppOpen();
 }
