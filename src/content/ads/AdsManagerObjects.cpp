@@ -58,9 +58,9 @@ GameObject* KeptCanvas(const char* name, GameObject* owner, int order) {
 void BuildConsentGate(AdsManager& manager, GameObject* owner) {
   auto* gate = owner->AddComponent<ConsentGateStandIn>();
   GameObject* canvas = KeptCanvas("ConsentCanvas", owner, kNoInternetOrder);
-  GameObject* panel =
-      ui::MakeBoxPanel("ConsentPanel", canvas, At(0.5f, 0.5f, 0, 0, 900, 260), level_style::kPanel);
-  ui::MakeText("Message", panel, "Checking your privacy choices...", At(0.5f, 0.5f, 0, 0, 860, 200),
+  GameObject* panel = ui::MakeBoxPanel("ConsentPanel", canvas, At(0.5f, 0.5f, 0, -320, 900, 200),
+                                       level_style::kPanel);
+  ui::MakeText("Message", panel, "Checking your privacy choices...", At(0.5f, 0.5f, 0, 0, 860, 160),
                44);
   panel->SetActive(false);
   gate->_consentPanel = panel;
