@@ -136,6 +136,12 @@ class AdsManager : public Behaviour, public IAdsManager {
   void TryToLoadInterstitialWithIndex(int index, const std::string& adUnitId);
   void LoadVideoAdNow();
   void LoadRewardedInterstitialNow();
+  // The two rewarded formats load and show alike; `reload` asks again after a close.
+  template <typename Ad>
+  void LoadRewardedFormatNow(std::shared_ptr<Ad>& slot, const std::string& unit,
+                             void (AdsManager::*reload)());
+  template <typename Ad>
+  void ShowRewardedFormat(std::shared_ptr<Ad>& ad, const char* name);
   void LoadAppOpenAdNow();
   void GrantGeneralReward();
   void RewardUnsuccessfull(RewardUnsuccessfulReason reason);

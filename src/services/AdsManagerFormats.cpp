@@ -117,29 +117,45 @@ void AdsManager::LoadVideoAD() {
 
 void AdsManager::LoadVideoAdNow() {
   if (!IsSdkReady()) return;
-  const std::string unit = _showTestAds || _rewardedVideoID.empty()
-                               ? TestUnit(ads::AdFormat::Rewarded)
-                               : _rewardedVideoID;
-  if (_rewardedAd) _rewardedAd->Destroy();
-  _rewardedAd = nullptr;
-  ads::RewardedAd::Load(
-      unit, ads::AdRequest{},
-      WhileAlive(alive_, [this](std::shared_ptr<ads::RewardedAd> ad, std::optional<ads::AdError>) {
-        if (!ad) return;
-        _rewardedAd = ad;
-        ad->onAdFullScreenContentClosed = WhileAlive(alive_, [this] {
-          if (!_checkIfRewardedAdCompletelyShown) {
-            RewardUnsuccessfull(RewardUnsuccessfulReason::UserClosedAd);
-          }
-          _checkIfRewardedAdCompletelyShown = false;
-          LoadVideoAD();
-          GamePlayIsReadyAfterFullScreenAdDispaly();
-        });
-        ad->onAdFullScreenContentFailed = WhileAlive(alive_, [this](const ads::AdError&) {
-          RewardUnsuccessfull(RewardUnsuccessfulReason::AdFailedToShow);
-          GamePlayIsReadyAfterFullScreenAdDispaly();
-        });
-      }));
+  LoadRewardedFormatNow(_rewardedAd,
+                        _showTestAds || _rewardedVideoID.empty() ? TestUnit(ads::AdFormat::Rewarded)
+                                                                 : _rewardedVideoID,
+                        &AdsManager::LoadVideoAD);
+}
+
+template <typename Ad>
+void AdsManager::LoadRewardedFormatNow(std::shared_ptr<Ad>& slot, const std::string& unit,
+                                       void (AdsManager::*reload)()) {
+  if (slot) slot->Destroy();
+  slot = nullptr;
+  Ad::Load(unit, ads::AdRequest{},
+           WhileAlive(
+               alive_, [this, &slot, reload](std::shared_ptr<Ad> ad, std::optional<ads::AdError>) {
+                 if (!ad) return;
+                 slot = ad;
+                 ad->onAdFullScreenContentClosed = WhileAlive(alive_, [this, reload] {
+                   if (!_checkIfRewardedAdCompletelyShown) {
+                     RewardUnsuccessfull(RewardUnsuccessfulReason::UserClosedAd);
+                   }
+                   _checkIfRewardedAdCompletelyShown = false;
+                   (this->*reload)();
+                   GamePlayIsReadyAfterFullScreenAdDispaly();
+                 });
+                 ad->onAdFullScreenContentFailed = WhileAlive(alive_, [this](const ads::AdError&) {
+                   RewardUnsuccessfull(RewardUnsuccessfulReason::AdFailedToShow);
+                   GamePlayIsReadyAfterFullScreenAdDispaly();
+                 });
+               }));
+}
+
+template <typename Ad>
+void AdsManager::ShowRewardedFormat(std::shared_ptr<Ad>& ad, const char* name) {
+  ShowingFullScreenAd();
+  Log::Info("Ads manager: full-screen ad {}: {}", ++fullScreenShows_, name);
+  ad->Show(WhileAlive(alive_, [this](const ads::Reward&) {
+    _checkIfRewardedAdCompletelyShown = true;
+    GrantGeneralReward();
+  }));
 }
 
 void AdsManager::ShowRewardedVideoAd() {
@@ -148,12 +164,7 @@ void AdsManager::ShowRewardedVideoAd() {
     LoadVideoAD();
     return;
   }
-  ShowingFullScreenAd();
-  Log::Info("Ads manager: full-screen ad {}: rewarded", ++fullScreenShows_);
-  _rewardedAd->Show(WhileAlive(alive_, [this](const ads::Reward&) {
-    _checkIfRewardedAdCompletelyShown = true;
-    GrantGeneralReward();
-  }));
+  ShowRewardedFormat(_rewardedAd, "rewarded");
 }
 
 bool AdsManager::CheckIfRewardVidAdIsLoaded() {
@@ -172,30 +183,11 @@ void AdsManager::LoadRewardedInterstitial() {
 
 void AdsManager::LoadRewardedInterstitialNow() {
   if (!IsSdkReady()) return;
-  const std::string unit = _showTestAds || _rewardedInterstitialId.empty()
-                               ? TestUnit(ads::AdFormat::RewardedInterstitial)
-                               : _rewardedInterstitialId;
-  if (_rewardedInterstitialAd) _rewardedInterstitialAd->Destroy();
-  _rewardedInterstitialAd = nullptr;
-  ads::RewardedInterstitialAd::Load(
-      unit, ads::AdRequest{},
-      WhileAlive(alive_, [this](std::shared_ptr<ads::RewardedInterstitialAd> ad,
-                                std::optional<ads::AdError>) {
-        if (!ad) return;
-        _rewardedInterstitialAd = ad;
-        ad->onAdFullScreenContentClosed = WhileAlive(alive_, [this] {
-          if (!_checkIfRewardedAdCompletelyShown) {
-            RewardUnsuccessfull(RewardUnsuccessfulReason::UserClosedAd);
-          }
-          _checkIfRewardedAdCompletelyShown = false;
-          LoadRewardedInterstitial();
-          GamePlayIsReadyAfterFullScreenAdDispaly();
-        });
-        ad->onAdFullScreenContentFailed = WhileAlive(alive_, [this](const ads::AdError&) {
-          RewardUnsuccessfull(RewardUnsuccessfulReason::AdFailedToShow);
-          GamePlayIsReadyAfterFullScreenAdDispaly();
-        });
-      }));
+  LoadRewardedFormatNow(_rewardedInterstitialAd,
+                        _showTestAds || _rewardedInterstitialId.empty()
+                            ? TestUnit(ads::AdFormat::RewardedInterstitial)
+                            : _rewardedInterstitialId,
+                        &AdsManager::LoadRewardedInterstitial);
 }
 
 void AdsManager::ShowRewardedInterstitial() {
@@ -204,12 +196,7 @@ void AdsManager::ShowRewardedInterstitial() {
     LoadRewardedInterstitial();
     return;
   }
-  ShowingFullScreenAd();
-  Log::Info("Ads manager: full-screen ad {}: rewarded interstitial", ++fullScreenShows_);
-  _rewardedInterstitialAd->Show(WhileAlive(alive_, [this](const ads::Reward&) {
-    _checkIfRewardedAdCompletelyShown = true;
-    GrantGeneralReward();
-  }));
+  ShowRewardedFormat(_rewardedInterstitialAd, "rewarded interstitial");
 }
 
 bool AdsManager::CheckIfRewardInterAdIsLoaded() {
