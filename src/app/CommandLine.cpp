@@ -96,6 +96,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--demo", out.demo,
                "Headless: drive the demo lap on the proving ground, print its transcript and exit")
       ->excludes("--script");
+  auto* autoplay =
+      app.add_flag("--autoplay", out.autoplay,
+                   "Play the level chosen by --mode and --level with the mode's bot (headless: "
+                   "as fast as it goes, a line per stop, exit 0 once completed)")
+          ->excludes("--script")
+          ->excludes("--demo");
+  app.add_option("--autoplay-limit", out.autoplayLimit,
+                 "Seconds of game time after which an unfinished autoplay fails (default 900)")
+      ->type_name("S")
+      ->check(FiniteRange(1.0, kMaximumSeconds))
+      ->needs(autoplay);
   app.add_option("--data-dir", out.dataDir,
                  "Keep progress in DIR instead of the user's data directory")
       ->type_name("DIR");

@@ -9,8 +9,12 @@ namespace wh {
 
 struct CommandLine {
   bool headless = false;
-  std::string script;      // "" none, "-" standard input
-  bool demo = false;       // drive the headless demo on the proving ground
+  std::string script;  // "" none, "-" standard input
+  bool demo = false;   // drive the headless demo on the proving ground
+  // Play the selected level with its mode's bot; a run that has not ended after
+  // `autoplayLimit` seconds of game time fails.
+  bool autoplay = false;
+  double autoplayLimit = 900.0;
   std::string dataDir;     // "" = the user's data directory
   std::string contentDir;  // "" = the content folder of the source tree
   uint64_t seed = 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AutoplayRunner.h"
 #include "app/CommandLine.h"
 #include "app/DemoRunner.h"
 #include "app/WindowFrames.h"
@@ -16,6 +17,7 @@
 #include "content/proving/ProvingGroundController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
+#include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
 
 namespace {
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
   wh::RegisterGameContent(engine);
   if (cli.offline) engine.App().SetInternetReachability(wh::NetworkReachability::NotReachable);
 
+  // A level is played from its host scene, as the menu would open it.
+  if (cli.autoplay && cli.scene.empty()) cli.scene = wh::GameScenes::kGamePlayScenesManager;
   const std::string startScene =
       cli.scene.empty() ? engine.Scenes().GetSceneByBuildIndex(0)->Name() : cli.scene;
   if (!engine.Scenes().GetSceneByName(startScene)) {
@@ -116,6 +120,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cli.demo) return wh::DemoRunner::Run(engine, std::cout, std::cerr);
+  if (cli.autoplay) {
+    return cli.headless ? wh::AutoplayRunner::RunHeadless(engine, cli, std::cout, std::cerr)
+                        : wh::AutoplayRunner::RunInWindow(engine, cli);
+  }
   engine.Scenes().LoadSceneAsync(startScene);
 
   if (!cli.script.empty()) return RunScript(engine, cli);

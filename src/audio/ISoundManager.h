@@ -7,6 +7,7 @@
 
 namespace wh {
 
+class AudioListener;
 class AudioSource;
 
 class ISoundManager {
@@ -29,6 +30,8 @@ class ISoundManager {
   virtual float GetMusicVol() const = 0;
   // False mutes the bus's engine, tyres and horn; true lets them play again.
   virtual void UpdateVehicleSoundsState(bool play) = 0;
+  // The manager's own listener, which hears the game while no camera does (a restart).
+  virtual AudioListener* OwnAudioListener() { return nullptr; }
 
  private:
   static inline ISoundManager* instance_ = nullptr;

@@ -1,6 +1,8 @@
 #include "camera/Torv_Camera.h"
 
 #include "platform/physics/Rigidbody.h"
+#include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
@@ -172,14 +174,27 @@ void Torv_Camera::ChangeCam() {
   if (ToInt(mode) < 0 || ToInt(mode) >= kModeCount) {
     mode = Mode::AttachTo;
     isLookAtMode = false;
-    return;
-  }
-  if (mode == Mode::LookAt) {
+  } else if (mode == Mode::LookAt) {
     isLookAtMode = true;
+    ApplyCamChangeSettings(0);
     return;
+  } else {
+    isLookAtMode = false;
+    if (mode == Mode::MouseOrbit) mouseOrbit.ResetMeFirst(orgTarget);
+    if (ToInt(mode) > ToInt(Mode::AttachTo2nd)) {
+      ApplyCamChangeSettings(0);
+      return;
+    }
   }
-  isLookAtMode = false;
-  if (mode == Mode::MouseOrbit) mouseOrbit.ResetMeFirst(orgTarget);
+  ApplyCamChangeSettings(mode == Mode::AttachTo ? 1 : 2);
+}
+
+// The player bus shows its parts for the view: 0 outside, 1 and 2 the interior views.
+void Torv_Camera::ApplyCamChangeSettings(int intCamCount) {
+  Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+  Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
+  if (auto* properties = bus ? bus->GetComponent<VehicleProperties>() : nullptr)
+    properties->ApplyCamChangeSettings(intCamCount);
 }
 
 void Torv_Camera::ResetCamera() {

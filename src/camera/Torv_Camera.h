@@ -96,6 +96,7 @@ class Torv_Camera : public Behaviour, public CameraRigControls {
 
  private:
   void ChangeCam();
+  void ApplyCamChangeSettings(int intCamCount);
   void AcquireTarget();
   void ComputeTargetOffset();
   void JumpToNextLookAtPosition();

@@ -4,7 +4,9 @@
 
 #include "content/StartupScene.h"
 #include "content/audio/AudioCheckScene.h"
+#include "content/camera/CameraAidsCheckScene.h"
 #include "content/camera/CameraScriptProbes.h"
+#include "content/camera/WarningViewCommands.h"
 #include "content/gallery/WidgetGalleryScene.h"
 #include "content/level/GamePlayHostScene.h"
 #include "content/lookbook/BusLookBookScene.h"
@@ -50,6 +52,7 @@ void RegisterGameContent(Engine& engine) {
   RegisterGamePlayScenes(engine, static_cast<WorldBuilder>(BuildCityWorld), BuildOffroadWorld);
   scenes.Register(kProvingGroundSceneName, BuildProvingGroundScene);
   scenes.Register(kSandboxSceneName, BuildSandboxScene);
+  scenes.Register(kCameraAidsCheckSceneName, BuildCameraAidsCheckScene);
   scenes.Register(kWidgetGallerySceneName, BuildWidgetGalleryScene);
   scenes.Register(kAudioCheckSceneName, BuildAudioCheckScene);
   scenes.Register(kLookBookSceneName, BuildLookBookScene);
@@ -76,6 +79,7 @@ void RegisterGameContent(Engine& engine) {
   // The parking grounds and their previews.
   RegisterParkingScenes(engine);
   RegisterVehicleConsoleCommands(engine);
+  RegisterWarningViewCommands(engine.GetConsole());
   ads::RegisterAdsConsoleCommands(engine.GetConsole());
   RegisterNetworkSwitch(engine);
 }

@@ -24,6 +24,7 @@
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VParticleEffects.h"
 #include "vehicle/VehicleInput.h"
+#include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
@@ -166,6 +167,10 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   Torv_Camera* camera = PlayerCamera();
   if (!camera) return;  // without a player camera the bus stays inactive
   camera->orgTarget = bus->transform;
+  if (auto* properties = bus->GetComponent<VehicleProperties>()) {
+    camera->target = properties->_camTarget;
+    camera->targetY = properties->_camTargetY;
+  }
   // The interior views sit at the driver's seat and in the aisle; a bus without those nodes
   // leaves them at its root. Without the bus's own camera targets the rig aims at the root.
   camera->attachTo.attachTarget = bus->transform->Find("Interior/DriverView");

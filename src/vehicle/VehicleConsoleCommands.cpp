@@ -1,10 +1,12 @@
-// vehicle.input: writes one input of the registry's player bus.
+// vehicle.input writes one input of the registry's player bus; vehicle.pause freezes and
+// resumes it.
 #include "vehicle/VehicleConsoleCommands.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/NumberParsing.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VehiclePause.h"
 
 namespace wh {
 
@@ -41,6 +43,20 @@ void RegisterVehicleConsoleCommands(Engine& engine) {
               false, fmt::format("vehicle.input: unknown input \"{}\"; {}", name, kUsage)};
         }
         return ConsoleResult{true, fmt::format("{} {} = {}", bus->gameObject->name, name, value)};
+      });
+  engine.GetConsole().Register(
+      "vehicle.pause",
+      "freezes or resumes the player bus at the next physics step: vehicle.pause on|off",
+      [](const std::vector<std::string>& args) {
+        constexpr const char* kUsage = "usage: vehicle.pause on|off";
+        if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+          return ConsoleResult{false, kUsage};
+        Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+        Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
+        auto* pause = bus ? bus->GetComponent<VehiclePause>() : nullptr;
+        if (!pause) return ConsoleResult{false, "vehicle.pause: the player bus has no pause"};
+        pause->pause = args[0] == "on";
+        return ConsoleResult{true, fmt::format("{} pause {}", bus->gameObject->name, args[0])};
       });
 }
 

@@ -95,6 +95,13 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
        "is not a time scale"},
       {"--headless --script SCRIPT", "scene Sandbox\nconsole vehicle.input throttle nan\n", 1,
        "vehicle.input: \"nan\" is not a finite number"},
+      // The driver bot: its options, a mode no bot plays, and a level it cannot finish in time.
+      {"--autoplay-limit 5", nullptr, 2, "--autoplay-limit requires --autoplay"},
+      {"--autoplay --autoplay-limit nan", nullptr, 2, "--autoplay-limit: must be a finite number"},
+      {"--autoplay --script SCRIPT", "frames 1\n", 2, "--script excludes --autoplay"},
+      {"--headless --autoplay --mode BusParking", nullptr, 1, "no bot plays the mode BusParking"},
+      {"--headless --autoplay --mode CityPickDrop --level 1 --autoplay-limit 5", nullptr, 1,
+       "no end of the level after 5 s of game time (driving to stop 1/3 "},
       // Values at the ends of their ranges run.
       {"--headless --seconds 0.05 --frame-time 0.0001 --seed 18446744073709551615", nullptr, 0,
        "ran 0.05 s headless"},

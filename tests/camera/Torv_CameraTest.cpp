@@ -7,6 +7,8 @@
 #include "CameraRigFixture.h"
 #include "camera/Torv_Camera.h"
 #include "platform/physics/Rigidbody.h"
+#include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
@@ -52,6 +54,41 @@ TEST_F(Torv_CameraTest, TheButtonCyclesFiveViewsAndBackNeverShowingFree) {
   // The reset works even then.
   EXPECT_EQ(rig->ResetCameraMode(), 1);
   EXPECT_EQ(rig->mode, Mode::SmoothFollow);
+}
+
+// The registry's player bus hears every view change: the walls stand for the interior views,
+// the hidden driver for the first one.
+TEST_F(Torv_CameraTest, EveryViewChangeShowsThePlayerBusItsViewsParts) {
+  auto* props = bus->gameObject->AddComponent<VehicleProperties>();
+  props->_singleBusBody = GameObject::Create("Walls", bus);
+  props->_driver = GameObject::Create("Driver", bus);
+  auto* registry = GameObject::Create("_TorvSceneManager")->AddComponent<Torv_SceneManager>();
+  registry->RegisterPlayer(bus);
+  Activate();
+  auto view = [&] {
+    if (!props->_driver->ActiveSelf()) return 1;
+    return props->_singleBusBody->ActiveSelf() ? 2 : 0;
+  };
+  const struct {
+    Mode mode;
+    int view;
+  } steps[] = {{Mode::MouseOrbit, 0},  {Mode::LookAt, 0},       {Mode::AttachTo, 1},
+               {Mode::AttachTo2nd, 2}, {Mode::SmoothFollow, 0}, {Mode::MouseOrbit, 0}};
+  for (const auto& s : steps) {
+    rig->NextCameraMode();
+    ASSERT_EQ(rig->mode, s.mode);
+    EXPECT_EQ(view(), s.view) << "mode " << static_cast<int>(s.mode);
+  }
+  rig->SetCameraToMode(Mode::AttachTo2nd);
+  EXPECT_EQ(view(), 2);
+  rig->SetCameraToMode(Mode::LookAt);
+  EXPECT_EQ(view(), 0);
+  rig->SetCameraToMode(Mode::AttachTo2nd);
+  rig->ChangeCamToUserSelected();
+  EXPECT_EQ(view(), 0);
+  rig->SetCameraToMode(Mode::AttachTo);
+  rig->ResetCameraMode();
+  EXPECT_EQ(view(), 0);
 }
 
 TEST_F(Torv_CameraTest, TheChangeCameraKeyCyclesAndTheNewModePlacesTheRigInTheSameFrame) {

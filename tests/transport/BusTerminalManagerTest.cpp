@@ -127,14 +127,18 @@ TEST_F(BusTerminalManagerTest, TheStopsKindDecidesWhoGetsOff) {
     for (size_t i = 0; i < c.dropped; ++i) {
       EXPECT_EQ(manager->_passengersDropList[i].Get(), people[i]->gameObject);
     }
-    if (c.dropped > 0) EXPECT_FALSE(people[0]->_passengerDeparturing);
+    if (c.dropped > 0) {
+      EXPECT_FALSE(people[0]->_passengerDeparturing);
+    }
     const size_t stay = size_t(c.aboard) - c.dropped;
     ASSERT_EQ(manager->PassengersTravellingOnBus.size(), stay);
     for (size_t i = 0; i < stay; ++i) {
       EXPECT_EQ(manager->PassengersTravellingOnBus[i].Get(), people[c.dropped + i]->gameObject);
       EXPECT_TRUE(people[c.dropped + i]->_passengerDeparturing);
     }
-    if (c.state != Terminal::PickOnly) EXPECT_EQ(shownOnBus, int(stay));
+    if (c.state != Terminal::PickOnly) {
+      EXPECT_EQ(shownOnBus, int(stay));
+    }
     manager->StopRoutine(manager->_UnBoardCo);
   }
 }

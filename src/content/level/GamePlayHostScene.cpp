@@ -6,12 +6,12 @@
 #include "content/environment/WeatherLook.h"
 #include "content/level/BusCollisionChecks.h"
 #include "content/level/CollisionConsoleCommands.h"
-#include "content/level/LevelBusHeadlights.h"
 #include "content/level/LevelCollisionLinks.h"
 #include "content/level/LevelEndPanels.h"
 #include "content/level/LevelHudPanels.h"
 #include "content/level/LevelPanelStyle.h"
 #include "content/level/LevelPromptPanels.h"
+#include "content/level/LoadingScreenPanel.h"
 #include "content/level/PickDropHudStrip.h"
 #include "content/level/ProvisionalModeManager.h"
 #include "content/ui/UiFactory.h"
@@ -25,6 +25,7 @@
 #include "game/GamePlayManager.h"
 #include "game/LoadingScreen.h"
 #include "game/PickDropEnvScenesManager.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -67,9 +68,6 @@ Prefab DrivenBus(const std::string& name) {
     if (!root) return root;
     root->AddComponent<VehicleInput>();
     AddBusCollisionChecks(*root);
-    if (MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night) {
-      AddHeadlightBeams(root);
-    }
     return root;
   });
 }
@@ -95,25 +93,9 @@ void BuildFailPanels(GamePlayManager& manager, GameObject* canvas) {
 }
 
 void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
-  GameObject* screen = ui::MakePanel("LoadingScreen", canvas, Color(0.02f, 0.03f, 0.06f, 1.0f));
-  manager._loadingScreen = screen;
-  auto* loading = screen->AddComponent<LoadingScreen>();
-  ui::MakeText("Title", screen, "WHEELHAVEN", At(0.5f, 0.5f, 0, 200, 1200, 140), 110, kGold);
-  ui::MakeImage("BarBack", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), Color(1, 1, 1, 0.15f));
-  Image* bar = ui::MakeImage("Bar", screen, At(0.5f, 0.0f, 0, 180, 1400, 40), kGold);
-  bar->type = Image::Type::Filled;
-  bar->fillMethod = Image::FillMethod::Horizontal;
-  bar->SetFillAmount(0.0f);
-  loading->_bar = bar;
-  loading->_percentageText =
-      ui::MakeText("Percentage", screen, "0%", At(0.5f, 0.0f, 0, 250, 400, 60), 44);
-  const char* labels[] = {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."};
-  for (int i = 0; i < 3; ++i) {
-    loading->_loadingLabels.push_back(
-        Hidden(ui::MakeText(fmt::format("Label{}", i), screen, labels[i],
-                            At(0.5f, 0.0f, 0, 110, 1000, 50), 36)
-                   ->gameObject));
-  }
+  LoadingScreen* loading = BuildLoadingScreenPanel(
+      canvas, {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."});
+  manager._loadingScreen = loading->gameObject;
 }
 
 }  // namespace
@@ -178,7 +160,8 @@ void BuildGamePlayHostScene(Scene&) {
   // the driving panel's controls.
   camera->smoothFollow.distance = 17.0f;
   camera->smoothFollow.height = 6.0f;
-  Torv_SceneManager::Instance()->activeCamera = camera;
+  // The registry may belong to the scene this one replaces: set it once that has gone.
+  SceneBuild::WhenActivated([camera] { Torv_SceneManager::Instance()->activeCamera = camera; });
 }
 
 void BuildProvisionalModeManagerScene(Scene&) {

@@ -7,7 +7,7 @@
 
 namespace wh {
 
-int AddHeadlightBeams(GameObject* bus) {
+int AddHeadlightBeams(GameObject* bus, Transform* under) {
   if (!bus) return 0;
   Transform* lamps = bus->transform->Find("Model/Lamps/HeadLamps");
   MeshFilter* filter = lamps ? lamps->gameObject->GetComponent<MeshFilter>() : nullptr;
@@ -29,6 +29,7 @@ int AddHeadlightBeams(GameObject* bus) {
     light->range = 45.0f;
     light->spotAngle = 55.0f;
     light->intensity = 3.0f;
+    if (under) beam->transform->SetParent(under, true);
     ++made;
   }
   return made;

@@ -5,9 +5,11 @@
 namespace wh {
 
 class GameObject;
+class Transform;
 
 // Adds the beams under the bus's head lamps ("Model/Lamps/HeadLamps"); a bus without that node
-// gets none. Returns how many beams it added.
-int AddHeadlightBeams(GameObject* bus);
+// gets none; with `under` given the beams are moved under that node where they stand. Returns
+// how many beams it added.
+int AddHeadlightBeams(GameObject* bus, Transform* under = nullptr);
 
 }  // namespace wh

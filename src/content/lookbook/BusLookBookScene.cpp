@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/environment/SkyLight.h"
-#include "content/vehicles/BusCabView.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -20,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
+#include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
@@ -93,10 +93,8 @@ void Build(const std::string& bus, Shot shot) {
       break;
     default: {
       // From the back of the aisle towards the cab, with the walls seen from inside.
-      if (auto* cab = o->GetComponent<BusCabView>()) cab->SetEnabled(false);
-      if (Transform* model = o->transform->Find("Model")) model->gameObject->SetActive(false);
-      if (Transform* shell = o->transform->Find("Interior/Shell"))
-        shell->gameObject->SetActive(true);
+      if (auto* properties = o->GetComponent<VehicleProperties>())
+        properties->ApplyCamChangeSettings(2);
       Transform* view = o->transform->Find("Interior/DriverView");
       const Vector3 at = view ? view->Position() : Vector3(0.0f, 2.0f, l * 0.4f);
       Aim(eye, {0.3f, at.y + 0.2f, -l * 0.5f + 0.8f}, at + Vector3(0.0f, -0.4f, 0.0f));

@@ -1,6 +1,8 @@
 #include "content/menu/ProvisionalMainMenu.h"
 
+#include "content/level/LoadingScreenPanel.h"
 #include "content/ui/UiFactory.h"
+#include "game/LoadingScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"
@@ -40,8 +42,15 @@ void BuildProvisionalMainMenu(Scene&) {
   ui::MakeText("Title", canvas, "WHEELHAVEN", {{0.5f, 0.5f}, {0, 250}, {1400, 160}}, 120,
                Color(1.0f, 0.82f, 0.25f, 1.0f));
   start->cashText = ui::MakeText("Cash", canvas, "", {{1.0f, 1.0f}, {-220, -60}, {400, 70}}, 48);
-  ui::MakeButton("Play", canvas, "PLAY", {{0.5f, 0.5f}, {0, -60}, {420, 130}}, [] {
-    Engine::Current().Scenes().LoadSceneAsync(GameScenes::kGamePlayScenesManager);
+  // Over the menu while it loads the level: the first half of the level's loading bar.
+  Ref<LoadingScreen> loading =
+      BuildLoadingScreenPanel(ui::MakeCanvas("LoadingCanvas", 10),
+                              {"LOADING LEVEL...", "PREPARING THE ROUTE...", "ALMOST THERE..."});
+  loading->gameObject->SetActive(false);
+  ui::MakeButton("Play", canvas, "PLAY", {{0.5f, 0.5f}, {0, -60}, {420, 130}}, [loading] {
+    if (!loading) return;
+    loading->gameObject->SetActive(true);
+    loading->LoadScene(GameScenes::kGamePlayScenesManager, LoadSceneMode::Single, true);
   });
 }
 

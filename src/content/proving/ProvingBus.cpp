@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/VehicleInput.h"
+#include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
@@ -105,6 +106,9 @@ GameObject* BuildProvingBus(const Prefab& cityBus) {
   driverView->transform->SetLocalEulerAngles({5.0f, 0.0f, 0.0f});
   AddCab(t, settings.length, settings.width);
   AddLights(t, settings.length);
+  // The proving ground's own beams are the bus's night headlights.
+  if (auto* properties = bus->GetComponent<VehicleProperties>())
+    properties->_headLightEffect = t->Find("Lights/Headlights")->gameObject;
 
   ClipLibrary& clips = ClipLibrary::Get();
   auto* engineSound = bus->AddComponent<AudioSource>();

@@ -23,6 +23,7 @@
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -444,7 +445,9 @@ void BuildProvingGroundScene(Scene&) {
   controller->rig = rigObject->GetComponent<Torv_Camera>();
   // The driving panel's view button takes the change-camera key.
   controller->rig->changeCameraKey = Key::None;
-  Torv_SceneManager::Instance()->activeCamera = controller->rig;
+  // The registry may belong to the scene this one replaces: set it once that has gone.
+  SceneBuild::WhenActivated(
+      [rig = controller->rig] { Torv_SceneManager::Instance()->activeCamera = rig; });
   // The chase view stands far enough back to see the 12 m bus whole and the road past it.
   controller->rig->smoothFollow.distance = 17.0f;
   controller->rig->smoothFollow.height = 6.0f;

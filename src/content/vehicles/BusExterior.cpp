@@ -115,12 +115,13 @@ void AddBumpersAndMirrors(MeshMerger& trim, Transform* model, const BusShape& b,
              {side * (b.HalfWidth() + 0.14f), y + 0.25f, b.front - 0.05f});
     Transform* mirror =
         BusNode(side < 0.0f ? "LeftMirror" : "RightMirror", mirrors, {x, y, b.front - 0.05f});
-    // The first child is the mirror glass (the rain look swaps its material).
+    // The housing belongs to the body; the glass is drawn only for the interior views (the
+    // first child of each mirror: the rain look swaps its material).
+    trim.Add(MeshBuilder::RoundedBox({0.24f, 0.46f, 0.1f}, 0.04f, 2), {x, y, b.front - 0.05f});
     BusPart("Glass", mirror, MeshBuilder::Box({0.2f, 0.4f, 0.03f}), livery.glass,
             {0.0f, 0.0f, -0.05f});
-    BusPart("Housing", mirror, MeshBuilder::RoundedBox({0.24f, 0.46f, 0.1f}, 0.04f, 2),
-            livery.trim);
   }
+  mirrors->gameObject->SetActive(false);
 }
 
 // An indicator's glow, dark until the bus's effects blink it.

@@ -242,8 +242,10 @@ void BuildBusInterior(Transform* root, const BusSettings& s, const BusShape& b,
   BusNode("DriverView2nd", interior, {0.0f, b.floorY + 1.7f, b.driverZ - 1.3f},
           {14.0f, -18.0f, 0.0f});
   AddPassengerNodes(root, b);
-  BusNode("CamTarget", root, {0.0f, b.height * 0.5f, 0.0f});
-  BusNode("CamTargetY", root, {0.0f, b.height, 0.0f});
+  // The camera's aim and height nodes sit on the road under the bus's centre: the chase and
+  // orbit views' distances and heights are set from there.
+  BusNode("CamTarget", root, Vector3::Zero());
+  BusNode("CamTargetY", root, Vector3::Zero());
 }
 
 }  // namespace wh

@@ -12,6 +12,7 @@
 #include "content/vehicles/BusExterior.h"
 #include "content/vehicles/BusInterior.h"
 #include "content/vehicles/BusLivery.h"
+#include "content/vehicles/BusProperties.h"
 #include "content/vehicles/BusShape.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
@@ -49,8 +50,19 @@ void AddViewpoints(Transform* root, const BusSettings& s) {
     GameObject::Create("Point", viewpoints)->transform->SetLocalPosition(p);
 }
 
+// The box round the whole body by which the collision-warning cameras find the bus's ends. It
+// takes no part in contacts (the body's own boxes do), so it is switched off.
+void AddHumanCollider(Transform* root, const BusSettings& s) {
+  GameObject* o = GameObject::Create("HumanCollider", root);
+  o->layer = kPlayerVehicleLayer;
+  auto* box = o->AddComponent<BoxCollider>();
+  box->SetCenter({0.0f, s.height * 0.5f, 0.0f});
+  box->SetSize({s.width, s.height, s.length});
+  box->SetEnabled(false);
+}
+
 // The indicator glows of each side, blinked by the bus's effects on the registry's command.
-// The cab view turns the steering wheel and lights the brake lamps itself.
+// The cab view lights the brake lamps itself.
 void AddIndicatorEffects(GameObject& bus) {
   auto* effects = bus.AddComponent<VParticleEffects>();
   const std::pair<const char*, std::vector<LensFlare*>*> sides[] = {
@@ -114,6 +126,7 @@ GameObject* BuildBus(const BusSettings& s) {
   addSkirt(from, s.length * 0.5f);
 
   AddViewpoints(root->transform, s);
+  AddHumanCollider(root->transform, s);
   const BusShape shape = BusShape::From(s);
   const BusLivery livery = BusLivery::For(root->name);
   BuildBusExterior(root->transform, s, shape, livery);
@@ -168,6 +181,7 @@ GameObject* BuildBus(const BusSettings& s) {
   }
 
   AddIndicatorEffects(*root);
+  AddBusProperties(*root, s, shape, livery);
   root->AddComponent<BusCabView>();
   AddAutoPark(*root, s);
   ApplyControllerSettings(s.controller, *controller);

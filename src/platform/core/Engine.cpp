@@ -49,6 +49,7 @@ Engine::Engine(EngineOptions options)
   // Headless runs (tests, scripts) record the links they would open instead of opening them.
   app_.SetUrlOpeningEnabled(!options_.headless);
   pauseListener_ = app_.AddPauseListener([this](bool paused) { NotifyApplicationPause(paused); });
+  frameTimes_.RegisterCommands(console_);
 }
 
 Engine::~Engine() {
@@ -121,6 +122,7 @@ void Engine::ForEachRunning(const char* hookName, Hook&& hook) {
 }
 
 void Engine::RunFrame(double unscaledDelta) {
+  FrameTimes::Scope timed(frameTimes_);
   if (frameHooks_.before) frameHooks_.before();
   input_.BeginFrame();
   ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
@@ -332,20 +334,31 @@ void Engine::NotifyApplicationPause(bool paused) {
 
 // ---------------------------------------------------------------- scenes and copies
 
-void Engine::BuildScene(Scene& scene) {
+void Engine::RunBuildWork(Scene& staging, std::vector<std::shared_ptr<ObjectLife>>& wakes,
+                          const std::function<void()>& work) {
   Scene* previousBuilding = buildingScene_;
-  buildingScene_ = &scene;
-  {
-    WakeDeferral deferral(*this);
-    if (scene.builder_) {
-      try {
-        scene.builder_(scene);
-      } catch (const std::exception& e) {
-        Log::Error("Building scene '{}' failed: {}", scene.name_, e.what());
-      }
-    }
-    buildingScene_ = previousBuilding;
+  buildingScene_ = &staging;
+  ++wakeDeferralDepth_;
+  work();
+  --wakeDeferralDepth_;
+  buildingScene_ = previousBuilding;
+  // Inside an outer deferral (a scene loaded at once from a builder) they wake with it.
+  if (wakeDeferralDepth_ > 0) return;
+  for (auto& life : deferredWakes_) wakes.push_back(std::move(life));
+  deferredWakes_.clear();
+}
+
+void Engine::AdoptStagedObjects(Scene& staging, Scene& scene) {
+  for (auto& object : objects_) {
+    if (object && object->scene_ == &staging) object->scene_ = &scene;
   }
+}
+
+void Engine::WakeBuiltObjects(std::vector<std::shared_ptr<ObjectLife>>& wakes) {
+  // In the order they were made, as a build in one go would wake them.
+  WakeDeferral deferral(*this);
+  for (auto& life : wakes) deferredWakes_.push_back(std::move(life));
+  wakes.clear();
 }
 
 void Engine::DestroySceneObjects(Scene& scene) {

@@ -16,6 +16,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Console.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/FrameTimes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Layers.h"
@@ -64,6 +65,7 @@ class Engine {
   Layers& GetLayers() { return layers_; }
   KeyValueStore& Store() { return *store_; }
   Application& App() { return app_; }
+  FrameTimes& GetFrameTimes() { return frameTimes_; }
   const ResourceLoader& Resources() const { return resources_; }
 
   // Systems (backends) are owned by the engine and found by type.
@@ -165,7 +167,12 @@ class Engine {
   void EndWakeDeferral();
   template <typename Place>
   GameObject* BuildPrefab(const Prefab& prefab, Transform* parent, Place&& place);
-  void BuildScene(Scene& scene);
+  // Runs one work item of a scene's build: what it makes goes into `staging` and its
+  // components join `wakes` instead of waking.
+  void RunBuildWork(Scene& staging, std::vector<std::shared_ptr<ObjectLife>>& wakes,
+                    const std::function<void()>& work);
+  void AdoptStagedObjects(Scene& staging, Scene& scene);
+  void WakeBuiltObjects(std::vector<std::shared_ptr<ObjectLife>>& wakes);
   void DestroySceneObjects(Scene& scene);
   void ProcessDestroys();
   void DestroyNow(Object* object);
@@ -199,6 +206,7 @@ class Engine {
   };
   mutable std::vector<FoundSystem> foundSystems_;
   FrameHooks frameHooks_;
+  FrameTimes frameTimes_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> running_;

@@ -24,8 +24,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   for (auto& object : Engine::Current().Objects()) {
+    // A scene still being built is found once it has taken its place.
     if (object && !object->IsDestroyRequested() && object->tag == tag &&
-        object->ActiveInHierarchy()) {
+        object->GetScene()->IsLoaded() && object->ActiveInHierarchy()) {
       return object.get();
     }
   }

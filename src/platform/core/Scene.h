@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@ namespace wh {
 
 class GameObject;
 class Scene;
+class SceneBuild;
+struct ObjectLife;
 
 // Creates a scene's objects. Objects made while it runs go into the scene being built, and
 // wake only after it returns, so builders set configuration before anything wakes.
@@ -30,18 +33,33 @@ class Scene {
   int buildIndex_ = -1;
   bool loaded_ = false;
   SceneBuilder builder_;
+  // Work items the last build took, so the next load of the scene can tell its progress.
+  int lastBuildItems_ = 0;
 };
 
 enum class LoadSceneMode { Single, Additive };
 
-// A scene load in progress. Progress rises over frames and stops at 0.9 while activation is
-// held back; once allowed, the scene is built at the end of a frame and IsDone turns true.
+// A scene load in progress. The scene is built over frames into a staging scene that nothing
+// finds (progress 0 to 0.9 as its work items run), stops at 0.9 while activation is held back,
+// and once allowed takes the place of what it replaces at the end of a frame, its objects wake
+// and IsDone turns true.
 class AsyncOperation {
  public:
+  AsyncOperation();
+  ~AsyncOperation();
+  AsyncOperation(const AsyncOperation&) = delete;
+  AsyncOperation& operator=(const AsyncOperation&) = delete;
+
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }
   bool allowSceneActivation = true;
   Scene* TargetScene() const { return scene_; }
+
+  // A load that its owner drives by hand, for stand-ins of loads in tests and tools; the scene
+  // manager never touches it.
+  static std::shared_ptr<AsyncOperation> Manual();
+  // Sets a manual load's progress; 1 or more finishes it. Ignored on the scene manager's loads.
+  void SetManualProgress(float progress);
 
  private:
   friend class SceneManager;
@@ -50,6 +68,12 @@ class AsyncOperation {
   float progress_ = 0.0f;
   bool done_ = false;
   bool unload_ = false;
+  bool manual_ = false;
+  // While building: where the new objects live until activation, the work left, and the
+  // components that wake at activation.
+  std::unique_ptr<Scene> staging_;
+  std::unique_ptr<SceneBuild> build_;
+  std::vector<std::shared_ptr<ObjectLife>> wakes_;
 };
 
 }  // namespace wh

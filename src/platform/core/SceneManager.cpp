@@ -2,6 +2,7 @@
 #include "platform/core/SceneManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/core/Engine.h"
 
@@ -18,6 +19,21 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
 }
 
 SceneManager::~SceneManager() = default;
+
+AsyncOperation::AsyncOperation() = default;
+AsyncOperation::~AsyncOperation() = default;
+
+std::shared_ptr<AsyncOperation> AsyncOperation::Manual() {
+  auto op = std::make_shared<AsyncOperation>();
+  op->manual_ = true;
+  return op;
+}
+
+void AsyncOperation::SetManualProgress(float progress) {
+  if (!manual_) return;
+  progress_ = std::min(progress, 1.0f);
+  done_ = progress >= 1.0f;
+}
 
 void SceneManager::Register(std::string name, SceneBuilder builder) {
   if (GetSceneByName(name)) {
@@ -110,51 +126,84 @@ Scene* SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
   AsyncOperation op;
   op.scene_ = scene;
   op.mode_ = mode;
-  Apply(op);
+  StartBuild(op);
+  RunBuild(op, INT_MAX);
+  Activate(op);
   return scene;
 }
 
 void SceneManager::Tick() {
   while (!pending_.empty()) {
-    AsyncOperation& op = *pending_.front();
-    if (op.unload_) {
-      Apply(op);
+    std::shared_ptr<AsyncOperation> op = pending_.front();
+    if (op->unload_) {
+      Unload(*op->scene_);
+      op->done_ = true;
       pending_.pop_front();
       continue;
     }
-    op.progress_ = std::min(0.9f, op.progress_ + kProgressPerFrame);
-    if (op.progress_ < 0.9f || !op.allowSceneActivation) return;
-    auto keepAlive = pending_.front();
+    if (!op->build_) StartBuild(*op);
+    RunBuild(*op, SceneBuild::kItemsPerFrame);
+    if (!op->build_->Finished() || !op->allowSceneActivation) return;
     pending_.pop_front();
-    Apply(op);
-    // One scene is built per frame; the next waits for the next frame.
+    Activate(*op);
+    // One scene takes its place per frame; the next load goes on in the next frame.
     return;
   }
 }
 
-void SceneManager::Apply(AsyncOperation& op) {
+void SceneManager::StartBuild(AsyncOperation& op) {
+  Scene* scene = op.scene_;
+  op.staging_ = std::make_unique<Scene>();
+  op.staging_->name_ = scene->name_;
+  op.staging_->buildIndex_ = scene->buildIndex_;
+  op.build_ = std::make_unique<SceneBuild>(scene->name_, [scene] {
+    if (scene->builder_) scene->builder_(*scene);
+  });
+}
+
+void SceneManager::RunBuild(AsyncOperation& op, int items) {
+  SceneBuild& build = *op.build_;
+  for (int i = 0; i < items && !build.Finished(); ++i) {
+    engine_.RunBuildWork(*op.staging_, op.wakes_, [this, &build] {
+      SceneBuild* outer = currentBuild_;
+      currentBuild_ = &build;
+      build.RunNext();
+      currentBuild_ = outer;
+    });
+  }
+  if (build.Finished()) {
+    op.progress_ = 0.9f;
+    return;
+  }
+  // Items queued so far, or as many as the last build of this scene took if that was more;
+  // either way below 0.9 until the last item has run.
+  const int done = build.ItemsDone();
+  const int total = std::max(done + build.ItemsLeft(), op.scene_->lastBuildItems_);
+  op.progress_ =
+      std::max(op.progress_, 0.9f * static_cast<float>(done) / static_cast<float>(total));
+}
+
+void SceneManager::Activate(AsyncOperation& op) {
   Scene& scene = *op.scene_;
-  if (op.unload_) {
-    Unload(scene);
-  } else {
-    if (op.mode_ == LoadSceneMode::Single) {
-      for (Scene* loaded : LoadedScenes()) {
-        if (loaded != kept_.get()) Unload(*loaded);
-      }
-    } else if (scene.loaded_) {
-      Log::Warning("Scene '{}' is already loaded; loading it again replaces it", scene.name_);
-      Unload(scene);
+  if (op.mode_ == LoadSceneMode::Single) {
+    for (Scene* loaded : LoadedScenes()) {
+      if (loaded != kept_.get()) Unload(*loaded);
     }
-    scene.loaded_ = true;
-    if (op.mode_ == LoadSceneMode::Single || active_ == nullptr) active_ = &scene;
-    engine_.BuildScene(scene);
-    op.progress_ = 1.0f;
+  } else if (scene.loaded_) {
+    Log::Warning("Scene '{}' is already loaded; loading it again replaces it", scene.name_);
+    Unload(scene);
   }
+  engine_.AdoptStagedObjects(*op.staging_, scene);
+  scene.loaded_ = true;
+  scene.lastBuildItems_ = op.build_->ItemsDone();
+  if (op.mode_ == LoadSceneMode::Single || active_ == nullptr) active_ = &scene;
+  op.progress_ = 1.0f;
   op.done_ = true;
-  if (!op.unload_) {
-    auto listeners = loadedListeners_;
-    for (auto& [id, listener] : listeners) listener(&scene, op.mode_);
-  }
+  // What activation makes goes into the scene too, and wakes after what the build made.
+  engine_.RunBuildWork(scene, op.wakes_, [&op] { op.build_->RunActivation(); });
+  engine_.WakeBuiltObjects(op.wakes_);
+  auto listeners = loadedListeners_;
+  for (auto& [id, listener] : listeners) listener(&scene, op.mode_);
 }
 
 void SceneManager::Unload(Scene& scene) {

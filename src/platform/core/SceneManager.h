@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneBuild.h"
 
 namespace wh {
 
@@ -16,8 +17,6 @@ class Engine;
 
 class SceneManager {
  public:
-  // Each frame a load advances by this much, so a load takes a few frames as on a device.
-  static constexpr float kProgressPerFrame = 0.15f;
   static constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
 
   explicit SceneManager(Engine& engine);
@@ -53,10 +52,14 @@ class SceneManager {
   // Advances pending loads; called by the engine at the end of each frame.
   void Tick();
   bool HasPendingLoads() const { return !pending_.empty(); }
+  // The build whose work item is running now; null outside scene builds.
+  SceneBuild* CurrentBuild() const { return currentBuild_; }
 
  private:
   std::shared_ptr<AsyncOperation> Enqueue(Scene* scene, LoadSceneMode mode, bool unload);
-  void Apply(AsyncOperation& op);
+  void StartBuild(AsyncOperation& op);
+  void RunBuild(AsyncOperation& op, int items);
+  void Activate(AsyncOperation& op);
   void Unload(Scene& scene);
 
   Engine& engine_;
@@ -67,6 +70,7 @@ class SceneManager {
   std::deque<std::shared_ptr<AsyncOperation>> pending_;
   std::vector<std::pair<int, std::function<void(Scene*, LoadSceneMode)>>> loadedListeners_;
   int nextListenerId_ = 1;
+  SceneBuild* currentBuild_ = nullptr;
 };
 
 }  // namespace wh

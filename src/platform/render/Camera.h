@@ -41,6 +41,8 @@ class Camera : public Component {
   bool layerCullSpherical = false;
   // Draw into this texture instead of the screen.
   std::shared_ptr<RenderTexture> targetTexture;
+  // Whether it draws the sun's shadow map by day; small inset views do without its cost.
+  bool sunShadows = true;
 
   // The enabled camera tagged "MainCamera" (the first one), or null.
   static Camera* Main();

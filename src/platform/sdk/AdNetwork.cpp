@@ -77,11 +77,12 @@ double AdNetwork::Now() const {
 void AdNetwork::BeginFrame() {
   RunDue();
   AdvanceCard();
+  if (events_.empty()) return;
   // Events raised while these run wait for the next frame, so a handler that loads or shows
   // again never re-enters itself.
-  std::deque<std::function<void()>> due;
-  due.swap(events_);
-  for (auto& event : due) event();
+  delivering_.swap(events_);
+  for (auto& event : delivering_) event();
+  delivering_.clear();
 }
 
 void AdNetwork::LateFrame() {
@@ -102,6 +103,10 @@ void AdNetwork::Later(double delay, std::function<void()> run) {
 
 void AdNetwork::RunDue() {
   const double now = Now();
+  if (std::none_of(timers_.begin(), timers_.end(),
+                   [now](const Pending& p) { return p.dueAt <= now; })) {
+    return;
+  }
   std::vector<Pending> due;
   auto split = std::stable_partition(timers_.begin(), timers_.end(),
                                      [now](const Pending& p) { return p.dueAt > now; });

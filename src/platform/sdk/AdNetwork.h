@@ -5,7 +5,6 @@
 // a JSON-lines file).
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,11 +17,10 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Random.h"
 #include "platform/sdk/AdsSettings.h"
+#include "platform/sdk/BannerView.h"
 #include "platform/sdk/FullScreenAd.h"
 
 namespace wh::ads {
-
-class BannerView;
 
 // The command line's choices for the ads of a run.
 struct AdRunOptions {
@@ -67,10 +65,12 @@ class AdNetwork : public EngineSystem {
   // Real seconds left on a rewarded card's countdown (0 once paid or for other formats).
   double CountdownLeft() const;
   // The player presses the close button; refused (false) while it is not shown yet. `early`
-  // closes regardless, as the back key does, and a rewarded card then pays nothing.
+  // closes regardless, as the skip button does, and a rewarded card then pays nothing.
   bool CloseShowing(bool early = false);
   // Banner views on screen now, in creation order.
   std::vector<const BannerView*> VisibleBanners() const;
+  template <class Visit>
+  void ForEachVisibleBanner(Visit visit) const;
   // A banner's size in screen pixels for a screen of the given size (adaptive widths resolved).
   struct PixelSize {
     float width, height;
@@ -126,7 +126,8 @@ class AdNetwork : public EngineSystem {
   bool initFailed_ = false;
   std::vector<std::function<void(std::optional<InitializationStatus>)>> initWaiters_;
   std::vector<Pending> timers_;
-  std::deque<std::function<void()>> events_;
+  std::vector<std::function<void()>> events_;
+  std::vector<std::function<void()>> delivering_;
   std::optional<ShowingCard> showing_;
   std::vector<std::weak_ptr<BannerView>> banners_;
   std::vector<std::string> logLines_;
@@ -134,5 +135,13 @@ class AdNetwork : public EngineSystem {
   uint64_t nextTimer_ = 0;
   std::unique_ptr<class AdOverlay> overlay_;
 };
+
+// Kept beside the class so the overlay can walk the views each frame without a list of its own.
+template <class Visit>
+void AdNetwork::ForEachVisibleBanner(Visit visit) const {
+  for (const auto& entry : banners_) {
+    if (auto view = entry.lock(); view && view->IsVisible()) visit(*view);
+  }
+}
 
 }  // namespace wh::ads

@@ -102,6 +102,7 @@ void AdOverlay::SyncCard() {
     Remove(cardRoot_);
     card_.reset();
     cardFor_ = ad;
+    shownSeconds_ = -1;
     if (ad) {
       card_.emplace(OverlayCanvas()->transform->Find("Cards"),
                     LookOf(ad->ServedAs().creative, ad->ServedAs().test), screen_);
@@ -114,33 +115,33 @@ void AdOverlay::SyncCard() {
   if (!card_) return;
   const bool closable = network_.CloseButtonShown();
   card_->SetCloseShown(closable);
-  if (showing->rewarded) {
-    const double left = network_.CountdownLeft();
-    card_->SetSkipShown(!closable);
-    card_->SetStatus(closable ? "Reward earned"
-                              : fmt::format("Reward in {} s", static_cast<int>(std::ceil(left))));
+  card_->SetSkipShown(showing->rewarded && !closable);
+  const double left = showing->closableAt - network_.Now();
+  const int seconds = closable ? 0 : static_cast<int>(std::ceil(left));
+  if (seconds == shownSeconds_) return;
+  shownSeconds_ = seconds;
+  if (closable) {
+    card_->SetStatus(showing->rewarded ? "Reward earned" : "");
   } else {
-    card_->SetSkipShown(false);
-    const double left = showing->closableAt - network_.Now();
-    card_->SetStatus(closable ? ""
-                              : fmt::format("Close in {} s", static_cast<int>(std::ceil(left))));
+    card_->SetStatus(showing->rewarded ? fmt::format("Reward in {} s", seconds)
+                                       : fmt::format("Close in {} s", seconds));
   }
 }
 
 void AdOverlay::SyncBanners() {
-  std::vector<Strip> wanted;
-  for (const BannerView* view : network_.VisibleBanners()) {
-    const AdNetwork::PixelSize pixels = AdNetwork::BannerPixels(view->Size(), screen_.x, screen_.y);
+  wanted_.clear();
+  network_.ForEachVisibleBanner([this](const BannerView& view) {
+    const AdNetwork::PixelSize pixels = AdNetwork::BannerPixels(view.Size(), screen_.x, screen_.y);
     const Vector2 size{std::round(pixels.width), std::round(pixels.height)};
-    wanted.push_back(
-        {view, view->Creative(), view->IsTest(), Corner(view->Position(), size, screen_), size});
-  }
+    wanted_.push_back(
+        {&view, view.Creative(), view.IsTest(), Corner(view.Position(), size, screen_), size});
+  });
   bool alive = true;
   for (const auto& root : stripRoots_) alive = alive && root;
-  if (wanted == strips_ && alive) return;
+  if (wanted_ == strips_ && alive) return;
   for (auto& root : stripRoots_) Remove(root);
   stripRoots_.clear();
-  strips_ = std::move(wanted);
+  strips_ = wanted_;
   for (const Strip& strip : strips_) {
     stripRoots_.push_back(AdBannerStrip::Build(OverlayCanvas()->transform->Find("Banners"),
                                                LookOf(strip.creative, strip.test), strip.position,

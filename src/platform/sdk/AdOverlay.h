@@ -57,6 +57,8 @@ class AdOverlay {
   const FullScreenAd* cardFor_ = nullptr;
   Ref<GameObject> cardRoot_;
   std::vector<Strip> strips_;
+  std::vector<Strip> wanted_;  // scratch, kept so a frame like the last allocates nothing
+  int shownSeconds_ = -1;      // the countdown's last text, in whole seconds
   std::vector<Ref<GameObject>> stripRoots_;
 };
 

@@ -17,7 +17,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   BannerView(const BannerView&) = delete;
   BannerView& operator=(const BannerView&) = delete;
 
-  // Requests an ad for the view; loaded or failed to load follows.
+  // Requests an ad for the view; loaded or failed to load follows. A failed load takes the
+  // view off the screen; loading again does not undo Hide().
   void LoadAd(const AdRequest& request);
   void Show();
   void Hide();

@@ -3,6 +3,9 @@
 // in the bus, and switches it off when the level ends.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "camera/LayValDriving.h"
 #include "camera/SingLay.h"
 #include "camera/Torv_Camera.h"
@@ -11,6 +14,7 @@
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
 #include "support/TempDir.h"
 
@@ -58,7 +62,7 @@ TEST_F(CameraRigTest, TheSpawnedBusWakesTheRigWithTheDrivingCullDistances) {
   EXPECT_FLOAT_EQ(camera->farClipPlane, 1000.0f);
 }
 
-TEST_F(CameraRigTest, TheInteriorViewsSitAtTheDriversSeatAndInTheAisleWithTheBodyHidden) {
+TEST_F(CameraRigTest, TheInteriorViewsSitAtTheDriversSeatAndInTheAisleWithTheInnerWallsShown) {
   GameObject* bus = GamePlayManager::Instance()->GetActivePlayer();
   ASSERT_NE(bus, nullptr);
   const std::pair<Torv_Camera::Mode, const char*> views[] = {
@@ -70,11 +74,16 @@ TEST_F(CameraRigTest, TheInteriorViewsSitAtTheDriversSeatAndInTheAisleWithTheBod
     Transform* seat = bus->transform->Find(node);
     ASSERT_NE(seat, nullptr) << node;
     EXPECT_LT((rig->transform->Position() - seat->Position()).Magnitude(), 0.01f) << node;
-    EXPECT_FALSE(bus->transform->Find("Model")->gameObject->ActiveSelf()) << node;
+    EXPECT_TRUE(bus->transform->Find("Interior/Shell")->gameObject->ActiveSelf()) << node;
+    EXPECT_FALSE(bus->transform->Find("Model/Lamps")->gameObject->ActiveSelf()) << node;
   }
   rig->SetCameraToMode(Torv_Camera::Mode::SmoothFollow);
   engine.RunFor(0.2);
-  EXPECT_TRUE(bus->transform->Find("Model")->gameObject->ActiveSelf());
+  EXPECT_FALSE(bus->transform->Find("Interior/Shell")->gameObject->ActiveSelf());
+  EXPECT_TRUE(bus->transform->Find("Model/Lamps")->gameObject->ActiveSelf());
+  // The rig aims at the bus's own camera nodes.
+  EXPECT_EQ(rig->target.Get(), bus->transform->Find("CamTarget"));
+  EXPECT_EQ(rig->targetY.Get(), bus->transform->Find("CamTargetY"));
 }
 
 TEST_F(CameraRigTest, FailingTheLevelSwitchesTheCameraOffWithTheFailPanel) {
@@ -83,6 +92,27 @@ TEST_F(CameraRigTest, FailingTheLevelSwitchesTheCameraOffWithTheFailPanel) {
   EXPECT_TRUE(rig->gameObject->ActiveSelf());
   engine.RunFor(1.5);
   EXPECT_FALSE(rig->gameObject->ActiveSelf());
+}
+
+TEST_F(CameraRigTest, RetryDarkensTheCameraAndLoadsTheHostModeAndEnvironmentScenesAgain) {
+  std::vector<std::string> loaded;
+  engine.Scenes().AddSceneLoadedListener(
+      [&](Scene* scene, LoadSceneMode) { loaded.push_back(scene->Name()); });
+  Ref<GamePlayManager> before = GamePlayManager::Instance();
+  Ref<Torv_Camera> oldRig = rig;
+  before->UIClick("Retry");
+  engine.RunFrame();
+  ASSERT_TRUE(oldRig) << "the old level stays until the new host scene takes its place";
+  EXPECT_FALSE(oldRig->gameObject->ActiveSelf());
+  engine.RunFor(3.0);
+  EXPECT_FALSE(before);
+  const auto mode = MainMenuManager::SelectedMode;
+  EXPECT_EQ(loaded,
+            (std::vector<std::string>{
+                "GamePlayScenesManager", GameScenes::ModeManagerScene(mode),
+                GameScenes::EnvironmentScene(mode, MainMenuManager::SelectedDayNightCycle)}));
+  ASSERT_NE(GamePlayManager::Instance(), nullptr);
+  EXPECT_NE(GamePlayManager::Instance()->GetActivePlayer(), nullptr) << "the level is ready again";
 }
 
 TEST(DrivingCamLayers, BadEntriesAreNamedAndSkippedAndAMissingFileLeavesTheDefaults) {

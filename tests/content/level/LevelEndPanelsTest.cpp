@@ -74,7 +74,9 @@ TEST_F(LevelEndPanelsTest, TheRowsRevealOneAfterAnotherWithTheirSoundsWhileTheCl
   }
   for (size_t i = 0; i < std::size(parts); ++i) {
     EXPECT_GT(shownAt[i], 0) << parts[i] << " never showed";
-    if (i > 0) EXPECT_GT(shownAt[i], shownAt[i - 1]) << parts[i] << " after " << parts[i - 1];
+    if (i > 0) {
+      EXPECT_GT(shownAt[i], shownAt[i - 1]) << parts[i] << " after " << parts[i - 1];
+    }
   }
   EXPECT_EQ(sounds.played,
             (std::vector<std::string>{"panel_top_bar", "star_collect", "star_collect", "panel_bar",

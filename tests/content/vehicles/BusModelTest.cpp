@@ -1,7 +1,7 @@
 // The drawn buses: every bus of the content carries the nodes the passengers, the door cycle
 // and the cameras look up; its interior views sit above the floor inside the body; the door
-// goes through its states; the cab swaps the outer body for the inner walls and the brake lamps
-// glow while braking; each side's indicators blink on command; the passengers' volumes sit at
+// goes through its states; each camera view shows its own parts and the brake lamps glow while
+// braking; each side's indicators blink on command; the passengers' volumes sit at
 // the door along their walk; and the static
 // parts stay merged into a handful of draws.
 #include <fmt/format.h>
@@ -30,6 +30,7 @@
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VParticleEffects.h"
+#include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
@@ -182,18 +183,45 @@ TEST_P(BusModelTest, TheDoorOpensAndClosesThroughItsStates) {
   EXPECT_NEAR((rear->LocalPosition() - closedRear).Magnitude(), 0.0f, 1e-4f);
 }
 
-TEST_P(BusModelTest, TheCabShowsTheInnerWallsInsteadOfTheBody) {
+// Built as seen from outside; each view shows its own parts of this bus.
+TEST_P(BusModelTest, EachCameraViewShowsItsPartsOfTheBus) {
   engine_.RunFrames(1);
-  auto* cab = bus_->GetComponent<BusCabView>();
-  ASSERT_NE(cab, nullptr);
-  EXPECT_TRUE(Node("Model")->gameObject->ActiveSelf());
-  EXPECT_FALSE(Node("Interior/Shell")->gameObject->ActiveSelf());
-  cab->ShowInterior(true);
-  EXPECT_FALSE(Node("Model")->gameObject->ActiveSelf());
-  EXPECT_TRUE(Node("Interior/Shell")->gameObject->ActiveSelf());
-  cab->ShowInterior(false);
-  EXPECT_TRUE(Node("Model")->gameObject->ActiveSelf());
-  EXPECT_FALSE(Node("Interior/Shell")->gameObject->ActiveSelf());
+  auto* props = bus_->GetComponent<VehicleProperties>();
+  ASSERT_NE(props, nullptr);
+  auto shown = [&](const char* path) {
+    Transform* t = Node(path);
+    return t && t->gameObject->ActiveInHierarchy();
+  };
+  Material* glass = Node("Model/Glass")->GetComponent<MeshRenderer>()->GetMaterial(0);
+  EXPECT_EQ(props->glassMaterial, glass);
+  const float alpha = glass->color.a;
+  EXPECT_GT(alpha, 0.0f);
+  const struct {
+    int view;  // -1: as built
+    bool driver;
+  } views[] = {{-1, true}, {1, false}, {2, true}, {0, true}};
+  for (const auto& v : views) {
+    if (v.view >= 0) props->ApplyCamChangeSettings(v.view);
+    const bool inside = v.view > 0;
+    SCOPED_TRACE(::testing::Message() << "view " << v.view);
+    EXPECT_EQ(shown("Model/Paint"), !inside);
+    EXPECT_TRUE(shown("Model/Trim")) << "the window frames stay";
+    EXPECT_EQ(glass->color.a, inside ? 0.0f : alpha);
+    EXPECT_EQ(shown("Interior/Shell"), inside);
+    EXPECT_EQ(shown("Model/SideMirrors/LeftMirror/Glass"), inside);
+    EXPECT_EQ(shown("Interior/Cab/SteeringWheel"), inside);
+    EXPECT_EQ(shown("Interior/Cab/Speedometer/Needle"), inside);
+    EXPECT_EQ(shown("Interior/SteeringWheelExt"), !inside);
+    EXPECT_EQ(shown("Model/Lamps"), !inside);
+    EXPECT_EQ(shown("Interior/Driver"), v.driver);
+    EXPECT_EQ(bus_->GetComponent<VParticleEffects>()->steeringWheel,
+              Node(inside ? "Interior/Cab/SteeringWheel" : "Interior/SteeringWheelExt"));
+  }
+  EXPECT_EQ(props->GetCamTaregt(), Node("CamTarget"));
+  EXPECT_EQ(props->GetCamTargetY(), Node("CamTargetY"));
+  EXPECT_FALSE(shown("HeadLightEffect")) << "a day level";
+  EXPECT_EQ(props->_dayFourWheelsRainPS.size(), 4u);
+  EXPECT_EQ(props->_nightFourWheelsRainPS.size(), 4u);
 }
 
 TEST_P(BusModelTest, TheBrakeLampsGlowOnlyWhileBraking) {
@@ -331,7 +359,9 @@ TEST_P(BusModelTest, PassengerVolumesSitAtTheDoorsAlongThePath) {
 TEST_P(BusModelTest, TheDriverSitsWithBothHandsOnTheWheel) {
   Transform* driver = Node("Interior/Driver");
   ASSERT_NE(driver, nullptr);
-  Transform* wheel = Node("Interior/Cab/SteeringWheel");
+  // From outside the hands hold the outside wheel, which the effects turn.
+  Transform* wheel = Node("Interior/SteeringWheelExt");
+  ASSERT_EQ(bus_->GetComponent<VParticleEffects>()->steeringWheel, wheel);
   engine_.RunFrames(3);
   const Vector3 hips = bus_->transform->InverseTransformPoint(driver->Find("Hips")->Position());
   const Vector3 view = Node("Interior/DriverView")->LocalPosition();
@@ -367,9 +397,6 @@ TEST_P(BusModelTest, TheDriverSitsWithBothHandsOnTheWheel) {
     EXPECT_GT(Quaternion::Angle(rest, wheel->LocalRotation()), 5.0f) << "the wheel turned";
     EXPECT_LT(offRim(), 0.04f) << steer;
   }
-  auto* cab = bus_->GetComponent<BusCabView>();
-  cab->ShowDriver(false);
-  EXPECT_FALSE(driver->gameObject->ActiveSelf());
 }
 
 TEST_P(BusModelTest, DrawsInAHandfulOfCallsWithoutTouchingItsColliders) {
@@ -378,10 +405,15 @@ TEST_P(BusModelTest, DrawsInAHandfulOfCallsWithoutTouchingItsColliders) {
   // Two per wheel, and the merged parts of the body, door, lamps and cabin.
   EXPECT_LE(renderers.size(), 2 * 2 * settings_.axles.size() + 30);
   // The drawn model adds no collider: the body is still its upper box and the skirts, and
-  // the only other boxes are the passengers' trigger volumes.
+  // the only other boxes are the passengers' trigger volumes and the switched-off box round
+  // the body that the warning cameras measure the bus by.
   std::vector<BoxCollider*> boxes;
   bus_->GetComponentsInChildren<BoxCollider>(boxes, true);
   for (BoxCollider* box : boxes) {
+    if (box->gameObject->name == "HumanCollider") {
+      EXPECT_FALSE(box->IsEnabled());
+      continue;
+    }
     EXPECT_TRUE(box->transform->IsChildOf(Node(box->isTrigger() ? "PassengersStuff" : "Body")))
         << box->gameObject->name;
   }
@@ -389,33 +421,6 @@ TEST_P(BusModelTest, DrawsInAHandfulOfCallsWithoutTouchingItsColliders) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBus, BusModelTest, ::testing::ValuesIn(ContentBuses()),
                          [](const auto& info) { return info.param; });
-
-TEST(BusCabViewTest, NeedleTurnsSixDegreesPerMetrePerSecondUpToFullScale) {
-  const std::pair<float, float> cases[] = {
-      {0.0f, 0.0f}, {10.0f, -60.0f}, {-10.0f, -60.0f}, {46.0f, -276.0f}, {80.0f, -280.0f}};
-  for (const auto& [speed, angle] : cases) {
-    EXPECT_FLOAT_EQ(BusCabView::NeedleAngle(speed), angle) << speed << " m/s";
-  }
-}
-
-TEST(MeshMergerTest, KeepsEveryPartsTrianglesPlacedWhereTheyWereAdded) {
-  auto box = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
-  MeshMerger merger;
-  merger.Add(box, {10.0f, 0.0f, 0.0f}).Add(box, {0.0f, 0.0f, -5.0f}, {0.0f, 45.0f, 0.0f});
-  auto merged = merger.Build("Two Boxes");
-  EXPECT_EQ(merged->Triangles().size(), 2 * box->Triangles().size());
-  EXPECT_EQ(merged->VertexCount(), 2 * box->VertexCount());
-  const Bounds& b = merged->GetBounds();
-  EXPECT_NEAR(b.Max().x, 10.5f, 1e-4f);
-  EXPECT_NEAR(b.Min().z, -5.0f - 0.7071f, 1e-3f);
-  // The second box's triangles use its own vertices, not the first box's.
-  const auto& tris = merged->Triangles();
-  for (size_t i = 0; i < tris.size(); ++i) {
-    const bool second = i >= box->Triangles().size();
-    EXPECT_EQ(tris[i] >= box->VertexCount(), second) << "index " << i;
-    EXPECT_LT(tris[i], merged->VertexCount());
-  }
-}
 
 }  // namespace
 }  // namespace wh

@@ -107,6 +107,16 @@ TEST(AdNetwork, NothingIsServedWithFillZeroOrAdsOff) {
     EXPECT_TRUE(failed) << c.name;
     EXPECT_FALSE(banner->IsVisible());
   }
+  // The network's test units fill whatever the fill rate, as long as ads are on.
+  AdsTestRig rig(empty);
+  rig.StartSdk();
+  rig.events.clear();
+  std::shared_ptr<FullScreenAd> ad;
+  Load(rig, AdFormat::Rewarded, rig.network.Settings().TestUnit(AdFormat::Rewarded), &ad);
+  rig.Seconds(1.0);
+  EXPECT_EQ(rig.Names(), Strings{"loaded"});
+  ASSERT_TRUE(ad);
+  EXPECT_TRUE(ad->ServedAs().test);
 }
 
 TEST(AdNetwork, LatencyIsRealTimeAndEventsComeOnTheMainThreadFromTheFrame) {

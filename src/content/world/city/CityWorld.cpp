@@ -14,6 +14,7 @@
 #include "content/world/city/CityTerrain.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/packages/roads/RoadNetwork.h"
 #include "platform/render/StaticBatch.h"
 
@@ -48,6 +49,70 @@ void AddLevelCones(WorldLayout& layout, Transform* props) {
   }
 }
 
+// The town's parts that the build's steps share.
+struct CityParts {
+  CityParts(CityMap m, const WorldOptions& o)
+      : map(std::move(m)),
+        options(o),
+        terrain(map.hills),
+        blocks(map, terrain),
+        furniture(map, terrain, o.seed, o.night) {}
+  CityMap map;
+  WorldOptions options;
+  CityTerrain terrain;
+  CityBlocks blocks;
+  CityFurniture furniture;
+  std::vector<CityBuilding> buildings;
+  std::vector<WorldStop> stops;
+  Transform* root = nullptr;
+  Transform* statics = nullptr;
+  Transform* dry = nullptr;
+  Transform* wet = nullptr;
+  Transform* props = nullptr;
+  Transform* trees = nullptr;
+};
+
+// One step per part, so that a scene load spreads the town over frames; each step is a few
+// milliseconds to a few tens of them. Batching comes last, over everything built before.
+void BuildCityParts(const std::shared_ptr<CityParts>& city) {
+  SceneBuild::Then([city] {
+    city->terrain.BuildGround(city->statics, city->map.minX, city->map.maxX, city->map.minZ,
+                              city->map.maxZ);
+  });
+  SceneBuild::Then(
+      [city] { city->blocks.Build(city->buildings, city->statics, city->options.night); });
+  SceneBuild::Then([city] {
+    city->furniture.BuildStreetLights(city->statics, city->root->Find("Street Lights"));
+    city->furniture.BuildStops(city->statics, city->stops);
+    city->furniture.BuildProps(city->props, city->stops);
+  });
+  SceneBuild::Then([city] {
+    city->trees = GameObject::Create("Trees", city->root)->transform;
+    CityLots(city->map, city->terrain, city->options.seed)
+        .Build(city->statics, city->props, city->trees);
+  });
+  SceneBuild::Then([city] {
+    city->furniture.BuildStreetTrees(city->trees, city->buildings, city->stops);
+    BuildGroundEdge(city->root, city->map.minX, city->map.maxX, city->map.minZ, city->map.maxZ);
+    CityGroundGrip::AddTable(city->dry, false);
+    CityGroundGrip::AddTable(city->wet, true);
+  });
+  SceneBuild::Then([city] {
+    StaticBatch::Result posts;
+    if (Transform* group = city->statics->Find("Street Lights"))
+      posts = StaticBatch::Combine(*group->gameObject, kLightsCell, kLightsBoxesBeyond);
+    StaticBatch::Result batched = StaticBatch::Combine(*city->statics->gameObject, kBatchCell);
+    Log::Info("map '{}': {} buildings; {} objects batched into {} chunks", city->map.name,
+              city->buildings.size(), posts.objectsMerged + batched.objectsMerged,
+              posts.chunks + batched.chunks);
+  });
+  SceneBuild::Then([city] {
+    StaticBatch::Result roads = StaticBatch::Combine(*city->dry->gameObject, kBatchCell);
+    StaticBatch::Combine(*city->wet->gameObject, kBatchCell);
+    Log::Info("map '{}': roads batched into {} chunks", city->map.name, roads.chunks);
+  });
+}
+
 }  // namespace
 
 WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options) {
@@ -60,70 +125,54 @@ WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options, CityM
   // The lanes are lifted onto the hills below: work on a copy, so a map read once can build
   // many worlds alike.
   map.roads = std::make_shared<RoadNetwork>(*map.roads);
-  CityTerrain terrain(map.hills);
-  terrain.LiftNetwork(*map.roads);
-  CityBlocks blocks(map, terrain);
-  std::vector<CityBuilding> buildings = blocks.Plan(options.seed);
-  CityPlanner planner(map, terrain, buildings, problems);
+  // What the build's later steps share; they run in later frames of a scene load.
+  auto city = std::make_shared<CityParts>(std::move(map), options);
+  city->terrain.LiftNetwork(*city->map.roads);
+  city->buildings = city->blocks.Plan(options.seed);
+  CityPlanner planner(city->map, city->terrain, city->buildings, problems);
 
   WorldLayout layout;
-  layout.mapName = map.name;
-  layout.roads = map.roads;
+  layout.mapName = city->map.name;
+  layout.roads = city->map.roads;
   layout.stops = planner.Stops();
   layout.freeDriveStarts = planner.Starts();
   layout.levels = planner.Levels(layout.stops);
   layout.pickupSpots = planner.Pickups(options.seed, kPickupCount, layout.stops);
-  layout.trafficDensity = map.trafficDensity;
-  layout.minX = map.minX, layout.maxX = map.maxX, layout.minZ = map.minZ, layout.maxZ = map.maxZ;
+  layout.trafficDensity = city->map.trafficDensity;
+  layout.minX = city->map.minX, layout.maxX = city->map.maxX;
+  layout.minZ = city->map.minZ, layout.maxZ = city->map.maxZ;
   if (layout.freeDriveStarts.empty()) {
-    problems.push_back(fmt::format("map '{}': no free-drive start pose on any road", map.name));
+    problems.push_back(
+        fmt::format("map '{}': no free-drive start pose on any road", city->map.name));
+  }
+  for (const std::string& p : problems) Log::Warning(p);
+  if (report) {
+    report->buildings = city->buildings;
+    report->problems = std::move(problems);
   }
 
   GameObject* root = GameObject::Create("City", parent);
   layout.root = root;
-  GameObject* statics = GameObject::Create("Static", root->transform);
+  city->root = root->transform;
+  city->statics = GameObject::Create("Static", root->transform)->transform;
   GameObject* dry = GameObject::Create("_dryRoads", root->transform);
   GameObject* wet = GameObject::Create("_rainyRoads", root->transform);
-  GameObject* props = GameObject::Create("Props", root->transform);
-  GameObject* lights = GameObject::Create("Street Lights", root->transform);
-
-  terrain.BuildGround(statics->transform, map.minX, map.maxX, map.minZ, map.maxZ);
-  CityStreets(map, terrain)
-      .Build(statics->transform, dry->transform, wet->transform, layout.walkways);
-  blocks.Build(buildings, statics->transform, options.night);
-  CityFurniture furniture(map, terrain, options.seed, options.night);
-  furniture.BuildStreetLights(statics->transform, lights->transform);
-  furniture.BuildStops(statics->transform, layout.stops);
-  furniture.BuildProps(props->transform, layout.stops);
-  GameObject* trees = GameObject::Create("Trees", root->transform);
-  CityLots(map, terrain, options.seed)
-      .Build(statics->transform, props->transform, trees->transform);
-  furniture.BuildStreetTrees(trees->transform, buildings, layout.stops);
-  AddLevelCones(layout, props->transform);
-  BuildGroundEdge(root->transform, map.minX, map.maxX, map.minZ, map.maxZ);
-
-  CityGroundGrip::AddTable(dry->transform, false);
-  CityGroundGrip::AddTable(wet->transform, true);
-  StaticBatch::Result posts;
-  if (Transform* group = statics->transform->Find("Street Lights"))
-    posts = StaticBatch::Combine(*group->gameObject, kLightsCell, kLightsBoxesBeyond);
-  StaticBatch::Result batched = StaticBatch::Combine(*statics, kBatchCell);
-  StaticBatch::Result roads = StaticBatch::Combine(*dry, kBatchCell);
-  StaticBatch::Combine(*wet, kBatchCell);
-  Log::Info("map '{}': {} buildings; {} objects batched into {} chunks, roads into {}", map.name,
-            buildings.size(), posts.objectsMerged + batched.objectsMerged + roads.objectsMerged,
-            posts.chunks + batched.chunks, roads.chunks);
+  city->dry = dry->transform;
+  city->wet = wet->transform;
+  city->props = GameObject::Create("Props", root->transform)->transform;
+  GameObject::Create("Street Lights", root->transform);
+  city->stops = layout.stops;
   // Both sets stay in the world; the weather picks one and the environment may switch later.
   dry->SetActive(!options.rainy);
   wet->SetActive(options.rainy);
   layout.dryRoads = dry;
   layout.rainyRoads = wet;
 
-  for (const std::string& p : problems) Log::Warning(p);
-  if (report) {
-    report->buildings = std::move(buildings);
-    report->problems = std::move(problems);
-  }
+  // The walkways and the level templates' hidden cones are part of the layout, so they are
+  // made now; the rest of the town follows a part at a time.
+  CityStreets(city->map, city->terrain).Build(city->statics, city->dry, city->wet, layout.walkways);
+  AddLevelCones(layout, city->props);
+  BuildCityParts(city);
   return layout;
 }
 

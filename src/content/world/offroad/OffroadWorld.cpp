@@ -19,7 +19,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/ResourceLoader.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Vector2.h"
 #include "platform/packages/roads/RoadMapLoader.h"
 #include "platform/physics/TerrainCollider.h"
 
@@ -84,33 +86,47 @@ WorldLayout BuildOffroadWorldFrom(const nlohmann::json& data, const std::string&
   layout.mapName = mapName;
   layout.root = GameObject::Create("Offroad", parent);
   Transform* root = layout.root->transform;
-  const OffroadGround ground = OffroadGround::Build(map, *network);
-  OffroadTracks::LiftLanes(*network, ground);
+  auto shared = std::make_shared<const OffroadMap>(std::move(map));
+  auto ground = std::make_shared<const OffroadGround>(OffroadGround::Build(*shared, *network));
+  OffroadTracks::LiftLanes(*network, *ground);
   layout.roads = network;
 
-  const float inner = map.size * 0.5f - map.terrain.ridgeWidth * 0.55f;
+  const float inner = shared->size * 0.5f - shared->terrain.ridgeWidth * 0.55f;
   layout.minX = layout.minZ = -inner;
   layout.maxX = layout.maxZ = inner;
 
-  BuildTerrain(root, map, ground);
-  const OffroadTrackSets sets = OffroadTracks::Build(root, *network, map, ground, options.rainy);
+  // The track sets, the villages (which starts and stops keep out of) and the layout are what
+  // the environment starts from, so they are made now; the rest follows a part at a time in
+  // a scene load.
+  const OffroadTrackSets sets =
+      OffroadTracks::Build(root, *network, *shared, *ground, options.rainy);
   layout.dryRoads = sets.dry;
   layout.rainyRoads = sets.rainy;
-  const int bridges = OffroadRiver::Build(root, map, *network, ground);
-  const std::vector<BuildingFootprint> buildings = OffroadVillages::Build(
-      GameObject::Create("Villages", root)->transform, map, ground, options.night);
-  const ScatterCount nature = OffroadScatter::Build(root, map, ground, buildings, layout.minX,
-                                                    layout.maxX, layout.minZ, layout.maxZ);
-  OffroadFences::Build(root, map, ground);
-  OffroadFences::BuildEdge(root, ground, layout.minX, layout.maxX, layout.minZ, layout.maxZ);
-  OffroadLayout(map, *network, ground, buildings, problems).Fill(root, layout);
-  BuildStopProps(root, layout.stops, ground);
-  layout.trafficDensity = map.trafficDensity;
+  auto buildings = std::make_shared<const std::vector<BuildingFootprint>>(OffroadVillages::Build(
+      GameObject::Create("Villages", root)->transform, *shared, *ground, options.night));
+  OffroadLayout(*shared, *network, *ground, *buildings, problems).Fill(root, layout);
+  layout.trafficDensity = shared->trafficDensity;
   for (const std::string& p : problems) Log::Warning("{}", p);
-  Log::Info(
-      "map '{}': {} tracks, {} bridges, {} buildings, {} trees, {} bushes, {} rocks, {} stops",
-      mapName, network->RoadLaneCount() / 2, bridges, buildings.size(), nature.trees, nature.bushes,
-      nature.rocks, layout.stops.size());
+
+  SceneBuild::Then([root, shared, ground] { BuildTerrain(root, *shared, *ground); });
+  SceneBuild::Then([root, shared, ground, network, mapName, count = buildings->size(),
+                    stops = layout.stops.size()] {
+    const int bridges = OffroadRiver::Build(root, *shared, *network, *ground);
+    Log::Info("map '{}': {} tracks, {} bridges, {} buildings, {} stops", mapName,
+              network->RoadLaneCount() / 2, bridges, count, stops);
+  });
+  SceneBuild::Then([root, shared, ground, buildings, min = Vector2(layout.minX, layout.minZ),
+                    max = Vector2(layout.maxX, layout.maxZ), mapName] {
+    const ScatterCount nature =
+        OffroadScatter::Build(root, *shared, *ground, *buildings, min.x, max.x, min.y, max.y);
+    Log::Info("map '{}': {} trees, {} bushes, {} rocks", mapName, nature.trees, nature.bushes,
+              nature.rocks);
+  });
+  SceneBuild::Then([root, shared, ground, stops = layout.stops, inner] {
+    OffroadFences::Build(root, *shared, *ground);
+    OffroadFences::BuildEdge(root, *ground, -inner, inner, -inner, inner);
+    BuildStopProps(root, stops, *ground);
+  });
   return layout;
 }
 

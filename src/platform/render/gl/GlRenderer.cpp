@@ -249,9 +249,10 @@ View GlRenderer::Impl::BeginView(Camera& camera, const RenderWorld& world) {
   return view;
 }
 
-// By day, for the cameras that draw to the screen (maps and mirrors in textures go without).
+// By day, for the cameras that draw to the screen (maps and mirrors in textures go without,
+// and so do cameras that ask to).
 bool GlRenderer::Impl::CastsShadows(const Camera& camera, const RenderWorld& world) const {
-  if (!shadows || shading.AllFeatures() || camera.targetTexture) return false;
+  if (!shadows || shading.AllFeatures() || camera.targetTexture || !camera.sunShadows) return false;
   if (!world.Settings().sunShadows) return false;
   const Light* sun = world.Sun();
   return sun && sun->IsActiveAndEnabled() && sun->intensity > 0.0f;
