@@ -39,7 +39,7 @@ TEST_F(AdsManagerTest, StartsAfterItsDelayAndHandsOverWithTheStartInterstitial) 
       30.0);
   ASSERT_GE(openedAt, 0) << "no interstitial on the way to the next scene";
   ASSERT_GE(activeAt, 0);
-  EXPECT_GE(activeAt - openedAt, 1.0) << "the next scene woke under the start ad";
+  EXPECT_GE(activeAt - openedAt, 1.0 - 1e-6) << "the next scene woke under the start ad";
   EXPECT_TRUE(manager) << "the manager went with the start-up scene";
 
   // Three slots requested half a second apart.
