@@ -45,6 +45,11 @@ std::string AdsManager::TestUnit(ads::AdFormat format) const {
   return ads::AdNetwork::Get().Settings().TestUnit(format);
 }
 
+bool AdsManager::IsAdOnScreen() {
+  const ads::AdNetwork* network = ads::AdNetwork::Find();
+  return network && network->Showing();
+}
+
 void AdsManager::Awake() {
   alive_ = std::make_shared<AdsManager*>(this);
   Invoke([this] { StartUp(); }, kRegistrationDelay);

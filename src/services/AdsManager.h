@@ -110,6 +110,8 @@ class AdsManager : public Behaviour, public IAdsManager {
 
   // State the tests and the console read.
   bool IsFullScreenAdShowing() const { return _isFullScreenAdShowing; }
+  // A full-screen ad's card is on screen now.
+  static bool IsAdOnScreen();
   float LoadingScreenRandNum() const { return _loadingScreenRandNum; }
   bool HasHandedOver() const { return handedOver_; }
   int InterstitialSlotCount() const { return static_cast<int>(_interstitialAdArray.size()); }

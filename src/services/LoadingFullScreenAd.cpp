@@ -34,6 +34,8 @@ Routine LoadingFullScreenAd::PanelRoutine(FullScreenAdType type) {
     if (!_runOnce && AdsManager::Instance()) {
       _runOnce = true;
       if (type == FullScreenAdType::AppOpen) AdsManager::Instance()->ShowAppOpenAd();
+      // On a phone the game itself stops under the ad; here it runs on, so the count waits.
+      co_await WaitWhile([] { return AdsManager::Instance() && AdsManager::IsAdOnScreen(); });
     }
     if (percentage >= 100) break;
     ++percentage;

@@ -54,6 +54,23 @@ TEST_F(LoadingFullScreenAdTest, ThePanelCountsToAHundredInAboutASecondAndAsksFor
   EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
+TEST_F(LoadingFullScreenAdTest, TheCountWaitsWithTheGameFrozenWhileTheAdIsOnScreen) {
+  StartAndHandOver();
+  engine.RunFor(AdsManager::kFullScreenHoldSeconds + 0.2);
+  LoadingFullScreenAd* panel = manager->_loadingFullSreenAd;
+  panel->gameObject->SetActive(true);
+  panel->ShowFullScreenAdWithLoadingBackground(LoadingFullScreenAd::FullScreenAdType::AppOpen);
+  RunUntil([this] { return Showing(Format::AppOpen); }, 2.0);
+  ASSERT_TRUE(Showing(Format::AppOpen));
+  engine.RunFor(3.0);
+  EXPECT_TRUE(panel->gameObject->ActiveSelf()) << "the panel closed under the ad";
+  EXPECT_EQ(Time::TimeScale(), 0.0f);
+  network->CloseShowing(true);
+  engine.RunFor(0.4);
+  EXPECT_FALSE(panel->gameObject->ActiveSelf());
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
 TEST_F(LoadingFullScreenAdTest, RaisedOverAPausedGameThePanelLeavesItPaused) {
   StartAndHandOver();
   LoadingFullScreenAd* panel = manager->_loadingFullSreenAd;
