@@ -218,6 +218,15 @@ void AdsManager::OnApplicationPause(bool paused) {
   }
 }
 
+void AdsManager::Update() {
+  const bool onScreen = IsAdOnScreen();
+  if (!onScreen && !holdingClock_) return;
+  const float scale = Time::TimeScale();
+  if (!holdingClock_ || scale != 0.0f) scaleAfterCard_ = scale;
+  holdingClock_ = onScreen;
+  Time::SetTimeScale(onScreen ? 0.0f : scaleAfterCard_);
+}
+
 void AdsManager::GamePlayIsReadyAfterFullScreenAdDispaly() {
   RestartRoutine(_gamePlayIsReadyAfterShowingFullScreenAdCo, FullScreenHold());
 }

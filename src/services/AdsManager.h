@@ -122,6 +122,7 @@ class AdsManager : public Behaviour, public IAdsManager {
   void Awake() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  void Update() override;
 
  private:
   void StartUp();
@@ -177,6 +178,10 @@ class AdsManager : public Behaviour, public IAdsManager {
   bool registered_ = false;
   RoutineHandle _checkInternetCo, _gamePlayIsReadyAfterShowingFullScreenAdCo, _loadIntersCo;
   RoutineHandle loadingBarCo_, handOverCo_;
+  // While a card is up the game is held still, as a phone stops the game under an ad; the
+  // scale others set meanwhile is what the clock gets back when the card goes.
+  bool holdingClock_ = false;
+  float scaleAfterCard_ = 1.0f;
   // Read by the SDK's callbacks: they may arrive after this manager is gone.
   std::shared_ptr<AdsManager*> alive_;
 };

@@ -380,6 +380,38 @@ TEST_F(AdsManagerTest, ARewardedAdClosedBeforeItsRewardReportsTheUserClosedIt) {
                           AdsManager::RewardUnsuccessfulReason::UserClosedAd});
 }
 
+TEST_F(AdsManagerTest, TheGameIsHeldStillWhileACardIsUpAndGetsTheClockOthersSetMeanwhile) {
+  StartAndHandOver();
+  struct Row {
+    const char* what;
+    float before;
+    std::optional<float> setDuringCard;
+    float after;
+  };
+  const Row rows[] = {
+      {"running before the card", 1.0f, std::nullopt, 1.0f},
+      {"paused before the card", 0.0f, std::nullopt, 0.0f},
+      {"a break's freeze ends while the card is up", 0.0f, 1.0f, 1.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Time::SetTimeScale(row.before);
+    engine.RunFor(AdsManager::kFullScreenHoldSeconds + 0.2);
+    const double gameTime = Time::SinceStart();
+    manager->ShowInterstitial();
+    engine.RunFor(0.5);
+    ASSERT_TRUE(Showing(Format::Interstitial));
+    EXPECT_NEAR(Time::SinceStart(), gameTime, 0.02) << "the game ran under the card";
+    if (row.setDuringCard) {
+      Time::SetTimeScale(*row.setDuringCard);
+      engine.RunFor(0.5);
+      EXPECT_EQ(Time::TimeScale(), 0.0f);
+    }
+    CloseEarly();
+    EXPECT_EQ(Time::TimeScale(), row.after);
+  }
+}
+
 TEST_F(AdsManagerTest, EmptyUnitSettings) {
   // An empty interstitial unit loads nothing for its slot; the other formats fall back to the
   // network's test unit.
