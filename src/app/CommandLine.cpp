@@ -117,6 +117,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                  "Seed of the random generator (headless runs repeat for a seed)")
       ->type_name("N")
       ->check(kSeed);
+  app.add_flag("--offline", out.offline,
+               "Start with the network unreachable (app.network switches)");
   app.add_option("--scene", out.scene, "Start in this scene instead of the start-up scene")
       ->type_name("NAME");
   app.add_option("--seconds", out.seconds, "Run this many seconds, then exit 0")

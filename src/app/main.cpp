@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   wh::RegisterGameContent(engine);
+  if (cli.offline) engine.App().SetInternetReachability(wh::NetworkReachability::NotReachable);
 
   // A level is played from its host scene, as the menu would open it.
   if (cli.autoplay && cli.scene.empty()) cli.scene = wh::GameScenes::kGamePlayScenesManager;

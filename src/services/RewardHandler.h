@@ -2,9 +2,12 @@
 // offer is in progress to ignore their own buttons meanwhile.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "services/AdsManager.h"
 
 namespace wh {
 
@@ -18,6 +21,12 @@ class RewardHandler : public Behaviour {
   // The rating prompt's panels, set in the scene.
   Ref<GameObject> _rateusPanelBottomRight;
   Ref<GameObject> _rateusPanelCentre;
+
+  // The advertising manager's word on the rewarded ad now ending. What a reward pays belongs to
+  // the offer that asked for it; here the offer ends and `onRewardOutcome` hears how.
+  void GrantReward();
+  void RewardUnSuccessful(AdsManager::RewardUnsuccessfulReason reason);
+  std::function<void(bool granted, AdsManager::RewardUnsuccessfulReason reason)> onRewardOutcome;
 
   void ShowRateUsPanelBottomRight();
   void ShowRateUsPanelCentre();
