@@ -1,0 +1,36 @@
+#include "ambient/RainCamSettings.h"
+
+#include "ambient/Shadow.h"
+#include "audio/ISoundManager.h"
+#include "state/MainMenuManager.h"
+#include "vehicle/Torv_SceneManager.h"
+#include "vehicle/VehicleProperties.h"
+
+namespace wh {
+
+void RainCamSettings::Start() {
+  if (MainMenuManager::SelectedWeather != UiWeatherSelection::Weather::Rainy) return;
+  DressPlayerBus();
+  if (GameObject* rain = RainPS.Get()) rain->SetActive(true);
+  GameObject* ripples = RainRipples.Get();
+  if (!ripples) return;
+  Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+  if (auto* shadow = ripples->GetComponent<Shadow>(); shadow && registry)
+    shadow->SetYPOsFollow(registry->activePlayerVehicle.Get());
+  ripples->SetActive(true);
+}
+
+void RainCamSettings::DressPlayerBus() {
+  Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+  Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
+  if (!bus) return;
+  if (auto* props = bus->gameObject->GetComponent<VehicleProperties>())
+    props->RainSettingsForMirrors(leftRainMirror, rightRainMirror);
+}
+
+void RainCamSettings::UpdateCamRainActiveState(bool show) {
+  if (GameObject* rain = RainPS.Get()) rain->SetActive(show);
+  if (GameObject* ripples = RainRipples.Get()) ripples->SetActive(show);
+}
+
+}  // namespace wh
