@@ -5,6 +5,7 @@
 #include "ambient/RainCamSettings.h"
 #include "ambient/RainColEnv.h"
 #include "ambient/Shadow.h"
+#include "camera/Torv_Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -27,7 +28,7 @@ bool Night() {
 // Unlit, so the colour stands for the sky's light on the drops: grey-white by day, a dim blue
 // that still reads against the dark at night.
 Color StreakColor() {
-  return Night() ? Color(0.6f, 0.66f, 0.78f, 0.32f) : Color(0.8f, 0.83f, 0.88f, 0.38f);
+  return Night() ? Color(0.62f, 0.68f, 0.8f, 0.4f) : Color(0.82f, 0.85f, 0.9f, 0.45f);
 }
 
 void KeepToCoverLayer() {
@@ -44,7 +45,7 @@ ParticleSystem* Streaks(GameObject* emitter, float width, float depth, float rat
   ps->shapeBoxSize = {width, depth, 0.0f};
   ps->startSpeed = {kFallSpeed * 0.9f, kFallSpeed * 1.1f};
   ps->startLifetime = {life * 0.8f, life};
-  ps->startSize = {0.02f, 0.03f};
+  ps->startSize = {0.025f, 0.035f};
   ps->startColor = StreakColor();
   ps->rateOverTime = rate;
   ps->maxParticles = static_cast<int>(rate * life) + 64;
@@ -60,7 +61,7 @@ GameObject* BuildFallingRain(GameObject* rig) {
   follow->yPosFollow = rig->transform;
   // Above and ahead of the camera, so the streaks cross the whole view on their way down.
   follow->positionOffset = {0.0f, 6.0f, 8.0f};
-  Streaks(GameObject::Create("Rain Streaks", rain->transform), 24.0f, 22.0f, 1600.0f, 1.1f);
+  Streaks(GameObject::Create("Rain Streaks", rain->transform), 24.0f, 22.0f, 2400.0f, 1.1f);
   rain->SetActive(false);
   return rain;
 }
@@ -71,22 +72,22 @@ GameObject* BuildRipples(GameObject* rig) {
   follow->shadowParent = rig->transform;
   // Until the rain settings point it at the bus, the rig's own height.
   follow->yPosFollow = rig->transform;
-  follow->positionOffset = {0.0f, 0.06f, 9.0f};
+  follow->positionOffset = {0.0f, 0.06f, 6.0f};
   GameObject* splashes = GameObject::Create("Splashes", ripples->transform);
   splashes->transform->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   auto* ps = splashes->AddComponent<ParticleSystem>();
   ps->shape = ParticleSystem::Shape::Box;
-  ps->shapeBoxSize = {18.0f, 22.0f, 0.0f};
+  ps->shapeBoxSize = {16.0f, 24.0f, 0.0f};
   ps->startSpeed = 0.0f;
   ps->startLifetime = {0.25f, 0.4f};
   ps->startSize = {0.08f, 0.14f};
   ps->endSizeMultiplier = 4.0f;
   ps->endAlphaMultiplier = 0.0f;
   Color c = StreakColor();
-  c.a = 0.45f;
+  c.a = 0.55f;
   ps->startColor = c;
-  ps->rateOverTime = 500.0f;
-  ps->maxParticles = 300;
+  ps->rateOverTime = 800.0f;
+  ps->maxParticles = 400;
   ripples->SetActive(false);
   return ripples;
 }
@@ -107,6 +108,25 @@ std::shared_ptr<Material> MirrorInRain(const char* name) {
   return std::make_shared<Material>(Color(0.28f, 0.33f, 0.42f), name);
 }
 
+// A look from under the first cover volume out towards the road, the rig's own steering held
+// (for screenshots and checks of the covered view).
+void RegisterUnderCoverCommand(GameObject* rig) {
+  Ref<GameObject> held = rig;
+  Engine::Current().GetConsole().Register(
+      "rain.under-cover", "rain.under-cover: the player camera looks out from under a roof",
+      [held](const std::vector<std::string>&) -> ConsoleResult {
+        GameObject* rigObject = held.Get();
+        GameObject* cover = GameObject::FindWithTag(kRainCoverTag);
+        if (!rigObject || !cover) return {false, "rain.under-cover: no camera rig or no roof"};
+        if (auto* steering = rigObject->GetComponent<Torv_Camera>()) steering->SetEnabled(false);
+        const Vector3 out = -cover->transform->Right();
+        rigObject->transform->SetPositionAndRotation(
+            cover->transform->Position() + Vector3(0.0f, 0.2f, 0.0f) - out * 0.3f,
+            Quaternion::LookRotation(out + Vector3(0.0f, -0.15f, 0.0f)));
+        return {true, "under " + cover->transform->Parent()->gameObject->name};
+      });
+}
+
 }  // namespace
 
 RainCamSettings* BuildCameraRain(GameObject* rig) {
@@ -117,6 +137,7 @@ RainCamSettings* BuildCameraRain(GameObject* rig) {
   settings->leftRainMirror = MirrorInRain("Left mirror in rain");
   settings->rightRainMirror = MirrorInRain("Right mirror in rain");
   BuildSensor(rig);
+  RegisterUnderCoverCommand(rig);
   return settings;
 }
 
@@ -124,6 +145,7 @@ GameObject* BuildRainCover(Transform* parent, const Vector3& centre, const Vecto
   KeepToCoverLayer();
   GameObject* cover = GameObject::Create("RainCover", parent);
   cover->layer = kRainCoverLayer;
+  cover->tag = kRainCoverTag;
   cover->transform->SetLocalPosition(centre);
   auto* volume = cover->AddComponent<BoxCollider>();
   volume->SetSize(size);

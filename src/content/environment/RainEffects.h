@@ -13,6 +13,7 @@ class Transform;
 // The layer of the camera's rain sensor and of the cover volumes; it meets only itself, so the
 // sensor touches nothing else and nothing else touches the volumes.
 inline constexpr int kRainCoverLayer = 1;
+inline constexpr const char* kRainCoverTag = "RainCover";
 
 // Adds the rain to a camera rig: "RainPS" (streaks falling in front of the view, kept level as
 // the rig pitches), "RainRipples" (splashes on the road at the bus's height) and the sensor
