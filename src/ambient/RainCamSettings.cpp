@@ -7,9 +7,26 @@
 #include "vehicle/VehicleProperties.h"
 
 namespace wh {
+namespace {
+
+// The sound manager's rain loop, through its interface once the interface has the call.
+template <typename Sound>
+concept HasRainSound = requires(Sound& sound) {
+  sound.RainSound(true);
+};
+
+template <typename Sound>
+void StartRainSound(Sound* sound) {
+  if constexpr (HasRainSound<Sound>) {
+    if (sound) sound->RainSound(true);
+  }
+}
+
+}  // namespace
 
 void RainCamSettings::Start() {
   if (MainMenuManager::SelectedWeather != UiWeatherSelection::Weather::Rainy) return;
+  StartRainSound(ISoundManager::Instance());
   DressPlayerBus();
   if (GameObject* rain = RainPS.Get()) rain->SetActive(true);
   GameObject* ripples = RainRipples.Get();
