@@ -161,6 +161,15 @@ Color ParticleSystem::CurrentColor(const Particle& p) const {
   return c;
 }
 
+Vector3 ParticleSystem::StretchAxis(const Particle& p) const {
+  const Vector3 velocity = simulationSpace == SimulationSpace::Local
+                               ? transform->TransformDirection(p.velocity)
+                               : p.velocity;
+  const float speed = velocity.Magnitude();
+  if (speed < 1e-6f) return Vector3::Zero();
+  return velocity * ((CurrentSize(p) * lengthScale) / speed + velocityScale);
+}
+
 std::unique_ptr<Component> ParticleSystem::Clone() const {
   auto copy = std::make_unique<ParticleSystem>();
   copy->duration = duration;
@@ -183,6 +192,9 @@ std::unique_ptr<Component> ParticleSystem::Clone() const {
   copy->shapeBoxSize = shapeBoxSize;
   copy->endSizeMultiplier = endSizeMultiplier;
   copy->endAlphaMultiplier = endAlphaMultiplier;
+  copy->renderMode = renderMode;
+  copy->lengthScale = lengthScale;
+  copy->velocityScale = velocityScale;
   copy->randomSeed = randomSeed;
   copy->material = material;
   copy->SetEnabled(IsEnabled());

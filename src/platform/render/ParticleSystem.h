@@ -85,6 +85,12 @@ class ParticleSystem : public Component {
   // Over the lifetime, size and alpha go linearly from 1 to these factors.
   float endSizeMultiplier = 1.0f;
   float endAlphaMultiplier = 1.0f;
+  // How a particle is drawn: a quad facing the eye, or one stretched along its velocity (rain
+  // streaks), `lengthScale` times its size plus `velocityScale` seconds of its travel long.
+  enum class RenderMode { Billboard, Stretch };
+  RenderMode renderMode = RenderMode::Billboard;
+  float lengthScale = 1.0f;
+  float velocityScale = 0.0f;
   // Seed for a repeatable system; 0 draws one from the engine's random generator.
   uint32_t randomSeed = 0;
   // Billboard material; null draws soft white discs.
@@ -114,6 +120,8 @@ class ParticleSystem : public Component {
   Vector3 WorldPosition(const Particle& p) const;
   float CurrentSize(const Particle& p) const;
   Color CurrentColor(const Particle& p) const;
+  // A stretched particle's length along its world velocity, from tail to head.
+  Vector3 StretchAxis(const Particle& p) const;
 
   std::unique_ptr<Component> Clone() const override;
 

@@ -187,6 +187,40 @@ TEST(ParticleSystemTest, PlayStopLoopingAndCapacity) {
   }
 }
 
+// A streak lies along the particle's travel, its size times the length scale plus the stretch
+// seconds of travel long; a local-space system turns the travel with its object. Copies keep it.
+TEST(ParticleSystemTest, StretchedParticlesLieAlongTheirTravel) {
+  Engine engine;
+  GameObject* go = GameObject::Create("Rain");
+  go->transform->SetEulerAngles({0.0f, 90.0f, 0.0f});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->renderMode = ParticleSystem::RenderMode::Stretch;
+  ps->lengthScale = 2.0f;
+  ps->velocityScale = 0.05f;
+  ParticleSystem::EmitParams params;
+  params.velocity = Vector3(0, -10, 0);
+  params.startSize = 0.1f;
+  ps->Emit(params, 1);
+  Vector3 axis = ps->StretchAxis(ps->Particles()[0]);
+  EXPECT_NEAR(axis.y, -(0.1f * 2.0f + 10.0f * 0.05f), 1e-4f);
+  EXPECT_NEAR(axis.x, 0.0f, 1e-5f);
+
+  ps->simulationSpace = ParticleSystem::SimulationSpace::Local;
+  ps->Clear();
+  params.velocity = Vector3(0, 0, 10);  // forward of an object turned to face +x
+  ps->Emit(params, 1);
+  axis = ps->StretchAxis(ps->Particles()[0]);
+  EXPECT_NEAR(axis.x, 0.7f, 1e-4f);
+  EXPECT_NEAR(axis.z, 0.0f, 1e-4f);
+
+  auto copy = ps->Clone();
+  const auto* twin = static_cast<const ParticleSystem*>(copy.get());
+  EXPECT_EQ(twin->renderMode, ParticleSystem::RenderMode::Stretch);
+  EXPECT_FLOAT_EQ(twin->lengthScale, 2.0f);
+  EXPECT_FLOAT_EQ(twin->velocityScale, 0.05f);
+}
+
 TEST(LineRendererTest, PointsCountAndBounds) {
   Engine engine;
   auto* line = GameObject::Create("Route")->AddComponent<LineRenderer>();
