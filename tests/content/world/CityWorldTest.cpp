@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/world/LevelRouteRules.h"
 #include "content/world/city/CityStreets.h"
 #include "content/world/city/CityTerrain.h"
 #include "content/world/city/CityWorld.h"
@@ -108,23 +109,8 @@ TEST(CityWorldTest, ShippedMapPutsStopsStartsAndPickupsOnItsLanes) {
     uphill = uphill || stop.bus.position.y > 5.0f;
   }
   EXPECT_TRUE(uphill) << "some stop stands on the hill";
-  ASSERT_EQ(l.levels.size(), 10u);
-  size_t previous = 0;
-  std::vector<float> lengths;
+  ExpectLevelsPlayableInTwoToEightMinutes(l);
   for (const WorldLevelRoute& level : l.levels) {
-    EXPECT_GE(level.stops.size(), 3u);
-    EXPECT_LE(level.stops.size(), 8u);
-    EXPECT_GE(level.stops.size(), previous) << "routes grow level by level";
-    previous = level.stops.size();
-    // Longer too, in all (as the crow flies); the first two levels keep to legs along straight
-    // roads, which a bus drives in a few minutes, so their stops lie further apart.
-    float length = 0.0f;
-    for (size_t i = 0; i + 1 < level.stops.size(); ++i) {
-      length += Vector3::Distance(l.stops[static_cast<size_t>(level.stops[i])].bus.position,
-                                  l.stops[static_cast<size_t>(level.stops[i + 1])].bus.position);
-    }
-    if (lengths.size() > 2) EXPECT_GT(length, lengths.back());
-    lengths.push_back(length);
     EXPECT_LE(DistanceToLanes(roads, level.start.position), 0.05f);
     EXPECT_FALSE(level.hiddenObjects.empty());
   }
