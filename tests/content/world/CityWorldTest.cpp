@@ -155,6 +155,31 @@ TEST(CityWorldTest, NoBuildingStandsOnARoadAPavementOrAStop) {
   }
 }
 
+// A tree trunk on the carriageway stops a bus dead; park lots are rectangles, the roads
+// that cross them need not be.
+TEST(CityWorldTest, NoTreeTrunkStandsOnALane) {
+  Engine engine;
+  BuiltCity city = Build(CityMap::LoadContent("city"));
+  ASSERT_NE(city.layout.root, nullptr);
+  Transform* trees = city.layout.root->transform->Find("Trees");
+  ASSERT_NE(trees, nullptr);
+  const RoadNetwork& roads = *city.layout.roads;
+  int trunks = 0;
+  for (Transform* tree : trees->Children()) {
+    if (!tree->gameObject->GetComponentInChildren<Collider>()) continue;
+    ++trunks;
+    const Vector3 p = tree->Position();
+    for (int id = 0; id < roads.RoadLaneCount(); ++id) {
+      const RoadLane& lane = roads.Lane(id);
+      float sqr = 0.0f;
+      lane.Project(p, sqr);
+      EXPECT_GT(std::sqrt(sqr), 0.5f * lane.width + 0.3f)
+          << "a tree at (" << p.x << ", " << p.z << ") on lane " << id;
+    }
+  }
+  EXPECT_GT(trunks, 100);
+}
+
 TEST(CityWorldTest, ASeedRepeatsTheTownAndAnotherSeedChangesIt) {
   Engine engine;
   CityMap map = CityMap::LoadContent("city");
