@@ -56,6 +56,8 @@ void V_Audio::OnEnable() {
   if (engine.gears <= 1) engine.gears = 2;
   m_engineRpmDamp = engine.gearUpRpmRate;
   m_wheelsRpm = 0.0f;
+  // Fresh wheel data at the next step: the bus settles onto its wheels again unheard.
+  m_audioData.clear();
 }
 
 void V_Audio::OnDisable() {
@@ -227,19 +229,33 @@ void V_Audio::DoAirBrakesAudio() {
 void V_Audio::DoWheelBumps(float now) {
   if (!wheels.bumpAudioClip) return;
   const Wheels& w = wheels;
+  // The wheels that bump in one step make one thud, the loudest: the same clip started together
+  // on every wheel adds up in phase (four wheels, 12 dB) and a bus set down on its wheels
+  // would reach full scale.
+  size_t loudest = m_audioData.size();
+  float loudestDelta = 0.0f;
   for (size_t i = 0; i < m_audioData.size(); ++i) {
     const Torv_CarControllerV3::WheelData& wd = m_vehicle->m_wheelData[i];
     WheelAudioData& data = m_audioData[i];
     const float delta = wd.downforce - data.lastDownforce;
     data.lastDownforce = wd.downforce;
-    if (delta > w.bumpMinForceDelta && now - data.lastWheelBumpTime > kMinBumpInterval) {
-      const WheelCollider* collider = wd.collider.Get();
-      const Vector3 at = collider ? collider->transform->Position() : transform->Position();
-      const float t = Mathf::InverseLerp(w.bumpMinForceDelta, w.bumpMaxForceDelta, delta);
-      PlayOneTime(w.bumpAudioClip, at, Mathf::Lerp(w.bumpMinVolume, w.bumpMaxVolume, t), 1.0f);
-      data.lastWheelBumpTime = now;
+    // A wheel's first load since the bus was placed is the bus settling onto its springs.
+    if (!data.settled) {
+      data.settled = wd.grounded;
+      continue;
+    }
+    if (delta <= w.bumpMinForceDelta || now - data.lastWheelBumpTime <= kMinBumpInterval) continue;
+    data.lastWheelBumpTime = now;
+    if (delta > loudestDelta) {
+      loudest = i;
+      loudestDelta = delta;
     }
   }
+  if (loudest == m_audioData.size()) return;
+  const WheelCollider* collider = m_vehicle->m_wheelData[loudest].collider.Get();
+  const Vector3 at = collider ? collider->transform->Position() : transform->Position();
+  const float t = Mathf::InverseLerp(w.bumpMinForceDelta, w.bumpMaxForceDelta, loudestDelta);
+  PlayOneTime(w.bumpAudioClip, at, Mathf::Lerp(w.bumpMinVolume, w.bumpMaxVolume, t), 1.0f);
 }
 
 void V_Audio::DoImpactAudio() {

@@ -129,6 +129,8 @@ class V_Audio : public Behaviour, public BusWarningSounds {
   struct WheelAudioData {
     float lastDownforce = 0.0f;
     float lastWheelBumpTime = 0.0f;
+    // Set once the wheel has carried the bus: the landing of a bus just placed is no bump.
+    bool settled = false;
   };
 
   // The simulated gearbox's answer for a wheel speed: the gear and the engine speed it gives

@@ -1,8 +1,8 @@
 // The bus's sounds from its controller's state: the simulated gearbox and the engine's pitch,
 // the parking pitch cap, skid from tyre slip, the air-brake hiss once per stop, the reverse
-// beep only in R and its hand-over with the obstacle beep, and impacts from the controller's
-// report. The controller is stopped after its first frame so each test writes the wheel state
-// it needs.
+// beep only in R and its hand-over with the obstacle beep, wheel bumps, and impacts from the
+// controller's report. The controller is stopped after its first frame so each test writes the
+// wheel state it needs.
 #include <gtest/gtest.h>
 
 #include "VehicleTestBus.h"
@@ -298,6 +298,42 @@ TEST(VehicleAudio, ImpactsPlayFromTheControllersReportAtItsSpeedAndPlace) {
   b.audio->SetEnabled(false);
   controller.onImpact.Invoke();
   EXPECT_TRUE(OneShotCopies(b).empty());
+}
+
+TEST(VehicleAudio, ABusSetDownIsUnheardAndWheelsBumpingTogetherMakeOneThud) {
+  AudioBus b;
+  b.audio->wheels.bumpAudioClip = Clip("thud", 0.3);
+  // Placed again: the wheels' data starts afresh.
+  b.audio->SetEnabled(false);
+  b.audio->SetEnabled(true);
+  std::vector<Torv_CarControllerV3::WheelData>& wheels = b.bus.controller->m_wheelData;
+  ASSERT_EQ(wheels.size(), 4u);
+  auto load = [&](std::initializer_list<float> downforces) {
+    size_t i = 0;
+    for (float f : downforces) {
+      wheels[i].grounded = f > 0.0f;
+      wheels[i++].downforce = f;
+    }
+    b.engine.RunFor(0.1);
+  };
+  load({0.0f, 0.0f, 0.0f, 0.0f});
+  load({40000.0f, 40000.0f, 40000.0f, 40000.0f});
+  EXPECT_TRUE(OneShotCopies(b).empty()) << "a bus dropped onto its wheels";
+
+  load({50000.0f, 50000.0f, 70000.0f, 50000.0f});
+  std::vector<AudioSource*> shots = OneShotCopies(b);
+  ASSERT_EQ(shots.size(), 1u) << "every wheel bumping in one step";
+  EXPECT_NEAR(shots[0]->volume, 0.6f, 1e-4f);
+  const Vector3 wheel = b.bus.wheels[2]->transform->Position();
+  EXPECT_LT((shots[0]->transform->Position() - wheel).Magnitude(), 1e-3f);
+
+  b.engine.RunFor(0.5);
+  load({60000.0f, 50000.0f, 70000.0f, 50000.0f});
+  shots = OneShotCopies(b);
+  ASSERT_EQ(shots.size(), 1u) << "one wheel's bump";
+  EXPECT_NEAR(shots[0]->volume, 0.4f, 1e-4f);
+  EXPECT_LT((shots[0]->transform->Position() - b.bus.wheels[0]->transform->Position()).Magnitude(),
+            1e-3f);
 }
 
 TEST(VehicleAudio, APausedControllerSilencesTheContinuousSounds) {

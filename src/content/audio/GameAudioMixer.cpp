@@ -18,7 +18,12 @@ std::shared_ptr<AudioMixer> MakeGameAudioMixer() {
   auto mixer = std::make_shared<AudioMixer>("GameAudioMixer");
   mixer->ExposeVolume("MusicVolume", mixer->AddGroup(kMusicGroup));
   mixer->ExposeVolume("SoundVolume", mixer->AddGroup(kSoundGroup));
-  mixer->ExposeVolume("VehicleSound", mixer->AddGroup(kVehicleGroup));
+  // A bus sounds many layers at once (engine, turbo, gearbox, tyres, wind, its one-shots) close
+  // to the listener; their group sits under a fixed level below its fader, so a bus at full cry
+  // leaves the voices and the music room and the mix stays below full scale.
+  auto level = mixer->AddGroup(kVehicleLevelGroup);
+  level->SetVolumeDecibels(kVehicleHeadroomDb);
+  mixer->ExposeVolume("VehicleSound", mixer->AddGroup(kVehicleGroup, level));
   return mixer;
 }
 
