@@ -33,27 +33,12 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/CountedAllocations.h"
 #include "support/OfflineMixBackend.h"
 #include "support/OurReferenceWorld.h"
 #include "support/StreetRoute.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/V_Audio.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -126,12 +111,12 @@ struct Allocations {
 __attribute__((noinline)) double AudioFrames(AudioBus& b, int frames, Allocations* counted) {
   double took = 0.0;
   for (int i = 0; i < frames; ++i) {
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = bench_support::gAllocations.load(std::memory_order_relaxed);
     const size_t shots = OneShotsOf(b);
     const auto start = std::chrono::steady_clock::now();
     b.Frame();
     took += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long made = gAllocations.load(std::memory_order_relaxed) - before;
+    const long made = bench_support::gAllocations.load(std::memory_order_relaxed) - before;
     if (!counted) continue;
     counted->inFrames += made;
     if (OneShotsOf(b) == shots) counted->withoutShots += made;

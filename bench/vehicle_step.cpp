@@ -37,25 +37,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "support/BulletReferenceWorld.h"
+#include "support/CountedAllocations.h"
 #include "support/OurReferenceWorld.h"
 #include "support/StreetRoute.h"
 #include "vehicle/Torv_CarControllerV3.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -190,9 +175,9 @@ struct BulletBus : bench_support::BulletReferenceWorld {
 // the wheel colliders, and the controller's frame update that steers the wheel colliders and
 // places the wheel meshes (Bullet's vehicle places its wheels in updateVehicle too).
 __attribute__((noinline)) void OurWorldStep(OurBus& b) {
-  const long before = gAllocations.load(std::memory_order_relaxed);
+  const long before = bench_support::gAllocations.load(std::memory_order_relaxed);
   b.engine.RunFrame();
-  b.allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  b.allocations += bench_support::gAllocations.load(std::memory_order_relaxed) - before;
 }
 __attribute__((noinline)) void BulletWorldStep(BulletBus& b) {
   b.world.stepSimulation(kDt, 1, kDt);
