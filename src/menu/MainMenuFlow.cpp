@@ -6,6 +6,7 @@
 #include "game/LoadingScreen.h"
 #include "menu/LevelSelection.h"
 #include "menu/UiPanelsSpecs.h"
+#include "menu/VehicleManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ExternalLinks.h"
 #include "platform/core/NumberFormat.h"
@@ -132,10 +133,11 @@ void MainMenuFlow::UIBtnClick(std::string_view name) {
   } else if (name == "Garage") {
     PlayUIPanelAnims(_mainMenuPanel, _garagePanel, true);
     if (_selectBtnText) _selectBtnText->text = kSelect;
+    if (_vehicleManager) _vehicleManager->SetVehicleSpecsBars();
   } else if (name == "GarageNext") {
     const bool select = _selectBtnText && _selectBtnText->text == kSelect;
     PlayUIPanelAnims(_garagePanel, select ? _mainMenuPanel.Get() : _weatherSelection.Get(), true);
-    // The bus shown is the stored one until the garage lets the player browse.
+    if (_vehicleManager) _vehicleManager->SetSelectedVehicle();
   } else if (name == "RateUs") {
     if (RewardHandler* rewards = RewardHandler::Instance()) rewards->ShowRateUsPanelCentre();
   }
@@ -252,6 +254,9 @@ void MainMenuFlow::BackBtn() {
       _openedPanelsStack.pop_back();
     }
     PlayUIPanelAnims(top, below, false);
+    // Leaving the garage without selecting brings the selected bus back into the bay.
+    if (top == _garagePanel && _vehicleManager)
+      _vehicleManager->ActiveSelectedVehicleOnGarageClose();
     if (below) _openedPanelsStack.push_back(below);
   } else {
     UIBtnClick("Settings");

@@ -23,6 +23,7 @@ class Slider;
 class Text;
 class UiModeSelection;
 class UiWeatherSelection;
+class VehicleManager;
 
 class MainMenuFlow : public MainMenuManager {
  public:
@@ -32,8 +33,8 @@ class MainMenuFlow : public MainMenuManager {
   Ref<GameObject> _iconBack, _iconSettings;
   Ref<Text> _panelsLabel, _cashText;
   Ref<GameObject> _playerBusesContainer;
-  // The garage's select button caption ("SELECT" or "DRIVE IT!"), until the garage's own
-  // vehicle manager holds it.
+  // The garage; the select button's caption ("SELECT" or "DRIVE IT!") is also the manager's.
+  Ref<VehicleManager> _vehicleManager;
   Ref<Text> _selectBtnText;
 
   // Settings.

@@ -2,6 +2,7 @@
 
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
+#include "content/menu/GarageBay.h"
 #include "content/menu/MainMenuCanvas.h"
 #include "content/menu/MenuCameraDrift.h"
 #include "content/menu/MenuLevelCounts.h"
@@ -71,21 +72,6 @@ void BuildTerminal(Transform* root) {
   }
 }
 
-// The stored bus, parked in the kerb lane. Its body is held still: the menu has no driver.
-void BuildPlayerBus(MainMenuFlow& menu, Transform* root) {
-  GameObject* container = GameObject::Create("PlayerBuses", root);
-  menu._playerBusesContainer = container;
-  const std::vector<std::string> buses = BusPrefabNames();
-  if (buses.empty()) return;
-  int selected = Engine::Current().Store().GetInt(ProgressStore::kSelectedVehicle);
-  if (selected < 0 || selected >= static_cast<int>(buses.size())) selected = 0;
-  GameObject* bus = Engine::Current().Instantiate(BusPrefab(buses[static_cast<size_t>(selected)]),
-                                                  {0.5f, 0.0f, 0.0f}, Quaternion::Identity());
-  if (!bus) return;
-  bus->transform->SetParent(container->transform, true);
-  if (auto* body = bus->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
-}
-
 }  // namespace
 
 void BuildMainMenuScene(Scene&) {
@@ -101,7 +87,7 @@ void BuildMainMenuScene(Scene&) {
   AddSkyLight(world->transform, false, 0.95f, {40.0f, -60.0f, 0.0f});
   BuildFlatGround(-50.0f, 50.0f, -50.0f, 50.0f)->transform->SetParent(world->transform, true);
   BuildTerminal(world->transform);
-  BuildPlayerBus(*menu, world->transform);
+  BuildGarageBay(*menu, world->transform);
   GameObject* cameraObject = GameObject::Create("MenuCamera", world->transform);
   cameraObject->tag = "MainCamera";
   auto* camera = cameraObject->AddComponent<Camera>();

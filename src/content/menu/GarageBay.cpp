@@ -1,0 +1,153 @@
+#include "content/menu/GarageBay.h"
+
+#include <string>
+#include <vector>
+
+#include "content/menu/GarageFleet.h"
+#include "content/menu/MenuStyle.h"
+#include "content/ui/UiFactory.h"
+#include "content/vehicles/BusPrefabs.h"
+#include "content/vehicles/BusSettings.h"
+#include "menu/MainMenuFlow.h"
+#include "menu/MenuVehicleMove.h"
+#include "menu/VehicleManager.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace wh {
+namespace {
+
+using namespace menu_style;
+
+// The kerb lane runs along z; buses arrive from behind the terminal and leave ahead of it.
+constexpr float kLaneX = 0.5f;
+constexpr float kPathHalfLength = 40.0f;
+
+Transform* Point(const char* name, Transform* parent, float z) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->transform->SetPosition({kLaneX, 0.0f, z});
+  return o->transform;
+}
+
+MenuVehicleMove* ShownBus(const std::string& name, Transform* container, Transform* at) {
+  GameObject* bus =
+      Engine::Current().Instantiate(BusPrefab(name), at->Position(), Quaternion::Identity());
+  if (!bus) return nullptr;
+  bus->transform->SetParent(container, true);
+  if (auto* body = bus->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+  auto* move = bus->AddComponent<MenuVehicleMove>();
+  if (Transform* meshes = bus->transform->Find("WheelMeshes"))
+    for (int i = 0; i < meshes->ChildCount(); ++i) move->_myTyres.emplace_back(meshes->GetChild(i));
+  return move;
+}
+
+// The panel's parts as the manager holds them.
+struct GaragePanelParts {
+  Ref<Image> _brakingBar, _steeringBar, _powerBar;
+  Ref<Text> _brakeTxt, _steerTxt, _powerTxt;
+  Ref<Text> _selectBtnText, _priceTxt, _unlockedBusesTxt;
+  Ref<GameObject> _buyBtn, _lockedLabel, _selectBtn, _notEnoughCoinsPanel;
+
+  void WireInto(VehicleManager& v) const {
+    v._brakingBar = _brakingBar;
+    v._steeringBar = _steeringBar;
+    v._powerBar = _powerBar;
+    v._brakeTxt = _brakeTxt;
+    v._steerTxt = _steerTxt;
+    v._powerTxt = _powerTxt;
+    v._selectBtnText = _selectBtnText;
+    v._priceTxt = _priceTxt;
+    v._unlockedBusesTxt = _unlockedBusesTxt;
+    v._buyBtn = _buyBtn;
+    v._lockedLabel = _lockedLabel;
+    v._selectBtn = _selectBtn;
+    v._notEnoughCoinsPanel = _notEnoughCoinsPanel;
+  }
+};
+
+}  // namespace
+
+VehicleManager* BuildGarageBay(MainMenuFlow& menu, Transform* world) {
+  GameObject* container = GameObject::Create("PlayerBuses", world);
+  menu._playerBusesContainer = container;
+  auto* manager = container->AddComponent<VehicleManager>();
+  menu._vehicleManager = manager;
+  manager->_busMoveStartPoint = Point("BusMoveStartPoint", world, -kPathHalfLength);
+  manager->_busOnScreenPoint = Point("BusOnScreenPoint", world, 0.0f);
+  manager->_busMoveEndPoint = Point("BusMoveEndPoint", world, kPathHalfLength);
+  const std::vector<std::string> buses = BusPrefabNames();
+  for (const GarageBusFigures& f : LoadGarageFigures(buses)) {
+    manager->_allVehicles.emplace_back(
+        ShownBus(f.name, container->transform, manager->_busOnScreenPoint.Get()));
+    manager->_vehicleSpecs.push_back(SpecsFrom(f));
+    manager->_vehiclePrices.push_back(f.price);
+  }
+  return manager;
+}
+
+void BuildGarageControls(MainMenuFlow& menu, GameObject* panel) {
+  // The controls stand without a bay too (a menu built without its scenery): the buttons find
+  // the manager when pressed.
+  GaragePanelParts parts;
+  GaragePanelParts* m = &parts;
+  MainMenuFlow* flow = &menu;
+  auto garage = [flow](auto call) {
+    return [flow, call] {
+      if (VehicleManager* v = flow->_vehicleManager.Get()) call(*v);
+    };
+  };
+  // The select button comes first: the keyboard focus starts on it.
+  Button* select = ui::MakeButton(
+      "Select", panel, "SELECT", {{1.0f, 0.5f}, {-330.0f, 0.0f}, {340.0f, 120.0f}},
+      [flow] { flow->UIBtnClick("GarageNext"); }, kGreen);
+  m->_selectBtn = select->gameObject;
+  m->_selectBtnText = select->GetComponentInChildren<Text>(true);
+  menu._selectBtnText = m->_selectBtnText;
+  const char* names[] = {"BRAKING", "STEERING", "POWER"};
+  Ref<Image>* bars[] = {&m->_brakingBar, &m->_steeringBar, &m->_powerBar};
+  Ref<Text>* texts[] = {&m->_brakeTxt, &m->_steerTxt, &m->_powerTxt};
+  for (int i = 0; i < 3; ++i) {
+    const float y = 65.0f - 42.0f * static_cast<float>(i);
+    const std::string name = names[i];
+    ui::MakeText(name + "Label", panel, name, {{0.0f, 0.5f}, {250.0f, y}, {220.0f, 44.0f}}, 30);
+    ui::MakeImage(name + "Back", panel, {{0.0f, 0.5f}, {530.0f, y}, {300.0f, 26.0f}},
+                  {0.2f, 0.22f, 0.28f, 1.0f});
+    Image* bar =
+        ui::MakeImage(name + "Bar", panel, {{0.0f, 0.5f}, {530.0f, y}, {300.0f, 26.0f}}, kGold);
+    bar->type = Image::Type::Filled;
+    bar->SetFillAmount(0.0f);
+    *bars[i] = bar;
+    *texts[i] =
+        ui::MakeText(name + "Txt", panel, "0%", {{0.0f, 0.5f}, {750.0f, y}, {110.0f, 44.0f}}, 30);
+  }
+  m->_unlockedBusesTxt = ui::MakeText("Buses", panel, "BUSES: 1/1",
+                                      {{0.0f, 0.5f}, {140.0f, -70.0f}, {240.0f, 44.0f}}, 28);
+  ui::MakeButton("Previous", panel, "<", {{0.0f, 0.5f}, {70.0f, -30.0f}, {90.0f, 90.0f}},
+                 garage([](VehicleManager& v) { v.ShowNextVehicle(-1); }));
+  ui::MakeButton("Next", panel, ">", {{1.0f, 0.5f}, {-70.0f, -30.0f}, {90.0f, 90.0f}},
+                 garage([](VehicleManager& v) { v.ShowNextVehicle(1); }));
+  Button* buy =
+      ui::MakeButton("Buy", panel, "BUY", {{1.0f, 0.5f}, {-330.0f, 0.0f}, {340.0f, 120.0f}},
+                     garage([](VehicleManager& v) { v.Buy(); }), kGold);
+  m->_buyBtn = buy->gameObject;
+  m->_priceTxt = buy->GetComponentInChildren<Text>(true);
+  m->_lockedLabel = ui::MakeText("Locked", panel, "LOCKED",
+                                 {{1.0f, 0.5f}, {-330.0f, 80.0f}, {340.0f, 40.0f}}, 28, kGold)
+                        ->gameObject;
+  GameObject* poor = ui::MakeBoxPanel("NotEnoughCoins", panel,
+                                      {{0.5f, 0.5f}, {0.0f, 260.0f}, {700.0f, 160.0f}}, kPanel);
+  ui::MakeText("Message", poor, "NOT ENOUGH COINS", {{0.5f, 0.5f}, {0.0f, 30.0f}, {640.0f, 60.0f}},
+               40, kGold);
+  ui::MakeButton("Ok", poor, "OK", {{0.5f, 0.5f}, {0.0f, -40.0f}, {200.0f, 60.0f}},
+                 [poor] { poor->SetActive(false); });
+  poor->SetActive(false);
+  m->_notEnoughCoinsPanel = poor;
+  m->_buyBtn->SetActive(false);
+  m->_lockedLabel->SetActive(false);
+  if (VehicleManager* v = menu._vehicleManager.Get()) parts.WireInto(*v);
+}
+
+}  // namespace wh
