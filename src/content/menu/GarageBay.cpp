@@ -101,7 +101,7 @@ void BuildGarageControls(MainMenuFlow& menu, GameObject* panel) {
   };
   // The select button comes first: the keyboard focus starts on it.
   Button* select = ui::MakeButton(
-      "Select", panel, "SELECT", {{1.0f, 0.5f}, {-330.0f, 0.0f}, {340.0f, 120.0f}},
+      "Select", panel, "SELECT", {{1.0f, 0.5f}, {-300.0f, 0.0f}, {320.0f, 120.0f}},
       [flow] { flow->UIBtnClick("GarageNext"); }, kGreen);
   m->_selectBtn = select->gameObject;
   m->_selectBtnText = select->GetComponentInChildren<Text>(true);
@@ -112,16 +112,16 @@ void BuildGarageControls(MainMenuFlow& menu, GameObject* panel) {
   for (int i = 0; i < 3; ++i) {
     const float y = 65.0f - 42.0f * static_cast<float>(i);
     const std::string name = names[i];
-    ui::MakeText(name + "Label", panel, name, {{0.0f, 0.5f}, {250.0f, y}, {220.0f, 44.0f}}, 30);
-    ui::MakeImage(name + "Back", panel, {{0.0f, 0.5f}, {530.0f, y}, {300.0f, 26.0f}},
+    ui::MakeText(name + "Label", panel, name, {{0.0f, 0.5f}, {200.0f, y}, {180.0f, 44.0f}}, 30);
+    ui::MakeImage(name + "Back", panel, {{0.0f, 0.5f}, {440.0f, y}, {260.0f, 26.0f}},
                   {0.2f, 0.22f, 0.28f, 1.0f});
     Image* bar =
-        ui::MakeImage(name + "Bar", panel, {{0.0f, 0.5f}, {530.0f, y}, {300.0f, 26.0f}}, kGold);
+        ui::MakeImage(name + "Bar", panel, {{0.0f, 0.5f}, {440.0f, y}, {260.0f, 26.0f}}, kGold);
     bar->type = Image::Type::Filled;
     bar->SetFillAmount(0.0f);
     *bars[i] = bar;
     *texts[i] =
-        ui::MakeText(name + "Txt", panel, "0%", {{0.0f, 0.5f}, {750.0f, y}, {110.0f, 44.0f}}, 30);
+        ui::MakeText(name + "Txt", panel, "0%", {{0.0f, 0.5f}, {640.0f, y}, {100.0f, 44.0f}}, 30);
   }
   m->_unlockedBusesTxt = ui::MakeText("Buses", panel, "BUSES: 1/1",
                                       {{0.0f, 0.5f}, {140.0f, -70.0f}, {240.0f, 44.0f}}, 28);
@@ -130,12 +130,12 @@ void BuildGarageControls(MainMenuFlow& menu, GameObject* panel) {
   ui::MakeButton("Next", panel, ">", {{1.0f, 0.5f}, {-70.0f, -30.0f}, {90.0f, 90.0f}},
                  garage([](VehicleManager& v) { v.ShowNextVehicle(1); }));
   Button* buy =
-      ui::MakeButton("Buy", panel, "BUY", {{1.0f, 0.5f}, {-330.0f, 0.0f}, {340.0f, 120.0f}},
+      ui::MakeButton("Buy", panel, "BUY", {{1.0f, 0.5f}, {-300.0f, 0.0f}, {320.0f, 120.0f}},
                      garage([](VehicleManager& v) { v.Buy(); }), kGold);
   m->_buyBtn = buy->gameObject;
   m->_priceTxt = buy->GetComponentInChildren<Text>(true);
   m->_lockedLabel = ui::MakeText("Locked", panel, "LOCKED",
-                                 {{1.0f, 0.5f}, {-330.0f, 80.0f}, {340.0f, 40.0f}}, 28, kGold)
+                                 {{1.0f, 0.5f}, {-300.0f, 80.0f}, {320.0f, 40.0f}}, 28, kGold)
                         ->gameObject;
   GameObject* poor = ui::MakeBoxPanel("NotEnoughCoins", panel,
                                       {{0.5f, 0.5f}, {0.0f, 260.0f}, {700.0f, 160.0f}}, kPanel);
