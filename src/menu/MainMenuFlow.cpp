@@ -4,6 +4,8 @@
 
 #include "audio/ISoundManager.h"
 #include "game/LoadingScreen.h"
+#include "menu/GarageCamUiDrag.h"
+#include "menu/GarageCamera.h"
 #include "menu/LevelSelection.h"
 #include "menu/UiPanelsSpecs.h"
 #include "menu/VehicleManager.h"
@@ -240,6 +242,7 @@ void MainMenuFlow::BackBtn() {
   if (_isVehicleViewMode) {
     ClickSound();
     VehicleView(false);
+    if (_garageCamUiDrag) _garageCamUiDrag->SetIsPressed(false);
     return;
   }
   if (_blockUiInteraction) return;
@@ -293,6 +296,7 @@ void MainMenuFlow::VehicleView(bool on) {
   if (on) {
     _blockUiInteraction = true;
     _isVehicleViewMode = true;
+    if (_garageCamera) _garageCamera->isRendering = true;
     labelParents(false);
     PlayState(TopPanel(), "Disappear");
     ShowBackIcon(true);
@@ -301,6 +305,10 @@ void MainMenuFlow::VehicleView(bool on) {
     labelParents(true);
     PlayState(TopPanel(), "Appear");
     if (IsActive(_mainMenuPanel)) ShowBackIcon(false);
+    if (_garageCamera) {
+      _garageCamera->ChangeTarget(false);
+      _garageCamera->isRendering = false;
+    }
     _blockUiInteraction = false;
   }
 }

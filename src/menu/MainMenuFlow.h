@@ -24,6 +24,8 @@ class Text;
 class UiModeSelection;
 class UiWeatherSelection;
 class VehicleManager;
+class GarageCamera;
+class GarageCamUiDrag;
 
 class MainMenuFlow : public MainMenuManager {
  public:
@@ -35,6 +37,9 @@ class MainMenuFlow : public MainMenuManager {
   Ref<GameObject> _playerBusesContainer;
   // The garage; the select button's caption ("SELECT" or "DRIVE IT!") is also the manager's.
   Ref<VehicleManager> _vehicleManager;
+  // The close-up camera draws only while the vehicle view is on.
+  Ref<GarageCamera> _garageCamera;
+  Ref<GarageCamUiDrag> _garageCamUiDrag;
   Ref<Text> _selectBtnText;
 
   // Settings.

@@ -8,11 +8,14 @@
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/BusSettings.h"
+#include "menu/GarageCamUiDrag.h"
+#include "menu/GarageCamera.h"
 #include "menu/MainMenuFlow.h"
 #include "menu/MenuVehicleMove.h"
 #include "menu/VehicleManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -68,6 +71,31 @@ struct GaragePanelParts {
   }
 };
 
+// The close-up rig: a pivot and its camera, over the shown bus, drawing over the menu's camera
+// while the vehicle view is on.
+void BuildGarageCamera(MainMenuFlow& menu, Transform* world) {
+  GameObject* target = GameObject::Create("GarageCamTarget", world);
+  target->transform->SetPosition({kLaneX, 1.6f, 0.0f});
+  target->transform->SetRotation(Quaternion::Euler(0.0f, 120.0f, 0.0f));
+  GameObject* rig = GameObject::Create("GarageCamera", world);
+  auto* cam = rig->AddComponent<GarageCamera>();
+  GameObject* pivot = GameObject::Create("Pivot", rig->transform);
+  GameObject* view = GameObject::Create("Camera", pivot->transform);
+  auto* camera = view->AddComponent<Camera>();
+  camera->depth = 1.0f;
+  camera->farClipPlane = 400.0f;
+  cam->pivot = pivot->transform;
+  cam->thisCam = camera;
+  cam->dynamicTarget = target->transform;
+  cam->staticTarget = target->transform;
+  cam->playerCar = target->transform;
+  cam->TPSDistance = 11.0f;
+  cam->TPSHeight = 2.5f;
+  cam->isRendering = false;
+  view->SetActive(false);
+  menu._garageCamera = cam;
+}
+
 }  // namespace
 
 VehicleManager* BuildGarageBay(MainMenuFlow& menu, Transform* world) {
@@ -78,6 +106,7 @@ VehicleManager* BuildGarageBay(MainMenuFlow& menu, Transform* world) {
   manager->_busMoveStartPoint = Point("BusMoveStartPoint", world, -kPathHalfLength);
   manager->_busOnScreenPoint = Point("BusOnScreenPoint", world, 0.0f);
   manager->_busMoveEndPoint = Point("BusMoveEndPoint", world, kPathHalfLength);
+  BuildGarageCamera(menu, world);
   const std::vector<std::string> buses = BusPrefabNames();
   for (const GarageBusFigures& f : LoadGarageFigures(buses)) {
     manager->_allVehicles.emplace_back(
@@ -99,6 +128,14 @@ void BuildGarageControls(MainMenuFlow& menu, GameObject* panel) {
       if (VehicleManager* v = flow->_vehicleManager.Get()) call(*v);
     };
   };
+  // The touch area over the bay: behind every panel, so it takes only what they leave.
+  GameObject* canvas = panel->transform->Parent() ? panel->transform->Parent()->gameObject : panel;
+  Image* touch = ui::MakeImage("GarageCamUiDrag", canvas,
+                               {{0.5f, 0.5f}, {0.0f, 0.0f}, {1920.0f, 1080.0f}}, Color::Clear());
+  touch->transform->SetAsFirstSibling();
+  auto* drag = touch->gameObject->AddComponent<GarageCamUiDrag>();
+  drag->_garageCam = menu._garageCamera;
+  menu._garageCamUiDrag = drag;
   // The select button comes first: the keyboard focus starts on it.
   Button* select = ui::MakeButton(
       "Select", panel, "SELECT", {{1.0f, 0.5f}, {-300.0f, 0.0f}, {320.0f, 120.0f}},
