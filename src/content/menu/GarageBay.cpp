@@ -11,6 +11,7 @@
 #include "menu/GarageCamUiDrag.h"
 #include "menu/GarageCamera.h"
 #include "menu/MainMenuFlow.h"
+#include "menu/MenuVehicleIndicator.h"
 #include "menu/MenuVehicleMove.h"
 #include "menu/VehicleManager.h"
 #include "platform/core/Engine.h"
@@ -35,6 +36,22 @@ Transform* Point(const char* name, Transform* parent, float z) {
   return o->transform;
 }
 
+// A shown bus blinks both indicators together: they move under one parent that blinks.
+void AddHazardLights(GameObject& bus) {
+  Transform* lamps = bus.transform->Find("Model/Lamps");
+  if (!lamps) return;
+  GameObject* hazards = GameObject::Create("HazardLights", lamps);
+  for (const char* side : {"IndicatorsLeft", "IndicatorsRight"}) {
+    if (Transform* t = lamps->Find(side)) {
+      t->SetParent(hazards->transform, false);
+      t->gameObject->SetActive(true);
+    }
+  }
+  auto* blink = bus.AddComponent<MenuVehicleIndicator>();
+  blink->_indicatorsParent = hazards;
+  blink->_blinkDelay = 0.5f;
+}
+
 MenuVehicleMove* ShownBus(const std::string& name, Transform* container, Transform* at) {
   GameObject* bus =
       Engine::Current().Instantiate(BusPrefab(name), at->Position(), Quaternion::Identity());
@@ -44,6 +61,7 @@ MenuVehicleMove* ShownBus(const std::string& name, Transform* container, Transfo
   auto* move = bus->AddComponent<MenuVehicleMove>();
   if (Transform* meshes = bus->transform->Find("WheelMeshes"))
     for (int i = 0; i < meshes->ChildCount(); ++i) move->_myTyres.emplace_back(meshes->GetChild(i));
+  AddHazardLights(*bus);
   return move;
 }
 
