@@ -156,6 +156,7 @@ void MainMenuFlow::ModeSelection(UiModeSelection* uiModeSelection) {
   } else {
     PlayUIPanelAnims(_modeSelectionPanel, _garagePanel, true);
     if (_selectBtnText) _selectBtnText->text = kDriveIt;
+    if (_vehicleManager) _vehicleManager->SetVehicleSpecsBars();
   }
   AnalyticsInitializer::LogEventIfReady(
       fmt::format("Clicked_Mode_{}", UiModeSelection::Name(SelectedMode)));
@@ -166,6 +167,7 @@ void MainMenuFlow::LevelClick(int num) {
   LevelNo = num;
   PlayUIPanelAnims(_levelSelectionPanel, _garagePanel, true);
   if (_selectBtnText) _selectBtnText->text = kDriveIt;
+  if (_vehicleManager) _vehicleManager->SetVehicleSpecsBars();
 }
 
 void MainMenuFlow::WeatherSelection(UiWeatherSelection* uiWeatherSelection) {
@@ -232,8 +234,10 @@ void MainMenuFlow::EndTransition() {
 }
 
 void MainMenuFlow::UpdateDynamicEnvObjects(bool state) {
-  // The garage places the shown bus at its display point once it exists; the menu terminal's
-  // passengers come with the terminal's crowd.
+  // A bus that left mid-drive stands at the display point again; the menu terminal's passengers
+  // come with the terminal's crowd.
+  if (state && _playerBusesContainer && !_playerBusesContainer->ActiveSelf() && _vehicleManager)
+    _vehicleManager->AdjustOnScreenVehiclePosition();
   if (_playerBusesContainer) _playerBusesContainer->SetActive(state);
 }
 
