@@ -18,6 +18,7 @@ Routine MenuVehicleMove::Move(Ref<Transform> target, bool shouldDeactive, bool m
                               bool movingTowardsEndPoint) {
   const Vector3 start = transform->Position();
   float elapsed = 0.0f;
+  bool braking = false;
   while (elapsed <= kMoveSeconds) {
     co_await NextFrame();
     if (!target) co_return;
@@ -31,8 +32,11 @@ Routine MenuVehicleMove::Move(Ref<Transform> target, bool shouldDeactive, bool m
         movingTowardsEndPoint ? linear : 1.0f - std::pow(1.0f - std::min(linear, 1.0f), 5.0f), 0.0f,
         1.0f);
     transform->SetPosition(start + (target->Position() - start) * f);
-    if (elapsed >= kMoveSeconds - 1.0f && !shouldDeactive && _animator)
+    // The last second of an arrival rocks the body on its springs; started once, it plays out.
+    if (elapsed >= kMoveSeconds - 1.0f && !shouldDeactive && _animator && !braking) {
       _animator->Play(movingForward ? "StopForward" : "StopReverse");
+      braking = true;
+    }
   }
   transform->SetPositionAndRotation(target->Position(), target->Rotation());
   if (shouldDeactive) gameObject->SetActive(false);

@@ -7,6 +7,8 @@
 
 #include "menu/MenuVehicleMove.h"
 #include "menu/VehicleManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
@@ -47,6 +49,13 @@ class VehicleManagerTest : public ::testing::Test {
       GameObject* bus = GameObject::Create("Bus" + std::to_string(i));
       auto* move = bus->AddComponent<MenuVehicleMove>();
       move->_myTyres.emplace_back(GameObject::Create("Tyre", bus->transform)->transform);
+      auto states = std::make_shared<AnimatorController>();
+      states->AddState("Idle", std::make_shared<AnimationClip>("Idle"))
+          .AddState("StopForward", std::make_shared<AnimationClip>("StopForward"))
+          .AddState("StopReverse", std::make_shared<AnimationClip>("StopReverse"))
+          .SetDefaultState("Idle");
+      move->_animator = bus->AddComponent<Animator>();
+      move->_animator->controller = states;
       m->_allVehicles.emplace_back(move);
     }
     m->_vehicleSpecs = {{40, 60, 20}, {80, 20, 100}, {10, 90, 50}};
@@ -125,13 +134,17 @@ TEST_F(VehicleManagerTest, TheArrivingBusDrivesToTheDisplayPointAndTheLeavingOne
   m->ShowNextVehicle(1);
   EXPECT_TRUE(Active(m, 0)) << "both stand in the bay during the change";
   EXPECT_FLOAT_EQ(arriving->Position().z, -40.0f) << "forward: it comes from the start point";
-  engine.RunFor(1.0);
+  engine.RunFor(0.9);
+  EXPECT_EQ(m->_allVehicles[1]->_animator->CurrentStateName(), "Idle");
+  engine.RunFor(0.1);
   // Driving in eases out: past the halfway mark after half the time.
   EXPECT_GT(arriving->Position().z, -20.0f);
   EXPECT_LT(arriving->Position().z, 0.0f);
   EXPECT_NE(tyre->LocalRotation(), Quaternion::Identity()) << "the tyres spin";
   engine.RunFor(1.2);
   EXPECT_FLOAT_EQ(arriving->Position().z, 0.0f);
+  EXPECT_EQ(m->_allVehicles[1]->_animator->CurrentStateName(), "StopForward");
+  EXPECT_EQ(m->_allVehicles[0]->_animator->CurrentStateName(), "Idle") << "only arrivals brake";
   EXPECT_FALSE(Active(m, 0));
   EXPECT_TRUE(Active(m, 1));
   EXPECT_FLOAT_EQ(m->_allVehicles[0]->transform->Position().z, 40.0f) << "left by the end point";

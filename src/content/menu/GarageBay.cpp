@@ -14,6 +14,8 @@
 #include "menu/MenuVehicleIndicator.h"
 #include "menu/MenuVehicleMove.h"
 #include "menu/VehicleManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -34,6 +36,27 @@ Transform* Point(const char* name, Transform* parent, float z) {
   GameObject* o = GameObject::Create(name, parent);
   o->transform->SetPosition({kLaneX, 0.0f, z});
   return o->transform;
+}
+
+// A bus braking to a stop dips its nose (driving forward) or its tail (reversing), then settles.
+std::shared_ptr<AnimatorController> StopAnimations() {
+  static const std::shared_ptr<AnimatorController> controller = [] {
+    auto rock = [](const char* name, float sign) {
+      auto clip = std::make_shared<AnimationClip>(name);
+      clip->Key(AnimatedProperty::Rotation, 0.0f, Vector3{0.0f, 0.0f, 0.0f}, "Model")
+          .Key(AnimatedProperty::Rotation, 0.35f, Vector3{1.6f * sign, 0.0f, 0.0f}, "Model")
+          .Key(AnimatedProperty::Rotation, 0.7f, Vector3{-0.6f * sign, 0.0f, 0.0f}, "Model")
+          .Key(AnimatedProperty::Rotation, 1.0f, Vector3{0.0f, 0.0f, 0.0f}, "Model");
+      return clip;
+    };
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Idle", std::make_shared<AnimationClip>("Idle"))
+        .AddState("StopForward", rock("StopForward", 1.0f))
+        .AddState("StopReverse", rock("StopReverse", -1.0f))
+        .SetDefaultState("Idle");
+    return c;
+  }();
+  return controller;
 }
 
 // A shown bus blinks both indicators together: they move under one parent that blinks.
@@ -62,6 +85,11 @@ MenuVehicleMove* ShownBus(const std::string& name, Transform* container, Transfo
   if (Transform* meshes = bus->transform->Find("WheelMeshes"))
     for (int i = 0; i < meshes->ChildCount(); ++i) move->_myTyres.emplace_back(meshes->GetChild(i));
   AddHazardLights(*bus);
+  if (bus->transform->Find("Model")) {
+    auto* animator = bus->AddComponent<Animator>();
+    animator->controller = StopAnimations();
+    move->_animator = animator;
+  }
   return move;
 }
 
