@@ -186,20 +186,20 @@ int main(int argc, char** argv) {
     wh::Engine engine;
     buses = wh::BusPrefabNames();
   }
-  fmt::print("{:<10} {:>10} {:>10} {:>10} {:>11} {:>9} {:>16} {:>10} {:>11}\n", "bus", "0-50 km/h",
+  fmt::print("{:<16} {:>10} {:>10} {:>10} {:>11} {:>9} {:>16} {:>10} {:>11}\n", "bus", "0-50 km/h",
              "v@10s", "top speed", "brake 50-0", "distance", "30 km/h lock", "max roll",
              "turn circle");
-  fmt::print("{:<10} {:>10} {:>10} {:>10} {:>11} {:>9} {:>16} {:>10} {:>11}\n", "", "", "", "", "",
+  fmt::print("{:<16} {:>10} {:>10} {:>10} {:>11} {:>9} {:>16} {:>10} {:>11}\n", "", "", "", "", "",
              "", "(speed held)", "", "");
   for (const std::string& name : buses) {
     const wh::Result r = wh::Measure(name);
     fmt::print(
-        "{:<10} {:>8.2f} s {:>6.2f} m/s {:>6.2f} m/s {:>9.2f} s {:>7.2f} m {:>16} {:>8.1f} deg "
+        "{:<16} {:>8.2f} s {:>6.2f} m/s {:>6.2f} m/s {:>9.2f} s {:>7.2f} m {:>16} {:>8.1f} deg "
         "{:>9.2f} m\n",
         r.bus, r.zeroTo50, r.speedAt10, r.topSpeed, r.brake50, r.brakeDistance,
         r.turnRollOver ? "ROLLED OVER" : (r.turnWheelLift ? "wheel lift" : "all grounded"),
         r.turnMaxRoll, r.turningCircle);
-    fmt::print("{:<10} {:>10} {:>10} {:>10} {:>11} {:>9} {:>12.2f} m/s {:>10} {:>11}\n", "", "", "",
+    fmt::print("{:<16} {:>10} {:>10} {:>10} {:>11} {:>9} {:>12.2f} m/s {:>10} {:>11}\n", "", "", "",
                "", "", "", r.turnSpeed, "", "");
   }
   return 0;

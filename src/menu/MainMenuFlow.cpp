@@ -4,8 +4,11 @@
 
 #include "audio/ISoundManager.h"
 #include "game/LoadingScreen.h"
+#include "menu/GarageCamUiDrag.h"
+#include "menu/GarageCamera.h"
 #include "menu/LevelSelection.h"
 #include "menu/UiPanelsSpecs.h"
+#include "menu/VehicleManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ExternalLinks.h"
 #include "platform/core/NumberFormat.h"
@@ -132,10 +135,11 @@ void MainMenuFlow::UIBtnClick(std::string_view name) {
   } else if (name == "Garage") {
     PlayUIPanelAnims(_mainMenuPanel, _garagePanel, true);
     if (_selectBtnText) _selectBtnText->text = kSelect;
+    if (_vehicleManager) _vehicleManager->SetVehicleSpecsBars();
   } else if (name == "GarageNext") {
     const bool select = _selectBtnText && _selectBtnText->text == kSelect;
     PlayUIPanelAnims(_garagePanel, select ? _mainMenuPanel.Get() : _weatherSelection.Get(), true);
-    // The bus shown is the stored one until the garage lets the player browse.
+    if (_vehicleManager) _vehicleManager->SetSelectedVehicle();
   } else if (name == "RateUs") {
     if (RewardHandler* rewards = RewardHandler::Instance()) rewards->ShowRateUsPanelCentre();
   }
@@ -152,6 +156,7 @@ void MainMenuFlow::ModeSelection(UiModeSelection* uiModeSelection) {
   } else {
     PlayUIPanelAnims(_modeSelectionPanel, _garagePanel, true);
     if (_selectBtnText) _selectBtnText->text = kDriveIt;
+    if (_vehicleManager) _vehicleManager->SetVehicleSpecsBars();
   }
   AnalyticsInitializer::LogEventIfReady(
       fmt::format("Clicked_Mode_{}", UiModeSelection::Name(SelectedMode)));
@@ -162,6 +167,7 @@ void MainMenuFlow::LevelClick(int num) {
   LevelNo = num;
   PlayUIPanelAnims(_levelSelectionPanel, _garagePanel, true);
   if (_selectBtnText) _selectBtnText->text = kDriveIt;
+  if (_vehicleManager) _vehicleManager->SetVehicleSpecsBars();
 }
 
 void MainMenuFlow::WeatherSelection(UiWeatherSelection* uiWeatherSelection) {
@@ -228,8 +234,10 @@ void MainMenuFlow::EndTransition() {
 }
 
 void MainMenuFlow::UpdateDynamicEnvObjects(bool state) {
-  // The garage places the shown bus at its display point once it exists; the menu terminal's
-  // passengers come with the terminal's crowd.
+  // A bus that left mid-drive stands at the display point again; the menu terminal's passengers
+  // come with the terminal's crowd.
+  if (state && _playerBusesContainer && !_playerBusesContainer->ActiveSelf() && _vehicleManager)
+    _vehicleManager->AdjustOnScreenVehiclePosition();
   if (_playerBusesContainer) _playerBusesContainer->SetActive(state);
 }
 
@@ -238,6 +246,7 @@ void MainMenuFlow::BackBtn() {
   if (_isVehicleViewMode) {
     ClickSound();
     VehicleView(false);
+    if (_garageCamUiDrag) _garageCamUiDrag->SetIsPressed(false);
     return;
   }
   if (_blockUiInteraction) return;
@@ -252,6 +261,9 @@ void MainMenuFlow::BackBtn() {
       _openedPanelsStack.pop_back();
     }
     PlayUIPanelAnims(top, below, false);
+    // Leaving the garage without selecting brings the selected bus back into the bay.
+    if (top == _garagePanel && _vehicleManager)
+      _vehicleManager->ActiveSelectedVehicleOnGarageClose();
     if (below) _openedPanelsStack.push_back(below);
   } else {
     UIBtnClick("Settings");
@@ -288,6 +300,7 @@ void MainMenuFlow::VehicleView(bool on) {
   if (on) {
     _blockUiInteraction = true;
     _isVehicleViewMode = true;
+    if (_garageCamera) _garageCamera->isRendering = true;
     labelParents(false);
     PlayState(TopPanel(), "Disappear");
     ShowBackIcon(true);
@@ -296,6 +309,10 @@ void MainMenuFlow::VehicleView(bool on) {
     labelParents(true);
     PlayState(TopPanel(), "Appear");
     if (IsActive(_mainMenuPanel)) ShowBackIcon(false);
+    if (_garageCamera) {
+      _garageCamera->ChangeTarget(false);
+      _garageCamera->isRendering = false;
+    }
     _blockUiInteraction = false;
   }
 }

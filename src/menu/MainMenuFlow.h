@@ -23,6 +23,9 @@ class Slider;
 class Text;
 class UiModeSelection;
 class UiWeatherSelection;
+class VehicleManager;
+class GarageCamera;
+class GarageCamUiDrag;
 
 class MainMenuFlow : public MainMenuManager {
  public:
@@ -32,8 +35,11 @@ class MainMenuFlow : public MainMenuManager {
   Ref<GameObject> _iconBack, _iconSettings;
   Ref<Text> _panelsLabel, _cashText;
   Ref<GameObject> _playerBusesContainer;
-  // The garage's select button caption ("SELECT" or "DRIVE IT!"), until the garage's own
-  // vehicle manager holds it.
+  // The garage; the select button's caption ("SELECT" or "DRIVE IT!") is also the manager's.
+  Ref<VehicleManager> _vehicleManager;
+  // The close-up camera draws only while the vehicle view is on.
+  Ref<GarageCamera> _garageCamera;
+  Ref<GarageCamUiDrag> _garageCamUiDrag;
   Ref<Text> _selectBtnText;
 
   // Settings.

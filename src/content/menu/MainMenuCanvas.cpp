@@ -7,6 +7,7 @@
 
 #include "content/level/LevelPromptPanels.h"
 #include "content/level/LoadingScreenPanel.h"
+#include "content/menu/GarageBay.h"
 #include "content/menu/MenuStyle.h"
 #include "content/vehicles/BusSettings.h"
 #include "game/LoadingScreen.h"
@@ -46,16 +47,6 @@ GameObject* Hidden(GameObject* o) {
 void Animate(GameObject* o) {
   o->AddComponent<CanvasGroup>();
   o->AddComponent<Animator>()->controller = PanelAnimations().controller;
-}
-
-// "CityBus" -> "CITY BUS".
-std::string BusTitle(const std::string& name) {
-  std::string out;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (i > 0 && std::isupper(static_cast<unsigned char>(name[i]))) out += ' ';
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
-  }
-  return out;
 }
 
 void BuildTopBar(MainMenuFlow& menu, GameObject* canvas, MenuKeyboardFocus& focus) {
@@ -162,23 +153,7 @@ GameObject* BuildModePanel(MainMenuFlow& menu, GameObject* canvas, GameObject* (
 GameObject* BuildGaragePanel(MainMenuFlow& menu, GameObject* canvas) {
   GameObject* panel =
       menu_build::MakeMenuPanel("GaragePanel", "GARAGE", canvas, At(0.5f, 0.0f, 0, 40, 1500, 200));
-  KeyValueStore& store = Engine::Current().Store();
-  const std::vector<std::string> buses = BusPrefabNames();
-  const int selected = store.GetInt(ProgressStore::kSelectedVehicle);
-  int owned = 0;
-  for (int i = 0; i < static_cast<int>(buses.size()); ++i)
-    owned += ProgressStore::OwnsBus(store, i);
-  const std::string name = selected >= 0 && selected < static_cast<int>(buses.size())
-                               ? BusTitle(buses[static_cast<size_t>(selected)])
-                               : std::string("BUS");
-  ui::MakeText("BusName", panel, name, At(0.0f, 0.5f, 330, 30, 600, 80), 56, kGold);
-  ui::MakeText("Buses", panel, fmt::format("BUSES: {}/{}", owned, buses.size()),
-               At(0.0f, 0.5f, 330, -50, 600, 60), 36);
-  MainMenuFlow* m = &menu;
-  Button* select = ui::MakeButton(
-      "Select", panel, "SELECT", At(1.0f, 0.5f, -250, 0, 420, 130),
-      [m] { m->UIBtnClick("GarageNext"); }, kGreen);
-  menu._selectBtnText = select->GetComponentInChildren<Text>(true);
+  BuildGarageControls(menu, panel);
   return panel;
 }
 

@@ -3,6 +3,7 @@
 #include "content/audio/SoundManagerPrefab.h"
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
+#include "content/menu/GarageBay.h"
 #include "content/menu/MainMenuCanvas.h"
 #include "content/menu/MenuCameraDrift.h"
 #include "content/menu/MenuLevelCounts.h"
@@ -20,7 +21,6 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/ProgressStore.h"
-#include "vehicle/V_Audio.h"
 
 namespace wh {
 namespace {
@@ -73,24 +73,6 @@ void BuildTerminal(Transform* root) {
   }
 }
 
-// The stored bus, parked in the kerb lane. Its body is held still and its engine is off: the
-// menu has no driver, and its sound is the music and the panels' under the player's volumes
-// (a bus's sounds go to the vehicle group, which no menu slider reaches).
-void BuildPlayerBus(MainMenuFlow& menu, Transform* root) {
-  GameObject* container = GameObject::Create("PlayerBuses", root);
-  menu._playerBusesContainer = container;
-  const std::vector<std::string> buses = BusPrefabNames();
-  if (buses.empty()) return;
-  int selected = Engine::Current().Store().GetInt(ProgressStore::kSelectedVehicle);
-  if (selected < 0 || selected >= static_cast<int>(buses.size())) selected = 0;
-  GameObject* bus = Engine::Current().Instantiate(BusPrefab(buses[static_cast<size_t>(selected)]),
-                                                  {0.5f, 0.0f, 0.0f}, Quaternion::Identity());
-  if (!bus) return;
-  bus->transform->SetParent(container->transform, true);
-  if (auto* body = bus->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
-  if (auto* sounds = bus->GetComponent<V_Audio>()) sounds->SetEnabled(false);
-}
-
 }  // namespace
 
 void BuildMainMenuScene(Scene&) {
@@ -107,7 +89,7 @@ void BuildMainMenuScene(Scene&) {
   AddSkyLight(world->transform, false, 0.95f, {40.0f, -60.0f, 0.0f});
   BuildFlatGround(-50.0f, 50.0f, -50.0f, 50.0f)->transform->SetParent(world->transform, true);
   BuildTerminal(world->transform);
-  BuildPlayerBus(*menu, world->transform);
+  BuildGarageBay(*menu, world->transform);
   GameObject* cameraObject = GameObject::Create("MenuCamera", world->transform);
   cameraObject->tag = "MainCamera";
   auto* camera = cameraObject->AddComponent<Camera>();

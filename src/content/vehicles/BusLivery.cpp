@@ -16,6 +16,9 @@ constexpr Paint kPaints[] = {
     {"CityBus", {0.96f, 0.74f, 0.12f, 1.0f}, {0.12f, 0.3f, 0.62f, 1.0f}},
     {"Coach", {0.93f, 0.94f, 0.95f, 1.0f}, {0.72f, 0.1f, 0.12f, 1.0f}},
     {"MidiBus", {0.2f, 0.58f, 0.34f, 1.0f}, {0.95f, 0.95f, 0.9f, 1.0f}},
+    {"LongCityBus", {0.78f, 0.16f, 0.18f, 1.0f}, {0.92f, 0.92f, 0.92f, 1.0f}},
+    {"SchoolBus", {0.98f, 0.7f, 0.02f, 1.0f}, {0.08f, 0.08f, 0.08f, 1.0f}},
+    {"ElectricShuttle", {0.9f, 0.95f, 0.97f, 1.0f}, {0.1f, 0.55f, 0.85f, 1.0f}},
 };
 
 Paint PaintFor(std::string_view bus) {
