@@ -37,6 +37,7 @@ class ISoundManager {
   virtual void AdjustSoundVolume(float value) { (void)value; }
   virtual void PlayUiClick() {}
   virtual void PlaySuccessPanelSound() {}
+  virtual void PlayInfoPanelSound() {}
   virtual void PlayMainMenuMusic() {}
   virtual void RainSound(bool play) { (void)play; }
   virtual void StopNextStopAnnouncementCo() {}

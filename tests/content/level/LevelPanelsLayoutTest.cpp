@@ -16,6 +16,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/ui/LayoutCheck.h"
 #include "platform/ui/Text.h"
+#include "services/RewardHandler.h"
 #include "state/MainMenuManager.h"
 #include "transport/DialogueLibrary.h"
 #include "transport/PassengerDriverDialogueSystem.h"
@@ -277,6 +278,45 @@ TEST_F(LevelPanelsLayoutTest, TheLoadingScreenHoldsEachLabelAndAFullBar) {
       loading->_loadingLabels[i]->SetActive(i == shown);
     }
     ExpectClean("loading screen: " + loading->_loadingLabels[shown]->name);
+  }
+}
+
+}  // namespace
+}  // namespace wh
+
+namespace wh {
+namespace {
+
+// Each reward panel with the longest message it can carry, in both places: the centre one over
+// the driving view, the corner one beside the level-complete panel.
+TEST_F(LevelPanelsLayoutTest, RewardPanelsHoldTheirLongestMessages) {
+  RewardHandler* handler = RewardHandler::Instance();
+  ASSERT_NE(handler, nullptr);
+  using Type = MyRewardType::RewardType;
+  using Pos = MyRewardType::InfoPanelPosition;
+  auto table = GamePlayManager::ComputeCompletionTable(Modes::BusParking, kLastLevel,
+                                                       Weather::Rainy, 1.0f, 99);
+  for (const Pos pos : {Pos::Centre, Pos::BottomRight}) {
+    for (const Type type : {Type::GetCash, Type::RefillFuel, Type::PlayLevelOnce}) {
+      for (const bool granted : {false, true}) {
+        if (pos == Pos::Centre) {
+          ShowOverHud(nullptr);
+        } else {
+          ShowAlone(manager->_completePanel.Get());
+          manager->_completePanel->GetComponent<CompleteLevelPanelScript>()->LevelCompleted(
+              table.counts, table.labels, 3);
+        }
+        handler->HandleReward(type, 2'000'000'000, false, pos);
+        if (granted) {
+          handler->_infoPanelCentre->SetActive(false);
+          handler->_infoPanelBottomRight->SetActive(false);
+          handler->GrantReward();
+        }
+        ExpectClean(fmt::format("reward panel {} {} granted {}", static_cast<int>(pos),
+                                MyRewardType::Name(type), granted));
+        handler->HidePanels();
+      }
+    }
   }
 }
 
