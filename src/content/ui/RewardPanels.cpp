@@ -5,6 +5,7 @@
 #include "content/level/LevelPanelStyle.h"
 #include "content/ui/GameRewardTargets.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
 #include "services/RewardConsoleCommands.h"
 #include "services/RewardHandler.h"
@@ -44,6 +45,10 @@ Panel MakePanel(RewardHandler& handler, GameObject* canvas, const char* name, bo
   }
   GameObject* card = ui::MakeBoxPanel(centre ? "Card" : name, parent, at.box, kPanel);
   if (!centre) p.root = card;
+  // The gold edge sets the panel apart from the dark panels it shows over.
+  auto* edge = card->AddComponent<Outline>();
+  edge->effectColor = kGold;
+  edge->effectDistance = {4.0f, 4.0f};
   float top = 20.0f;
   if (withTitle) {
     ui::MakeImage("TitleBar", card, At(0.5f, 1.0f, 0, 0, w, at.titleBar), kGold);
