@@ -8,12 +8,15 @@
 #include "content/level/GamePlayHostScene.h"
 #include "content/level/LevelPromptPanels.h"
 #include "game/CompleteLevelPanelScript.h"
+#include "game/GPCashRewardDoubleBtn.h"
 #include "game/GamePlayManager.h"
 #include "game/GpTutorial.h"
 #include "game/LoadingScreen.h"
 #include "game/RateUs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayoutCheck.h"
 #include "platform/ui/Text.h"
 #include "services/RewardHandler.h"
@@ -318,6 +321,38 @@ TEST_F(LevelPanelsLayoutTest, RewardPanelsHoldTheirLongestMessages) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace wh
+
+namespace wh {
+namespace {
+
+// Road cash brings up the multiplier offer beside the cash counter; granted, it multiplies the
+// pickup by the multiplier shown when it was pressed.
+TEST_F(LevelPanelsLayoutTest, TheRoadCashMultiplierOfferShowsCleanAndMultipliesThePickup) {
+  GameObject* offer = manager->hud._gpRewardDoubleBtn.Get();
+  ASSERT_NE(offer, nullptr);
+  ShowOverHud(nullptr);
+  manager->hud._freeRoamCashBar->SetActive(true);
+  engine.Store().SetInt("TotalCash", 0);
+  manager->UpdateFreeRoamCashText(500);
+  ASSERT_TRUE(offer->ActiveInHierarchy());
+  ExpectClean("road-cash multiplier offer");
+  auto* btn = offer->GetComponent<GPCashRewardDoubleBtn>();
+  EXPECT_EQ(btn->_xText->text, "5x");
+  engine.RunFor(2.1);
+  EXPECT_EQ(btn->_xText->text, "4x");
+  offer->GetComponent<Button>()->onClick.Invoke();
+  RewardHandler* handler = RewardHandler::Instance();
+  ASSERT_TRUE(handler->_rewardInProgress);
+  handler->_infoPanelCentre->SetActive(false);
+  handler->GrantReward();
+  EXPECT_EQ(engine.Store().GetInt("TotalCash", 0), 2000);
+  EXPECT_FALSE(offer->ActiveSelf());
+  EXPECT_TRUE(handler->_rewardSuccessPanelCentre->ActiveSelf());
+  handler->HidePanels();
 }
 
 }  // namespace
