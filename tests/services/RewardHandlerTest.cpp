@@ -327,6 +327,7 @@ TEST_F(RewardHandlerTest, OfferEventNamesFollowWhereTheOfferWasMade) {
   }
   // The break restarts only for a level whose complete panel is closed.
   targets->calls.clear();
+  targets->level = true;
   targets->completeOpen = true;
   handler->HandleReward(Type::XReward, 2, false, Pos::Centre);
   EXPECT_TRUE(targets->calls.empty());
