@@ -19,7 +19,8 @@ using wh::UiWeatherSelection;
 
 constexpr double kDriveSeconds = 120.0;
 
-// range(0): 0 the city by day, 1 the off-road map at night in rain; range(1): 0 leaves the walkers
+// range(0): 0 the city by day, 1 the off-road map at night in rain, 2 the city at night in rain
+// (its falling rain and ripples follow the camera); range(1): 0 leaves the walkers
 // out, to show what they cost.
 void BM_FreeDrive(benchmark::State& state) {
   wh::Log::SetConsoleEnabled(false);
@@ -30,7 +31,7 @@ void BM_FreeDrive(benchmark::State& state) {
     const bool offroad = state.range(0) == 1;
     MainMenuManager::SelectedMode =
         offroad ? UiModeSelection::Modes::OffroadFreeDrive : UiModeSelection::Modes::CityFreeDrive;
-    if (offroad) {
+    if (state.range(0) != 0) {
       MainMenuManager::SelectedDayNightCycle = UiWeatherSelection::DayNightCycle::Night;
       MainMenuManager::SelectedWeather = UiWeatherSelection::Weather::Rainy;
     }
@@ -64,6 +65,7 @@ void BM_FreeDrive(benchmark::State& state) {
 BENCHMARK(BM_FreeDrive)
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Args({2, 1})
     ->Args({0, 0})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

@@ -117,6 +117,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                  "Seed of the random generator (headless runs repeat for a seed)")
       ->type_name("N")
       ->check(kSeed);
+  app.add_flag("--offline", out.offline,
+               "Start with the network unreachable (app.network switches)");
   app.add_option("--scene", out.scene, "Start in this scene instead of the start-up scene")
       ->type_name("NAME");
   app.add_option("--seconds", out.seconds, "Run this many seconds, then exit 0")
@@ -163,6 +165,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--reference-shading", out.referenceShading,
                "Window: draw with the slow all-features shader and the sky first, to compare "
                "pictures with the usual drawing");
+  app.add_option("--audio-capture", out.audioCapture,
+                 "Record the mixed sound of the run to this WAV file (headless runs too)")
+      ->type_name("FILE.wav");
   app.add_option("--ads", out.ads,
                  "Ads: normal, off (none are served) or instant (served at once, closed after "
                  "one frame)")

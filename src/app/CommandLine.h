@@ -18,7 +18,8 @@ struct CommandLine {
   std::string dataDir;     // "" = the user's data directory
   std::string contentDir;  // "" = the content folder of the source tree
   uint64_t seed = 0;
-  std::string scene;  // "" = the start-up scene
+  bool offline = false;  // the device reports no network until "app.network online"
+  std::string scene;     // "" = the start-up scene
   std::optional<double> seconds;
   double frameTime = 1.0 / 60.0;
   // The selection a level is played with, as the menus would set it ("" = keep the default).
@@ -38,6 +39,8 @@ struct CommandLine {
   std::optional<double> renderScale;
   // Window runs: draw with the renderer's slow all-features shader, to compare pictures.
   bool referenceShading = false;
+  // Record the mixed sound of the run to this WAV file ("" = none).
+  std::string audioCapture;
   // Ads: "normal", "off" (nothing is served) or "instant" (served at once, closed after a
   // frame); every ad decision also goes to `adsLog` as JSON lines when it is given.
   std::string ads = "normal";

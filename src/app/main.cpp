@@ -15,6 +15,7 @@
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
 #include "content/proving/ProvingGroundController.h"
+#include "platform/audio/AudioCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptRunner.h"
 #include "state/GameScenes.h"
@@ -103,7 +104,13 @@ int main(int argc, char** argv) {
   options.contentDir = cli.contentDir;
   options.persistentStore = true;
   wh::Engine engine(options);
+  if (std::string error;
+      !cli.audioCapture.empty() && !wh::InstallAudioCapture(engine, cli.audioCapture, &error)) {
+    std::cerr << fmt::format("wheelhaven: --audio-capture: {}\n", error);
+    return 2;
+  }
   wh::RegisterGameContent(engine);
+  if (cli.offline) engine.App().SetInternetReachability(wh::NetworkReachability::NotReachable);
 
   // A level is played from its host scene, as the menu would open it.
   if (cli.autoplay && cli.scene.empty()) cli.scene = wh::GameScenes::kGamePlayScenesManager;

@@ -1,9 +1,13 @@
-// The sound calls a running level makes (cash and coin sounds, horns, the in-level music player,
-// the vehicle sounds' state). The sound manager implements them and registers itself; until it
-// has, `Instance()` is null and callers skip their sound.
+// The sound calls the rest of the game makes: music and its player, the mixer's volumes,
+// interface and panel sounds, the bus's horn and door, stop announcements and passengers'
+// voices. The sound manager implements them and registers itself; until it has, `Instance()`
+// is null and callers skip their sound.
 #pragma once
 
 #include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
 
 namespace wh {
 
@@ -33,15 +37,43 @@ class ISoundManager {
   // The manager's own listener, which hears the game while no camera does (a restart).
   virtual AudioListener* OwnAudioListener() { return nullptr; }
 
-  // The main menu's calls; a manager without menu sounds keeps these silent defaults.
+  // The rest have quiet defaults so that stand-ins in tests implement only what they check.
   virtual void AdjustSoundVolume(float value) { (void)value; }
+  virtual float GetSoundVol() const { return 1.0f; }
+  // The music source's own volume (0..1), under the mixer's music level.
+  virtual void AdjustMusicASVolume(float volume) { (void)volume; }
+  // Music at its ducked level for `seconds`, then back.
+  virtual void AdjustMusicVolumeToLow(float seconds) { (void)seconds; }
+  virtual void PlayMainMenuMusic() {}
+  virtual void PlayGamePlayMusic() {}
+  virtual void RainSound(bool play) { (void)play; }
+
+  virtual void MakeNextStopAnnouncement(const AudioClipPtr& stopName) { (void)stopName; }
+  virtual void StopNextStopAnnouncementCo() {}
+  virtual void PlayPreLevelCompSounds() {}
+  virtual void PlayComplements(bool isMale) { (void)isMale; }
+  virtual void PlayComplains(bool isMale) { (void)isMale; }
+  virtual void PlayBye(bool isMale) { (void)isMale; }
+  virtual void PlayAngryVoice() {}
+  virtual void YouJustRanover() {}
+
+  virtual void PlayBusDoorSound(bool open) { (void)open; }
   virtual void PlayUiClick() {}
+  virtual void PlayPanelAppear() {}
+  virtual void PlayReadyToParkSound() {}
+  virtual void PlayCollidedSound() {}
   virtual void PlaySuccessPanelSound() {}
   virtual void PlayInfoPanelSound() {}
-  virtual void PlayMainMenuMusic() {}
-  virtual void RainSound(bool play) { (void)play; }
-  virtual void StopNextStopAnnouncementCo() {}
+  virtual void PlayCustomSound(const AudioClipPtr& clip) { (void)clip; }
+  // A uniformly drawn one of `clips` (none for an empty list).
+  virtual void PlayOneOf(const std::vector<AudioClipPtr>& clips) { (void)clips; }
+  virtual void PlayRandomBrakeSoundForMenuVehicles() {}
+
+  // The listener heard when no player camera is active.
+  virtual AudioListener* GetSoundManagerAudioListener() { return nullptr; }
   virtual void EnableAudioListener(bool enabled) { (void)enabled; }
+  // The beep the bus plays near an obstacle.
+  virtual AudioClipPtr ObstacleNearBeep() const { return nullptr; }
 
  private:
   static inline ISoundManager* instance_ = nullptr;

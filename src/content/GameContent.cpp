@@ -27,6 +27,7 @@
 #include "content/world/offroad/OffroadWorld.h"
 #include "content/world/parking/ParkingScenes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/NetworkSwitch.h"
 #include "platform/core/ScriptRunner.h"
 #include "platform/packages/traffic/TrafficScriptProbes.h"
 #include "platform/physics/PhysicsScriptProbes.h"
@@ -81,6 +82,7 @@ void RegisterGameContent(Engine& engine) {
   RegisterVehicleConsoleCommands(engine);
   RegisterWarningViewCommands(engine.GetConsole());
   ads::RegisterAdsConsoleCommands(engine.GetConsole());
+  RegisterNetworkSwitch(engine);
 }
 
 void RegisterScriptExtensions(ScriptRunner& runner) {

@@ -1,5 +1,6 @@
 #include "game/AnonObj.h"
 
+#include "audio/ISoundManager.h"
 #include "game/DrivingModeGpManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -43,7 +44,18 @@ void AnonObj::Start() {
   }
   if (_freeRoamOnRoadItems) _freeRoamOnRoadItems->SetActive(true);
   if (manager) manager->RequiredEnvironmentLoaded();
-  // The gameplay music starts here once the game has a sound manager.
+  StartRoutine(StartLevelSound());
+}
+
+// A level entered straight from the command line starts before the sound manager has
+// registered; its music and rain then start once it has.
+Routine AnonObj::StartLevelSound() {
+  if (!ISoundManager::Instance()) {
+    co_await WaitUntil([] { return ISoundManager::Instance() != nullptr; });
+  }
+  ISoundManager* sound = ISoundManager::Instance();
+  sound->PlayGamePlayMusic();
+  sound->RainSound(MainMenuManager::SelectedWeather == UiWeatherSelection::Weather::Rainy);
 }
 
 }  // namespace wh

@@ -31,6 +31,7 @@ class AnonObj : public Behaviour {
  private:
   void ChooseRoads();
   void HideLevelParts(int levelNo);
+  Routine StartLevelSound();
 };
 
 }  // namespace wh

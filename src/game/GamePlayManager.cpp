@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "audio/ISoundManager.h"
 #include "camera/LayValDriving.h"
 #include "camera/SingLay.h"
 #include "camera/Torv_Camera.h"
@@ -13,6 +14,7 @@
 #include "game/LoadingScreen.h"
 #include "parking/CollisionChecker.h"
 #include "parking/ParkingModeGPManager.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/NumberParsing.h"
 #include "platform/store/KeyValueStore.h"
@@ -30,6 +32,13 @@
 
 namespace wh {
 namespace {
+
+// The sound manager's own listener is heard whenever the player camera is not.
+void SoundManagerListener(bool enabled) {
+  ISoundManager* sound = ISoundManager::Instance();
+  if (AudioListener* ears = sound ? sound->GetSoundManagerAudioListener() : nullptr)
+    ears->SetEnabled(enabled);
+}
 
 void SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -178,6 +187,7 @@ void GamePlayManager::SpawnBusPlayer(const Vector3& position, const Quaternion& 
   camera->attachTo.attachTarget = bus->transform->Find("Interior/DriverView");
   camera->attachTo2nd.attachTarget2nd = bus->transform->Find("Interior/DriverView2nd");
   camera->gameObject->SetActive(true);
+  SoundManagerListener(false);
   AddLayerCulling(*camera);
   bus->SetActive(true);
 }
@@ -271,6 +281,8 @@ Routine GamePlayManager::ShowFailPanelLater() {
   SetActive(_tutorial, false);  // its pages are about driving on, not over the way out
   SetActive(_failPanel, true);
   SetPlayerCameraActive(false);
+  SoundManagerListener(true);
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->RainSound(false);
   hud.SetVehicleSounds(false);
   ShowGamePlayPannelAds();
 }
@@ -365,6 +377,12 @@ Routine GamePlayManager::CompleteLevelSequence() {
   if (DrivingModeGpManager* driving = DrivingModeGpManager::Instance()) {
     if (GameObject* map = driving->GetMap()) map->SetActive(false);
   }
+  SoundManagerListener(true);
+  if (ISoundManager* sound = ISoundManager::Instance()) {
+    sound->PlayPreLevelCompSounds();
+    sound->RainSound(false);
+  }
+  hud.SetVehicleSounds(false);
   SetActive(_preCompleteStuff, true);
   const Modes mode = MainMenuManager::SelectedMode;
   if (UiModeSelection::IsParking(mode)) SetActive(_parkingCompletedLabel, true);
@@ -433,6 +451,7 @@ void GamePlayManager::UIClick(std::string_view name) {
   } else if (name == "Music") {
     hud.ToggleMusicBar();
   }
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayUiClick();
 }
 
 }  // namespace wh

@@ -13,6 +13,7 @@
 #include "vehicle/BusWarningSounds.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
+#include "vehicle/V_Audio.h"
 #include "vehicle/VehicleInput.h"
 #include "vehicle/VehicleProperties.h"
 
@@ -99,7 +100,8 @@ void ParkingModeGPManager::LimitBusForParking(GameObject& bus) {
     controller->maxSpeedReverse = kReverseSpeedLimit;
     controller->maxSteerAngle *= kSteerAngleFactor;
   }
-  // The engine sound's pitch cap (kEngineMaxPitch) waits for the bus's own engine audio.
+  // A bus manoeuvring in a lot never screams.
+  if (auto* audio = bus.GetComponent<V_Audio>()) audio->engine.maxPitch = kEngineMaxPitch;
   if (auto* box = bus.GetComponent<BoxCollider>()) box->SetEnabled(false);
 }
 

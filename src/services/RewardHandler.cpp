@@ -112,6 +112,7 @@ void RewardHandler::GrantReward() {
   if (ApplyReward()) ShowSuccessPanel(_rewardType);
   _rewardInProgress = false;
   Targets().PlaySuccessPanelSound();
+  if (onRewardOutcome) onRewardOutcome(true, IAdsManager::RewardUnsuccessfulReason::UserClosedAd);
 }
 
 bool RewardHandler::ApplyReward() {
@@ -148,6 +149,7 @@ void RewardHandler::RewardUnSuccessful(IAdsManager::RewardUnsuccessfulReason rea
   else
     ShowInfoPanel(_adsNotAvailTitleText, _adsNotAvailDescText);
   Targets().PlayInfoPanelSound();
+  if (onRewardOutcome) onRewardOutcome(false, reason);
 }
 
 void RewardHandler::ShowInfoPanel(const std::string& title, const std::string& description) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,8 @@ class RewardHandler : public Behaviour {
   void GrantReward();
   void RewardUnSuccessful(IAdsManager::RewardUnsuccessfulReason reason);
   void HidePanels();
+  // Told how each advertisement ended, after the handler has acted on it (tests listen here).
+  std::function<void(bool granted, IAdsManager::RewardUnsuccessfulReason reason)> onRewardOutcome;
 
   void ShowRateUsPanelBottomRight();
   void ShowRateUsPanelCentre();

@@ -56,8 +56,8 @@ ConsoleResult Approach(const Args& args) {
   return {true, fmt::format("bus rolling into {} at {} m/s", stop->gameObject->name, *speed)};
 }
 
-// The approach has reported the bus at rest, within 1 m and 1 degree of the stop's pose, and
-// still holds its controls.
+// The approach has reported the bus at rest, within 1 m (and its settling) and 1 degree of the
+// stop's pose, and still holds its controls.
 ConsoleResult ExpectInBay(const Args&) {
   BusTerminalManager* manager = BusTerminalManager::Instance();
   Terminal* stop = manager ? manager->BusCurrentTerminal.Get() : nullptr;
@@ -69,7 +69,9 @@ ConsoleResult ExpectInBay(const Args&) {
   const float turn = Quaternion::Angle(bus->Rotation(), stop->transform->Rotation());
   auto* input = bus->gameObject->GetComponent<VehicleInput>();
   const bool held = input && input->_getExternalInput;
-  const bool ok = manager->BusReachedReports() > 0 && off <= AutoParkMe::kCloseEnough &&
+  // A braked bus on a sloped bay settles a few centimetres after it has been reported at rest.
+  constexpr float kSettling = 0.05f;
+  const bool ok = manager->BusReachedReports() > 0 && off <= AutoParkMe::kCloseEnough + kSettling &&
                   turn <= AutoParkMe::kAlignedDegrees && held;
   return {ok, fmt::format("{} at rest reports; {:.2f} m and {:.2f} degrees off {}; controls {}",
                           manager->BusReachedReports(), off, turn, stop->gameObject->name,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/ISoundManager.h"
 #include "camera/Torv_Camera.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -114,6 +115,7 @@ void BusTerminalManager::DoorBtnPressed() {
   Animator* door = data ? data->GetDoor() : nullptr;
   if (!_isDoorOpen) {
     if (door) door->Play("Open");
+    if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayBusDoorSound(true);
     _isDoorOpen = true;
     if (terminal->terminalState == Terminal::PickOnly) {
       PickPassengers();
@@ -123,6 +125,7 @@ void BusTerminalManager::DoorBtnPressed() {
     return;
   }
   if (door) door->Play("Close");
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayBusDoorSound(false);
   _isDoorOpen = false;
   const double closing = door ? door->CurrentStateLength() : 0.0;
   _doorClosedInvoke = Invoke([this] { DoorClosed(); }, closing);

@@ -3,6 +3,8 @@
 // and registers itself; until it has, `Instance()` is null and stops and passengers are silent.
 #pragma once
 
+#include <vector>
+
 #include "platform/audio/AudioClip.h"
 
 namespace wh {
@@ -19,6 +21,11 @@ class IPassengerSounds {
   virtual void MakeNextStopAnnouncement(const AudioClipPtr& terminalName) = 0;
   virtual void AdjustMusicVolumeToLow(float seconds) = 0;
   virtual void PlayCustomSound(const AudioClipPtr& clip) = 0;
+  // One of `clips`, drawn by the sound's own random numbers so that a greeting never moves the
+  // game's; the default plays the first.
+  virtual void PlayOneOf(const std::vector<AudioClipPtr>& clips) {
+    if (!clips.empty()) PlayCustomSound(clips.front());
+  }
   virtual void PlayComplements(bool male) = 0;
   virtual void PlayBye(bool male) = 0;
   virtual void PlayComplains(bool male) = 0;

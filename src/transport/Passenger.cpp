@@ -173,10 +173,7 @@ void Passenger::SaySomeThing() {
   if (!sounds) return;
   if (_passengerDeparturing) {
     sounds->AdjustMusicVolumeToLow(1.0f);
-    if (!_helloSound.empty()) {
-      sounds->PlayCustomSound(
-          _helloSound[static_cast<size_t>(Random::Range(0, static_cast<int>(_helloSound.size())))]);
-    }
+    sounds->PlayOneOf(_helloSound);
     return;
   }
   BusTerminalManager* manager = BusTerminalManager::Instance();

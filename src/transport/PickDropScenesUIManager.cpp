@@ -24,12 +24,14 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 void PickDropScenesUIManager::Awake() {
   instance_ = this;
   FuelGauge::Install(this);
+  IndicatorArrows::Install(this);
   _isFreeRoamingMode = MainMenuManager::SelectedMode == UiModeSelection::Modes::CityFreeDrive;
 }
 
 void PickDropScenesUIManager::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
   FuelGauge::Uninstall(this);
+  IndicatorArrows::Uninstall(this);
 }
 
 void PickDropScenesUIManager::Start() {
@@ -45,7 +47,6 @@ void PickDropScenesUIManager::Start() {
 }
 
 void PickDropScenesUIManager::Update() {
-  FollowIndicator();
   if (Torv_CarControllerV3* controller = activePlayer.Get()) {
     speed = std::fabs(kSpeedToKmh * controller->speed());
     SetText(_speedText, FormatF0(speed) + " KM/H");
@@ -146,16 +147,7 @@ void PickDropScenesUIManager::OnRefillFuelButton() {
 
 // ------------------------------------------------------------------ indicator arrows
 
-// The registry keeps the indicator the bus's lamps show; a change there starts or stops the
-// arrow's blinking within the frame.
-void PickDropScenesUIManager::FollowIndicator() {
-  const Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
-  const Indicator now = registry ? registry->indicator : Indicator::off;
-  if (now == _shownIndicator) return;
-  _shownIndicator = now;
-  BlinkArrow(now);
-}
-
+// The vehicle registry calls this with every indicator command.
 void PickDropScenesUIManager::BlinkArrow(Indicator indicator) {
   if (_leftIndicatorArrow) _leftIndicatorArrow->color = Color::White();
   if (_rightIndicatorArrow) _rightIndicatorArrow->color = Color::White();

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "vehicle/FuelGauge.h"
+#include "vehicle/IndicatorArrows.h"
 #include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
@@ -20,7 +21,7 @@ class Text;
 class Torv_CarControllerV3;
 class PassengerDriverDialogueSystem;
 
-class PickDropScenesUIManager : public Behaviour, public FuelGauge {
+class PickDropScenesUIManager : public Behaviour, public FuelGauge, public IndicatorArrows {
  public:
   using Indicator = Torv_SceneManager::Indicator;
   // The skill bar loses its third star at this fill or below, its second below the next.
@@ -72,7 +73,7 @@ class PickDropScenesUIManager : public Behaviour, public FuelGauge {
   void RefillFuel();
   void OnRefillFuelButton();
 
-  void BlinkArrow(Indicator indicator);
+  void BlinkArrow(Indicator indicator) override;
 
   int TotalTerminals() const { return _totalTerminals; }
   int TerminalsVisited() const { return _terminalsVisited; }
@@ -88,7 +89,6 @@ class PickDropScenesUIManager : public Behaviour, public FuelGauge {
 
  private:
   void RefreshTerminalsText();
-  void FollowIndicator();
   Routine BlinkUiArrow(Ref<Image> arrow);
 
   static inline PickDropScenesUIManager* instance_ = nullptr;
@@ -100,7 +100,6 @@ class PickDropScenesUIManager : public Behaviour, public FuelGauge {
   Ref<Torv_CarControllerV3> activePlayer;
   float speed = 0.0f;
   RoutineHandle _blinkUiArrowCo;
-  Indicator _shownIndicator = Indicator::off;
   RoutineHandle _fuelWarningCo;
 };
 

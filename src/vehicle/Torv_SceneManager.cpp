@@ -2,6 +2,7 @@
 #include "vehicle/Torv_SceneManager.h"
 
 #include "vehicle/CameraRigControls.h"
+#include "vehicle/IndicatorArrows.h"
 
 namespace wh {
 
@@ -61,6 +62,8 @@ Torv_SceneManager::LampCommand Torv_SceneManager::ResolveIndicator(Indicator& st
 }
 
 void Torv_SceneManager::GetIndicatorInput(Indicator ind) {
+  // The display's arrow hears every command, even one that only puts the lamps out.
+  if (IndicatorArrows* arrows = IndicatorArrows::Instance()) arrows->BlinkArrow(ind);
   VParticleEffects* lamps = vParticle.Get();
   switch (ResolveIndicator(indicator, ind)) {
     case LampCommand::SwitchOff:

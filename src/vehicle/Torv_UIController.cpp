@@ -1,7 +1,9 @@
 #include "vehicle/Torv_UIController.h"
 
 #include "vehicle/Torv_MobileButtons.h"
+#include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_Settings.h"
+#include "vehicle/V_Audio.h"
 
 namespace wh {
 namespace {
@@ -73,14 +75,28 @@ void Torv_UIController::OnDisable() {
   input = 0.0f;
 }
 
+V_Audio* Torv_UIController::ActiveVehicleAudio() {
+  if (!_activeVehicleAudio) {
+    Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
+    Transform* bus = registry ? registry->activePlayerVehicle.Get() : nullptr;
+    if (bus) _activeVehicleAudio = bus->gameObject->GetComponent<V_Audio>();
+  }
+  return _activeVehicleAudio.Get();
+}
+
 void Torv_UIController::ChangeGear(float val) {
   input = val;
   ChangeGearAlphabetColors(val);
+  if (V_Audio* audio = ActiveVehicleAudio()) {
+    audio->BusReverseAudioHandler(input < 0.0f);
+    audio->PlayGearShiftSound();
+  }
 }
 
 void Torv_UIController::ResetGear() {
   input = 1.0f;
   ChangeGearAlphabetColors(1.0f);
+  if (V_Audio* audio = ActiveVehicleAudio()) audio->BusReverseAudioHandler(false);
 }
 
 void Torv_UIController::SetGearStateExternally(bool forward) {

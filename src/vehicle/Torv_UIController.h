@@ -14,6 +14,7 @@
 namespace wh {
 
 class Torv_Settings;
+class V_Audio;
 
 class Torv_UIController : public Behaviour, public PointerDownHandler, public PointerUpHandler {
  public:
@@ -35,6 +36,8 @@ class Torv_UIController : public Behaviour, public PointerDownHandler, public Po
   Ref<Text> _gearP;
   Ref<Text> _gearD;
   Ref<Text> _gearR;
+  // The player bus's sounds, found on the first gear change.
+  Ref<V_Audio> _activeVehicleAudio;
 
   // Desktop play: the control also reads as held while this binding is (not for the gear).
   DesktopBinding desktop;
@@ -60,6 +63,7 @@ class Torv_UIController : public Behaviour, public PointerDownHandler, public Po
 
  private:
   const Torv_Settings* Settings();
+  V_Audio* ActiveVehicleAudio();
 };
 
 }  // namespace wh

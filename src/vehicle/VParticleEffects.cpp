@@ -3,11 +3,25 @@
 
 #include "platform/core/MathUtil.h"
 #include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/VehicleInput.h"
 
 namespace wh {
 
 void VParticleEffects::OnEnable() {
   m_vehicle = GetComponent<Torv_CarControllerV3>();
+  m_input = GetComponent<VehicleInput>();
+}
+
+bool VParticleEffects::Reversing() const {
+  if (m_vehicle && m_vehicle->throttleInput < 0.0f) return true;
+  return m_input && !m_input->_getExternalInput && m_input->inputs.gearInput < 0.0f;
+}
+
+void VParticleEffects::LightReverse(bool reversing) {
+  if (static_cast<int>(reversing) == m_shownReverse) return;
+  for (LensFlare* flare : reverseLights)
+    if (flare) flare->brightness = reversing ? 1.0f : 0.0f;
+  m_shownReverse = reversing;
 }
 
 void VParticleEffects::Update() {
@@ -28,15 +42,16 @@ void VParticleEffects::Update() {
       if (flare) flare->brightness = braking ? 1.0f : 0.6f;
     m_prevBrakes = braking;
   }
+  LightReverse(Reversing());
 }
 
 void VParticleEffects::PlayIndicator(Side side) {
   OffAllIndicators();
-  indicatorsCo_ = StartRoutine(Blink(side));
+  indicatorsCo = StartRoutine(Blink(side));
 }
 
 void VParticleEffects::OffAllIndicators() {
-  StopRoutine(indicatorsCo_);
+  StopRoutine(indicatorsCo);
   for (auto* side : {&rightIndicators, &leftIndicators})
     for (LensFlare* flare : *side)
       if (flare) flare->brightness = 0.0f;

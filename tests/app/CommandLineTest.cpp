@@ -74,6 +74,9 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
       {"--headless --seconds 0 --scene Atlantis", nullptr, 2, "--scene: unknown scene 'Atlantis'"},
       {"--content-dir FILE", nullptr, 2, "--content-dir"},
       {"--screenshot x.png --script SCRIPT", "frames 1\n", 2, "--script excludes --screenshot"},
+      {"--headless --seconds 0 --audio-capture DIR/missing/run.wav", nullptr, 2,
+       "--audio-capture: cannot create"},
+      {"--headless --seconds 0 --audio-capture DIR", nullptr, 2, "--audio-capture: cannot create"},
       // A script must be a file that can be read.
       {"--headless --script DIR", nullptr, 2, "is a directory, not a script"},
       {"--headless --script DIR/missing.whs", nullptr, 2, "No such file or directory"},

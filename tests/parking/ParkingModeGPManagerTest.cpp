@@ -20,6 +20,7 @@
 #include "state/MainMenuManager.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
+#include "vehicle/V_Audio.h"
 #include "vehicle/VehicleInput.h"
 #include "vehicle/VehicleProperties.h"
 
@@ -196,6 +197,7 @@ TEST_F(ParkingModeGPManagerTest, SetUpSpawnsTheLimitedBusHeldWhileTheCameraComes
   EXPECT_EQ(controller->maxSpeedForward, 20.0f);
   EXPECT_EQ(controller->maxSpeedReverse, 10.0f);
   EXPECT_NEAR(controller->maxSteerAngle, steerLock * 1.1f, 1e-4f);
+  EXPECT_EQ(links.busToSpawn->GetComponent<V_Audio>()->engine.maxPitch, 0.6f);
 
   auto* input = links.busToSpawn->GetComponent<VehicleInput>();
   EXPECT_EQ(input->_exteranlBrakeInput, 1.0f);

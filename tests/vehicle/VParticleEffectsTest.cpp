@@ -1,11 +1,14 @@
 // The bus's lamps: a blinking side toggles every indicatorBlinkDelay seconds, a new command
-// first puts every indicator out, "all" restarts both sides from dark, and the brake glows
-// brighten while braking.
+// first puts every indicator out, "all" restarts both sides from dark, the brake glows brighten
+// while braking and the reverse glows light in reverse.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "vehicle/IndicatorArrows.h"
 #include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VParticleEffects.h"
+#include "vehicle/VehicleInput.h"
 
 namespace wh {
 namespace {
@@ -82,21 +85,61 @@ TEST(VParticleEffectsTest, AllRestartsBothFromDarkAndOffStopsTheBlinking) {
   EXPECT_EQ(l.Right(), 0.0f);
 }
 
-TEST(VParticleEffectsTest, BrakeGlowsBrightenWhileBraking) {
+TEST(VParticleEffectsTest, BrakeGlowsBrightenWhileBrakingAndReverseGlowsLightInReverse) {
   Engine engine;
   GameObject* bus = GameObject::Create("Bus");
   auto* controller = bus->AddComponent<Torv_CarControllerV3>();
+  auto* input = bus->AddComponent<VehicleInput>();
+  input->SetEnabled(false);  // the test writes the controller's inputs itself
   auto* effects = bus->AddComponent<VParticleEffects>();
-  auto* flare = GameObject::Create("Brake", bus->transform)->AddComponent<LensFlare>();
-  effects->brakeLights.push_back(flare);
+  auto* brake = GameObject::Create("Brake", bus->transform)->AddComponent<LensFlare>();
+  auto* reverse = GameObject::Create("Reverse", bus->transform)->AddComponent<LensFlare>();
+  effects->brakeLights.push_back(brake);
+  effects->reverseLights.push_back(reverse);
   const struct {
-    float brake, brightness;
-  } steps[] = {{1.0f, 1.0f}, {0.05f, 0.6f}, {0.2f, 1.0f}, {0.0f, 0.6f}};
+    float brake, throttle, gear;
+    float brakeGlow, reverseGlow;
+  } steps[] = {{1.0f, 0.0f, 1.0f, 1.0f, 0.0f},   {0.05f, 0.5f, 1.0f, 0.6f, 0.0f},
+               {0.2f, 0.0f, -1.0f, 1.0f, 1.0f},  // reverse gear in, standing
+               {0.0f, -0.4f, -1.0f, 0.6f, 1.0f}, {0.0f, -0.3f, 0.0f, 0.6f, 1.0f},
+               {0.0f, 0.0f, 0.0f, 0.6f, 0.0f}};
   for (const auto& s : steps) {
     controller->brakeInput = s.brake;
+    controller->throttleInput = s.throttle;
+    input->inputs.gearInput = s.gear;
     engine.RunFrame();
-    EXPECT_EQ(flare->brightness, s.brightness) << s.brake;
+    EXPECT_EQ(brake->brightness, s.brakeGlow) << s.brake;
+    EXPECT_EQ(reverse->brightness, s.reverseGlow) << s.throttle << " " << s.gear;
   }
+}
+
+// Every command reaches the display's arrows; the lamps follow left, right, hazard and off.
+TEST(VParticleEffectsTest, TheRegistrysCommandsDriveTheLampsAndTheArrows) {
+  struct Arrows : IndicatorArrows {
+    std::vector<Torv_SceneManager::Indicator> shown;
+    void BlinkArrow(Torv_SceneManager::Indicator indicator) override { shown.push_back(indicator); }
+  } arrows;
+  IndicatorArrows::Install(&arrows);
+  Lamps l;
+  Torv_SceneManager* registry = Torv_SceneManager::Instance();
+  registry->vParticle = l.effects;
+  using Ind = Torv_SceneManager::Indicator;
+  const struct {
+    Ind command;
+    float left, right;
+  } steps[] = {{Ind::left, 1.0f, 0.0f}, {Ind::right, 0.0f, 1.0f}, {Ind::all, 1.0f, 1.0f},
+               {Ind::off, 0.0f, 0.0f},  {Ind::all, 1.0f, 1.0f},   {Ind::all, 0.0f, 0.0f},
+               {Ind::right, 0.0f, 1.0f}};
+  std::vector<Ind> sent;
+  for (const auto& s : steps) {
+    registry->GetIndicatorInput(s.command);
+    sent.push_back(s.command);
+    l.engine.RunFor(0.2);
+    EXPECT_EQ(l.Left(), s.left) << static_cast<int>(s.command);
+    EXPECT_EQ(l.Right(), s.right) << static_cast<int>(s.command);
+  }
+  EXPECT_EQ(arrows.shown, sent);
+  IndicatorArrows::Uninstall(&arrows);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "content/audio/EspeakSynthesizer.h"
+#include "content/audio/MusicComposer.h"
 #include "content/audio/Synth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -329,71 +330,6 @@ Buffer RainLoop(Rng& rng) {
   return b;
 }
 
-// ---------------------------------------------------------------- music
-
-struct Tune {
-  double bpm;
-  int root;  // MIDI note of the key's tonic
-  bool minor;
-  int progression[4];  // scale degrees (0-based) of the chords, one per bar, repeated
-  int bars;
-  double density;  // chance of a melody note on each eighth
-};
-
-Buffer Music(Rng& rng, const Tune& tune) {
-  static constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
-  static constexpr int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
-  const int* scale = tune.minor ? kMinor : kMajor;
-  auto degree = [&](int d) {
-    return tune.root + scale[((d % 7) + 7) % 7] + 12 * ((d >= 0 ? d : d - 6) / 7);
-  };
-  const double beat = 60.0 / tune.bpm;
-  const double bar = 4.0 * beat;
-  Buffer b = Synth::Silence(bar * tune.bars);
-  Buffer drums = Synth::Silence(bar * tune.bars);
-  Buffer hats = Synth::Silence(bar * tune.bars);
-  int lastMelody = 7;
-  for (int i = 0; i < tune.bars; ++i) {
-    const double t0 = i * bar;
-    const int chord = tune.progression[i % 4];
-    // Pad: the triad, held for the bar.
-    for (int k : {0, 2, 4})
-      Synth::AddRich(b, t0, bar, Synth::NoteHz(degree(chord + k)), 0.08f, 4, 0.08, 0.15);
-    for (int q = 0; q < 4; ++q) {
-      const double t = t0 + q * beat;
-      // Bass on every beat, an octave down on the off-beat.
-      Synth::AddRich(b, t, beat * 0.9, Synth::NoteHz(degree(chord) - 24), 0.25f, 3, 0.005, 0.05,
-                     4.0);
-      Synth::AddRich(b, t + beat / 2, beat * 0.45, Synth::NoteHz(degree(chord) - 12), 0.12f, 3,
-                     0.005, 0.05, 6.0);
-      // Kick on 1 and 3, snare on 2 and 4, hats on eighths.
-      if (q % 2 == 0) {
-        Synth::AddTone(drums, t, 0.18, 130.0, 45.0, 0.7f, 0.001, 0.03, 16.0);
-      } else {
-        Synth::AddNoise(hats, rng, t, 0.15, 0.35f, 0.001, 0.04, 18.0);
-      }
-      Synth::AddNoise(hats, rng, t, 0.03, 0.12f, 0.0005, 0.02);
-      Synth::AddNoise(hats, rng, t + beat / 2, 0.03, 0.08f, 0.0005, 0.02);
-      // Melody: a walk over chord and scale notes.
-      for (int e = 0; e < 2; ++e) {
-        if (rng.Value() > tune.density) continue;
-        int step = rng.Range(-2, 3);
-        int note = std::clamp(lastMelody + step, 4, 14);
-        if (e == 0 && q == 0) note = chord + 7 + 2 * rng.Range(0, 2);  // land on the chord
-        lastMelody = note;
-        Synth::AddRich(b, t + e * beat / 2, beat * 0.8, Synth::NoteHz(degree(note)), 0.16f, 5,
-                       0.005, 0.08, 3.5);
-      }
-    }
-  }
-  Synth::HighPass(hats, 4000.0);
-  Synth::Mix(b, drums, 0.0);
-  Synth::Mix(b, hats, 0.0);
-  Synth::LowPass(b, 9000.0);
-  Synth::Normalize(b, 0.75f);
-  return b;
-}
-
 // ---------------------------------------------------------------- the table
 
 struct Spoken {
@@ -453,20 +389,9 @@ std::vector<Entry> BuildEntries() {
   add("pre_level_complete_1", [](Rng&) { return Fanfare(true); });
   add("rain_loop", RainLoop);
 
-  add("music_main_menu", [](Rng& r) {
-    Buffer b = Music(r, Tune{100.0, 60, false, {0, 5, 3, 4}, 8, 0.45});
-    Synth::MakeLoop(b, 0.05);
-    return b;
-  });
-  add("music_gameplay_0", [](Rng& r) {
-    return Music(r, Tune{118.0, 62, false, {0, 4, 5, 3}, 12, 0.55});
-  });
-  add("music_gameplay_1", [](Rng& r) {
-    return Music(r, Tune{126.0, 57, true, {0, 5, 2, 6}, 12, 0.6});
-  });
-  add("music_gameplay_2", [](Rng& r) {
-    return Music(r, Tune{96.0, 65, false, {0, 3, 4, 0}, 12, 0.5});
-  });
+  // Composed, one to two minutes each, and looping.
+  for (int i = 0; i < MusicComposer::TrackCount(); ++i)
+    add(MusicComposer::TrackName(i), [i](Rng&) { return MusicComposer::Compose(i); });
 
   say("voice_next_stop", "Next stop:", "en+f3");
   say("voice_hello_male_0", "Hello!", "en+m3");

@@ -5,6 +5,7 @@
 
 #include "camera/LayValDriving.h"
 #include "camera/Torv_Camera.h"
+#include "content/environment/RainEffects.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsReader.h"
@@ -31,6 +32,7 @@ GameObject* BuildCameraRig(Transform* parent) {
   camera->nearClipPlane = 0.3f;
   camera->farClipPlane = 1000.0f;
   cameraObject->AddComponent<AudioListener>();
+  BuildCameraRain(rigObject);
   return rigObject;
 }
 

@@ -2,6 +2,8 @@
 
 #include "camera/LayValDriving.h"
 #include "camera/Torv_Camera.h"
+#include "content/audio/BusHornSource.h"
+#include "content/audio/SoundManagerPrefab.h"
 #include "content/autoplay/ParkingBot.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
@@ -63,6 +65,7 @@ Prefab DrivenBus(const std::string& name) {
     if (!root) return root;
     root->AddComponent<VehicleInput>();
     AddBusCollisionChecks(*root);
+    AddBusHornSource(root);
     return root;
   });
 }
@@ -97,6 +100,7 @@ void BuildLoadingScreen(GamePlayManager& manager, GameObject* canvas) {
 }  // namespace
 
 void BuildGamePlayHostScene(Scene&) {
+  BuildSoundManager();
   GameObject* root = GameObject::Create("GamePlayManager");
   auto* manager = root->AddComponent<GamePlayManager>();
   root->AddComponent<LevelCollisionLinks>();

@@ -1,5 +1,6 @@
 #include "content/level/LevelCollisionLinks.h"
 
+#include "audio/ISoundManager.h"
 #include "game/GamePlayManager.h"
 #include "transport/BusTerminalManager.h"
 #include "transport/PickDropScenesUIManager.h"
@@ -29,6 +30,14 @@ void LevelCollisionLinks::ReduceStarBar(float amount) {
 float* LevelCollisionLinks::PassengerMoodBar() {
   BusTerminalManager* stops = BusTerminalManager::Instance();
   return stops ? &stops->passengerMoodBar : nullptr;
+}
+
+void LevelCollisionLinks::PlayAngryVoice() {
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayAngryVoice();
+}
+
+void LevelCollisionLinks::PlayCollidedSound() {
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayCollidedSound();
 }
 
 }  // namespace wh

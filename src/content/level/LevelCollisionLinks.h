@@ -1,7 +1,6 @@
 // Answers the bus's collision checks for the level manager (its active bus, its crash panel and
-// the commercial break's countdown), the driving display (its skill bar) and the stops' manager
-// (the passengers' mood). The sounds are not in the game yet, so those calls keep the defaults
-// that skip them.
+// the commercial break's countdown), the driving display (its skill bar), the stops' manager
+// (the passengers' mood) and the sound manager (the angry voice and the collision sound).
 #pragma once
 
 #include "parking/CollisionCheckLinks.h"
@@ -16,6 +15,8 @@ class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
   void ResetComercialBrakePopup(bool stop, float time) override;
   void ReduceStarBar(float amount) override;
   float* PassengerMoodBar() override;
+  void PlayAngryVoice() override;
+  void PlayCollidedSound() override;
 
   void OnEnable() override { CollisionCheckLinks::Install(this); }
   void OnDisable() override { CollisionCheckLinks::Uninstall(this); }

@@ -1,5 +1,6 @@
 #include "content/level/LevelParkingLinks.h"
 
+#include "audio/ISoundManager.h"
 #include "game/GamePlayManager.h"
 
 namespace wh {
@@ -45,6 +46,14 @@ void LevelParkingLinks::StopCommercialBreak() {
 void LevelParkingLinks::RestartCommercialBreak() {
   if (GamePlayManager* manager = GamePlayManager::Instance())
     manager->ResetComercialBrakePopup(false, manager->CommercialBrakeTime);
+}
+
+void LevelParkingLinks::PlayReadyToParkSound() {
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayReadyToParkSound();
+}
+
+void LevelParkingLinks::PlayGamePlayMusic() {
+  if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayGamePlayMusic();
 }
 
 }  // namespace wh

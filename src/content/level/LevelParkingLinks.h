@@ -1,7 +1,6 @@
 // Answers the parking manager and the parking spot for the level manager: the bus it spawns,
 // the ready report, the crash panel, the driving display, the completion and the commercial
-// break. The sound manager's parking cues are not in the game yet, so those keep the defaults
-// that skip them.
+// break; and for the sound manager: the ready-to-park sound and the gameplay music.
 #pragma once
 
 #include "parking/ParkingLevelLinks.h"
@@ -20,6 +19,8 @@ class LevelParkingLinks : public Behaviour, public ParkingLevelLinks {
   void LevelCompleted() override;
   void StopCommercialBreak() override;
   void RestartCommercialBreak() override;
+  void PlayReadyToParkSound() override;
+  void PlayGamePlayMusic() override;
 
   void OnEnable() override { ParkingLevelLinks::Install(this); }
   void OnDisable() override { ParkingLevelLinks::Uninstall(this); }

@@ -1,5 +1,6 @@
 #include "content/menu/MainMenuScene.h"
 
+#include "content/audio/SoundManagerPrefab.h"
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/menu/MainMenuCanvas.h"
@@ -19,6 +20,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/ProgressStore.h"
+#include "vehicle/V_Audio.h"
 
 namespace wh {
 namespace {
@@ -71,7 +73,9 @@ void BuildTerminal(Transform* root) {
   }
 }
 
-// The stored bus, parked in the kerb lane. Its body is held still: the menu has no driver.
+// The stored bus, parked in the kerb lane. Its body is held still and its engine is off: the
+// menu has no driver, and its sound is the music and the panels' under the player's volumes
+// (a bus's sounds go to the vehicle group, which no menu slider reaches).
 void BuildPlayerBus(MainMenuFlow& menu, Transform* root) {
   GameObject* container = GameObject::Create("PlayerBuses", root);
   menu._playerBusesContainer = container;
@@ -84,6 +88,7 @@ void BuildPlayerBus(MainMenuFlow& menu, Transform* root) {
   if (!bus) return;
   bus->transform->SetParent(container->transform, true);
   if (auto* body = bus->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+  if (auto* sounds = bus->GetComponent<V_Audio>()) sounds->SetEnabled(false);
 }
 
 }  // namespace
@@ -92,6 +97,7 @@ void BuildMainMenuScene(Scene&) {
   // The manager writes the defaults again when it starts; the bus shown and the garage's count
   // of buses owned are read while the scene is built, before that.
   ProgressStore::WriteFirstStartDefaults(Engine::Current().Store());
+  BuildSoundManager();
   GameObject* root = GameObject::Create("MainMenu");
   auto* menu = root->AddComponent<MainMenuFlow>();
   RegisterMenuConsoleCommands();

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "content/audio/ClipLibrary.h"
 #include "content/people/FigureLook.h"
 #include "content/people/HumanFigure.h"
 #include "content/people/PeopleClips.h"
@@ -80,6 +81,8 @@ GameObject* BuildPassenger(const FigureLook& look, Passenger::PassengerType type
   auto* passenger = person->AddComponent<Passenger>();
   passenger->passengerType = type;
   passenger->_myBody = person;
+  passenger->_helloSound = ClipLibrary::Get().Family(
+      type == Passenger::Female ? "voice_hello_female" : "voice_hello_male");
   return person;
 }
 

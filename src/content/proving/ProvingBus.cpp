@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "content/audio/ClipLibrary.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -17,15 +16,12 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/Torv_CarControllerV3.h"
+#include "vehicle/V_Audio.h"
 #include "vehicle/VehicleInput.h"
 #include "vehicle/VehicleProperties.h"
 
 namespace wh {
 namespace {
-
-constexpr float kIdlePitch = 0.6f;
-constexpr float kPitchPerMetrePerSecond = 0.045f;
-constexpr float kMaxPitch = 1.9f;
 
 GameObject* Part(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
                  std::shared_ptr<Material> material, const Vector3& localPosition) {
@@ -110,21 +106,10 @@ GameObject* BuildProvingBus(const Prefab& cityBus) {
   if (auto* properties = bus->GetComponent<VehicleProperties>())
     properties->_headLightEffect = t->Find("Lights/Headlights")->gameObject;
 
-  ClipLibrary& clips = ClipLibrary::Get();
-  auto* engineSound = bus->AddComponent<AudioSource>();
-  engineSound->clip = clips.Clip("engine_loop");
-  engineSound->loop = true;
-  engineSound->volume = 0.5f;
-  engineSound->spatialBlend = 0.0f;
-  GameObject* hornObject = GameObject::Create("Horn", t);
-  auto* horn = hornObject->AddComponent<AudioSource>();
-  horn->clip = clips.Clip("horn_0");
-  horn->playOnAwake = false;
-
   bus->AddComponent<VehicleInput>();
   auto* extras = bus->AddComponent<ProvingBus>();
-  extras->engineSound = engineSound;
-  extras->hornSound = horn;
+  // The bus's own sounds: its vehicle audio plays the engine; the horn speaks through its source.
+  if (auto* audio = bus->GetComponent<V_Audio>()) extras->hornSound = audio->HornAs.Get();
   return bus;
 }
 
@@ -165,11 +150,6 @@ float ProvingBus::DrivenWheelSpeed() const {
 }
 
 void ProvingBus::Update() {
-  if (engineSound) {
-    engineSound->pitch =
-        std::fmin(kMaxPitch, kIdlePitch + DrivenWheelSpeed() * kPitchPerMetrePerSecond);
-    if (!engineSound->IsPlaying()) engineSound->Play();
-  }
   if (hornSound && Input::GetKeyDown(Key::G) && !hornSound->IsPlaying()) hornSound->Play();
 }
 

@@ -1,6 +1,5 @@
 // What the proving ground adds to the city bus: the driver's seat view and a cab to see from it,
-// head and tail lights, an engine loop whose pitch follows the wheel speed, the horn, and a
-// record of what the bus ran into.
+// head and tail lights, the horn on a key, and a record of what the bus ran into.
 #pragma once
 
 #include <functional>
@@ -25,7 +24,7 @@ class ProvingBus : public Behaviour {
   // The city bus driven through the vehicle input, with the proving ground's extras.
   static Prefab MakePrefab();
 
-  AudioSource* engineSound = nullptr;
+  // The horn's source (the bus's "HornAs").
   AudioSource* hornSound = nullptr;
   // Impacts slower than this are not reported.
   float impactThresholdKmh = 3.0f;

@@ -14,6 +14,7 @@
 #include "camera/Torv_Camera.h"
 #include "content/camera/CameraRig.h"
 #include "content/environment/WeatherLook.h"
+#include "content/look/TyreSurfaceEffects.h"
 #include "content/proving/ProvingBus.h"
 #include "content/proving/ProvingCourse.h"
 #include "content/proving/ProvingGroundController.h"
@@ -285,6 +286,12 @@ void BuildGroundSets(Transform* root, const Surfaces& s, bool rainy) {
         entry(s.asphalt, asphalt, 0.0f, Type::Hard), entry(s.kerb, kerb, 0.2f, Type::Hard),
         entry(s.gravel, gravel, 0.8f, Type::Soft), entry(s.grass, grass, 1.0f, Type::Soft),
         entry(nullptr, asphalt, 0.0f, Type::Hard)};
+    using Ground = TyreSurfaceEffects::Ground;
+    const Ground grounds[] = {Ground::Road, Ground::Road, Ground::Loose, Ground::Grass,
+                              Ground::None};
+    const TyreSurfaceEffects fx = TyreSurfaceEffects::For(ground);
+    for (size_t i = 0; i < set->groundMaterials.size(); ++i)
+      fx.Name(set->groundMaterials[i], grounds[i]);
     go->SetActive(active);
   };
   makeSet("DryGroundSet", 1.0f, 0.9f, 0.7f, 0.6f, !rainy);

@@ -4,6 +4,7 @@
 
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
+#include "content/traffic/TrafficCarExtras.h"
 #include "content/traffic/TrafficCheckCamera.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/GroundEdge.h"
@@ -113,6 +114,7 @@ void Build(bool night, bool minimap = true) {
   GameObject* traffic = GameObject::Create("Traffic", r);
   traffic->SetActive(false);
   auto* manager = traffic->AddComponent<TrafficManager>();
+  manager->onCarBuilt = AddTrafficCarExtras;
   manager->network = network;
   manager->mapName = kMap;
   manager->player = bus ? bus->transform : nullptr;

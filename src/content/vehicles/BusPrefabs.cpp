@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "content/vehicles/BusAudio.h"
 #include "content/vehicles/BusCabView.h"
 #include "content/vehicles/BusControllerSettings.h"
 #include "content/vehicles/BusDoor.h"
 #include "content/vehicles/BusDriver.h"
+#include "content/vehicles/BusEffects.h"
 #include "content/vehicles/BusExterior.h"
 #include "content/vehicles/BusInterior.h"
 #include "content/vehicles/BusLivery.h"
@@ -19,11 +21,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/render/LensFlare.h"
 #include "transport/AutoParkMe.h"
 #include "transport/BusPickDropDataHolder.h"
 #include "vehicle/Torv_CarControllerV3.h"
-#include "vehicle/VParticleEffects.h"
 
 namespace wh {
 
@@ -59,21 +59,6 @@ void AddHumanCollider(Transform* root, const BusSettings& s) {
   box->SetCenter({0.0f, s.height * 0.5f, 0.0f});
   box->SetSize({s.width, s.height, s.length});
   box->SetEnabled(false);
-}
-
-// The indicator glows of each side, blinked by the bus's effects on the registry's command.
-// The cab view lights the brake lamps itself.
-void AddIndicatorEffects(GameObject& bus) {
-  auto* effects = bus.AddComponent<VParticleEffects>();
-  const std::pair<const char*, std::vector<LensFlare*>*> sides[] = {
-      {"Model/Lamps/IndicatorsLeft", &effects->leftIndicators},
-      {"Model/Lamps/IndicatorsRight", &effects->rightIndicators}};
-  for (const auto& [path, flares] : sides) {
-    Transform* lamps = bus.transform->Find(path);
-    if (!lamps) continue;
-    for (Transform* glow : lamps->Children())
-      if (auto* flare = glow->GetComponent<LensFlare>()) flares->push_back(flare);
-  }
 }
 
 // The stop approach, with this bus's pedal values; it hides the level's driving display.
@@ -180,10 +165,11 @@ GameObject* BuildBus(const BusSettings& s) {
     ++axleIndex;
   }
 
-  AddIndicatorEffects(*root);
+  AddBusEffects(*root, shape);
   AddBusProperties(*root, s, shape, livery);
   root->AddComponent<BusCabView>();
   AddAutoPark(*root, s);
+  AddBusAudio(*root, s);
   ApplyControllerSettings(s.controller, *controller);
   controller->ValidateSettings();
   return root;

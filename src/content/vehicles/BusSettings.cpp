@@ -56,7 +56,8 @@ const json kNoRecord = json::object();
 
 constexpr std::string_view kTopKeys[] = {"about", "buses"};
 constexpr std::string_view kBusKeys[] = {"name", "length", "width", "height",     "groundClearance",
-                                         "mass", "wheel",  "axles", "controller", "autoPark"};
+                                         "mass", "wheel",  "axles", "controller", "autoPark",
+                                         "audio"};
 constexpr std::string_view kWheelKeys[] = {"radius", "mass", "suspensionDistance", "spring",
                                            "damper"};
 constexpr std::string_view kAutoParkKeys[] = {"speed", "brake", "speedOffroad", "brakeOffroad"};
@@ -175,6 +176,10 @@ BusSettings ParseBus(const json& record, std::string name) {
   if (const json* controller = bus.Object("controller")) {
     SettingsReader reader = bus.Nested(bus.Item() + " controller", *controller);
     s.controller = ReadControllerSettings(reader);
+  }
+  if (const json* audio = bus.Object("audio")) {
+    SettingsReader reader = bus.Nested(bus.Item() + " audio", *audio);
+    s.audio = ReadBusAudioSettings(reader);
   }
   return s;
 }

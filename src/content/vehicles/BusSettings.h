@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/vehicles/BusAudioSettings.h"
 #include "content/vehicles/BusControllerSettings.h"
 
 namespace wh {
@@ -41,6 +42,7 @@ struct BusSettings {
   float autoParkBrakeOffroad = 0.7f;
   // Applied over the controller's own defaults.
   std::vector<ControllerSetting> controller;
+  BusAudioSettings audio;
 
   // The city bus, complete with axles and controller settings, under `name`.
   static BusSettings BuiltIn(std::string name = kBuiltInName);

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "audio/ISoundManager.h"
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
 #include "content/people/FigureLook.h"
 #include "content/people/FigureSkin.h"
 #include "content/people/HumanFigure.h"
+#include "content/traffic/TrafficCarExtras.h"
 #include "content/world/CashPickup.h"
 #include "content/world/LevelTerminals.h"
 #include "content/world/MinimapBuilder.h"
@@ -85,6 +87,7 @@ Prefab LevelTemplate(int index, const WorldLevelRoute& route, const std::vector<
 GameObject* BuildTraffic(Transform* parent, const WorldLayout& world, uint64_t seed) {
   GameObject* traffic = Inactive(GameObject::Create("Traffic", parent));
   auto* manager = traffic->AddComponent<TrafficManager>();
+  manager->onCarBuilt = AddTrafficCarExtras;
   manager->network = world.roads;
   manager->mapName = world.mapName;
   manager->vehicleCount = world.trafficDensity;
@@ -115,6 +118,9 @@ GameObject* BuildWalkers(Transform* parent, const WorldLayout& world, uint64_t s
   };
   spawner->refreshFar = [](GameObject* walker) {
     if (auto* skin = walker->GetComponent<FigureSkin>()) skin->Refresh();
+  };
+  spawner->onKilled = [] {
+    if (ISoundManager* sound = ISoundManager::Instance()) sound->YouJustRanover();
   };
   return walkers;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "content/audio/ClipLibrary.h"
 #include "content/people/PassengerTemplates.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
@@ -193,6 +194,7 @@ Terminal* BuildTerminal(Transform* parent, const WorldStop& stop, size_t index, 
   auto* terminal = object->AddComponent<Terminal>();
   const StopFrame frame = FrameOf(stop);
   terminal->terminalState = StateAt(index, count);
+  terminal->_terminalName = ClipLibrary::Get().StopName(stop.name);
   terminal->_minPassengersAllowed = kMinWaiting;
   terminal->_maxPassenegersAllowed = kMaxWaiting;
   terminal->_passengerPos = BuildSlots(object->transform, frame);

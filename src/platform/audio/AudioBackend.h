@@ -39,6 +39,9 @@ class AudioBackend {
   virtual void PauseVoice(VoiceId voice, bool paused) = 0;
   // Ends the voice and frees it; the id is not used again.
   virtual void StopVoice(VoiceId voice) = 0;
+  // The mix of the `seconds` of unscaled time since the last call, once per frame before
+  // EndFrame; only backends that render the mix themselves use it.
+  virtual void Render(double seconds) { (void)seconds; }
   // Called once per frame after all voices were updated.
   virtual void EndFrame() {}
   // Voices started and not yet stopped.

@@ -111,6 +111,7 @@ void AudioSystem::LateFrame() {
   const int64_t frame = clock.FrameCount();
   for (AudioSource* source : sources_)
     source->Advance(dt, frame, listener_, static_cast<float>(dt));
+  backend_->Render(dt);
   backend_->EndFrame();
 }
 

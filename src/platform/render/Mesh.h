@@ -37,6 +37,14 @@ class Mesh {
   const std::vector<uint32_t>& Triangles() const { return triangles_; }
   size_t VertexCount() const { return vertices_.size(); }
 
+  // In-place writes for a mesh rewritten often at fixed sizes (tyre-mark strips), sparing the
+  // setters' copies: change the elements (never the sizes), then call Touched().
+  std::vector<Vector3>& EditVertices() { return vertices_; }
+  std::vector<Vector3>& EditNormals() { return normals_; }
+  std::vector<Vector4>& EditTangents() { return tangents_; }
+  std::vector<Color>& EditColors() { return colors_; }
+  void Touched() { ++version_; }
+
   // Local-space box around the vertices (empty box at the origin for no vertices).
   const Bounds& GetBounds() const { return bounds_; }
   void SetBounds(const Bounds& bounds) { bounds_ = bounds; }

@@ -130,6 +130,7 @@ void ParticleSystem::Simulate(float dt) {
     for (int i = 0; i < n; ++i) EmitOne(nullptr);
   }
   const Vector3 gravity = Vector3::Down() * (kGravity * gravityModifier * dt);
+  const float keep = std::max(0.0f, 1.0f - drag * dt);
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.remainingLifetime -= dt;
@@ -138,7 +139,7 @@ void ParticleSystem::Simulate(float dt) {
       particles_.pop_back();
       continue;
     }
-    p.velocity += gravity;
+    p.velocity = p.velocity * keep + gravity;
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
     ++i;
@@ -160,6 +161,15 @@ Color ParticleSystem::CurrentColor(const Particle& p) const {
   return c;
 }
 
+Vector3 ParticleSystem::StretchAxis(const Particle& p) const {
+  const Vector3 velocity = simulationSpace == SimulationSpace::Local
+                               ? transform->TransformDirection(p.velocity)
+                               : p.velocity;
+  const float speed = velocity.Magnitude();
+  if (speed < 1e-6f) return Vector3::Zero();
+  return velocity * ((CurrentSize(p) * lengthScale) / speed + velocityScale);
+}
+
 std::unique_ptr<Component> ParticleSystem::Clone() const {
   auto copy = std::make_unique<ParticleSystem>();
   copy->duration = duration;
@@ -171,6 +181,7 @@ std::unique_ptr<Component> ParticleSystem::Clone() const {
   copy->startRotation = startRotation;
   copy->startColor = startColor;
   copy->gravityModifier = gravityModifier;
+  copy->drag = drag;
   copy->maxParticles = maxParticles;
   copy->simulationSpace = simulationSpace;
   copy->useUnscaledTime = useUnscaledTime;
@@ -181,6 +192,9 @@ std::unique_ptr<Component> ParticleSystem::Clone() const {
   copy->shapeBoxSize = shapeBoxSize;
   copy->endSizeMultiplier = endSizeMultiplier;
   copy->endAlphaMultiplier = endAlphaMultiplier;
+  copy->renderMode = renderMode;
+  copy->lengthScale = lengthScale;
+  copy->velocityScale = velocityScale;
   copy->randomSeed = randomSeed;
   copy->material = material;
   copy->SetEnabled(IsEnabled());

@@ -69,6 +69,9 @@ class ParticleSystem : public Component {
   Color startColor = Color::White();
   // Multiples of 9.81 m/s² pulling down.
   float gravityModifier = 0.0f;
+  // Share of its speed a particle loses per second in the air (smoke and dust left behind a
+  // moving wheel); 0 keeps it.
+  float drag = 0.0f;
   int maxParticles = 1000;
   SimulationSpace simulationSpace = SimulationSpace::World;
   bool useUnscaledTime = false;
@@ -82,6 +85,12 @@ class ParticleSystem : public Component {
   // Over the lifetime, size and alpha go linearly from 1 to these factors.
   float endSizeMultiplier = 1.0f;
   float endAlphaMultiplier = 1.0f;
+  // How a particle is drawn: a quad facing the eye, or one stretched along its velocity (rain
+  // streaks), `lengthScale` times its size plus `velocityScale` seconds of its travel long.
+  enum class RenderMode { Billboard, Stretch };
+  RenderMode renderMode = RenderMode::Billboard;
+  float lengthScale = 1.0f;
+  float velocityScale = 0.0f;
   // Seed for a repeatable system; 0 draws one from the engine's random generator.
   uint32_t randomSeed = 0;
   // Billboard material; null draws soft white discs.
@@ -111,6 +120,8 @@ class ParticleSystem : public Component {
   Vector3 WorldPosition(const Particle& p) const;
   float CurrentSize(const Particle& p) const;
   Color CurrentColor(const Particle& p) const;
+  // A stretched particle's length along its world velocity, from tail to head.
+  Vector3 StretchAxis(const Particle& p) const;
 
   std::unique_ptr<Component> Clone() const override;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/world/LevelRouteRules.h"
 #include "content/world/city/CityStreets.h"
 #include "content/world/city/CityTerrain.h"
 #include "content/world/city/CityWorld.h"
@@ -108,23 +109,8 @@ TEST(CityWorldTest, ShippedMapPutsStopsStartsAndPickupsOnItsLanes) {
     uphill = uphill || stop.bus.position.y > 5.0f;
   }
   EXPECT_TRUE(uphill) << "some stop stands on the hill";
-  ASSERT_EQ(l.levels.size(), 10u);
-  size_t previous = 0;
-  std::vector<float> lengths;
+  ExpectLevelsPlayableInTwoToEightMinutes(l);
   for (const WorldLevelRoute& level : l.levels) {
-    EXPECT_GE(level.stops.size(), 3u);
-    EXPECT_LE(level.stops.size(), 8u);
-    EXPECT_GE(level.stops.size(), previous) << "routes grow level by level";
-    previous = level.stops.size();
-    // Longer too, in all (as the crow flies); the first two levels keep to legs along straight
-    // roads, which a bus drives in a few minutes, so their stops lie further apart.
-    float length = 0.0f;
-    for (size_t i = 0; i + 1 < level.stops.size(); ++i) {
-      length += Vector3::Distance(l.stops[static_cast<size_t>(level.stops[i])].bus.position,
-                                  l.stops[static_cast<size_t>(level.stops[i + 1])].bus.position);
-    }
-    if (lengths.size() > 2) EXPECT_GT(length, lengths.back());
-    lengths.push_back(length);
     EXPECT_LE(DistanceToLanes(roads, level.start.position), 0.05f);
     EXPECT_FALSE(level.hiddenObjects.empty());
   }
@@ -167,6 +153,31 @@ TEST(CityWorldTest, NoBuildingStandsOnARoadAPavementOrAStop) {
   for (const auto& walk : city.layout.walkways) {
     for (const Vector3& p : walk) ASSERT_FALSE(covered(p, 0.5f));
   }
+}
+
+// A tree trunk on the carriageway stops a bus dead; park lots are rectangles, the roads
+// that cross them need not be.
+TEST(CityWorldTest, NoTreeTrunkStandsOnALane) {
+  Engine engine;
+  BuiltCity city = Build(CityMap::LoadContent("city"));
+  ASSERT_NE(city.layout.root, nullptr);
+  Transform* trees = city.layout.root->transform->Find("Trees");
+  ASSERT_NE(trees, nullptr);
+  const RoadNetwork& roads = *city.layout.roads;
+  int trunks = 0;
+  for (Transform* tree : trees->Children()) {
+    if (!tree->gameObject->GetComponentInChildren<Collider>()) continue;
+    ++trunks;
+    const Vector3 p = tree->Position();
+    for (int id = 0; id < roads.RoadLaneCount(); ++id) {
+      const RoadLane& lane = roads.Lane(id);
+      float sqr = 0.0f;
+      lane.Project(p, sqr);
+      EXPECT_GT(std::sqrt(sqr), 0.5f * lane.width + 0.3f)
+          << "a tree at (" << p.x << ", " << p.z << ") on lane " << id;
+    }
+  }
+  EXPECT_GT(trunks, 100);
 }
 
 TEST(CityWorldTest, ASeedRepeatsTheTownAndAnotherSeedChangesIt) {

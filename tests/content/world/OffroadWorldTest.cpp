@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/vehicles/BusPrefabs.h"
+#include "content/world/LevelRouteRules.h"
 #include "content/world/offroad/OffroadWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -92,16 +93,12 @@ TEST_F(OffroadWorldTest, PlayHappensOnTheTracks) {
     const Vector3 heading = Quaternion::AngleAxis(stop.bus.yaw, Vector3::Up()) * Vector3::Forward();
     EXPECT_GT(Vector3::Dot(Vector3::Cross(Vector3::Up(), heading), toPlatform), 2.0f) << stop.name;
   }
-  // Routes grow from 3 stops to 8, every stop a real one.
-  size_t previous = 0;
+  // Every stop of a route is a real one.
   for (const WorldLevelRoute& level : world_.levels) {
     EXPECT_LT(DistanceToRoads(roads, level.start.position), 0.1f);
-    EXPECT_GE(level.stops.size(), previous);
-    previous = level.stops.size();
     for (int s : level.stops) ASSERT_LT(static_cast<size_t>(s), world_.stops.size());
   }
-  EXPECT_EQ(world_.levels.front().stops.size(), 3u);
-  EXPECT_EQ(world_.levels.back().stops.size(), 8u);
+  ExpectLevelsPlayableInTwoToEightMinutes(world_);
   // Lanes lie on the driving surface: a ray down from above a lane point lands just under it.
   for (int id = 0; id < roads.RoadLaneCount(); id += 7) {
     const RoadLane& lane = roads.Lane(id);

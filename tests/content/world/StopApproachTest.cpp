@@ -94,8 +94,16 @@ class StopApproachTest : public ::testing::TestWithParam<WorldCase> {
     GameObject* level = MakeStop(stop, bus);
     auto* manager = level->GetComponentInChildren<BusTerminalManager>(true);
     Terminal* terminal = level->GetComponentInChildren<Terminal>(true);
+    // The driver holds the entry speed up to the stop: a bus let coast at walking pace up a
+    // sloped stop's run-in stops short of the trigger and rolls back down the hill.
+    auto* body = bus->GetComponent<Rigidbody>();
     int frames = 0;
-    while (manager->BusReachedReports() == 0 && frames++ < 60 * 40) engine.RunFrame();
+    while (manager->BusReachedReports() == 0 && frames++ < 60 * 40) {
+      if (!manager->BusCurrentTerminal) {
+        body->SetVelocity(bus->transform->Forward() * entrySpeed);
+      }
+      engine.RunFrame();
+    }
     const Vector3 at = bus->transform->Position();
     const Vector3 bay = terminal->transform->Position();
     const float off = std::hypot(at.x - bay.x, at.z - bay.z);

@@ -1,6 +1,8 @@
 // Render components as plain data: procedural meshes, material copies, particles and lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
@@ -125,6 +127,23 @@ TEST(ParticleSystemTest, EmitWithGivenValuesThenAgeAndDie) {
   EXPECT_EQ(ps->ParticleCount(), 0u);
 }
 
+// Drag takes its share of a particle's speed each second: 6 m/s under drag 2 falls to about
+// 6 e^-2 within a second and covers about 3 (1 - e^-2) metres.
+TEST(ParticleSystemTest, DragSlowsParticlesDown) {
+  Engine engine;
+  auto* ps = GameObject::Create("Dust")->AddComponent<ParticleSystem>();
+  ps->rateOverTime = 0.0f;
+  ps->drag = 2.0f;
+  ParticleSystem::EmitParams params;
+  params.position = Vector3(0, 0, 0);
+  params.velocity = Vector3(0, 0, 6);
+  params.startLifetime = 5.0f;
+  ps->Emit(params, 1);
+  for (int i = 0; i < 100; ++i) ps->Simulate(0.01f);
+  EXPECT_NEAR(ps->Particles()[0].velocity.z, 6.0f * std::exp(-2.0f), 0.05f);
+  EXPECT_NEAR(ps->Particles()[0].position.z, 3.0f * (1.0f - std::exp(-2.0f)), 0.05f);
+}
+
 TEST(ParticleSystemTest, PlayStopLoopingAndCapacity) {
   Engine engine;
   GameObject* go = GameObject::Create("Rain");
@@ -166,6 +185,40 @@ TEST(ParticleSystemTest, PlayStopLoopingAndCapacity) {
     EXPECT_EQ(a->Particles()[i].velocity, b->Particles()[i].velocity);
     EXPECT_EQ(a->Particles()[i].randomSeed, b->Particles()[i].randomSeed);
   }
+}
+
+// A streak lies along the particle's travel, its size times the length scale plus the stretch
+// seconds of travel long; a local-space system turns the travel with its object. Copies keep it.
+TEST(ParticleSystemTest, StretchedParticlesLieAlongTheirTravel) {
+  Engine engine;
+  GameObject* go = GameObject::Create("Rain");
+  go->transform->SetEulerAngles({0.0f, 90.0f, 0.0f});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->renderMode = ParticleSystem::RenderMode::Stretch;
+  ps->lengthScale = 2.0f;
+  ps->velocityScale = 0.05f;
+  ParticleSystem::EmitParams params;
+  params.velocity = Vector3(0, -10, 0);
+  params.startSize = 0.1f;
+  ps->Emit(params, 1);
+  Vector3 axis = ps->StretchAxis(ps->Particles()[0]);
+  EXPECT_NEAR(axis.y, -(0.1f * 2.0f + 10.0f * 0.05f), 1e-4f);
+  EXPECT_NEAR(axis.x, 0.0f, 1e-5f);
+
+  ps->simulationSpace = ParticleSystem::SimulationSpace::Local;
+  ps->Clear();
+  params.velocity = Vector3(0, 0, 10);  // forward of an object turned to face +x
+  ps->Emit(params, 1);
+  axis = ps->StretchAxis(ps->Particles()[0]);
+  EXPECT_NEAR(axis.x, 0.7f, 1e-4f);
+  EXPECT_NEAR(axis.z, 0.0f, 1e-4f);
+
+  auto copy = ps->Clone();
+  const auto* twin = static_cast<const ParticleSystem*>(copy.get());
+  EXPECT_EQ(twin->renderMode, ParticleSystem::RenderMode::Stretch);
+  EXPECT_FLOAT_EQ(twin->lengthScale, 2.0f);
+  EXPECT_FLOAT_EQ(twin->velocityScale, 0.05f);
 }
 
 TEST(LineRendererTest, PointsCountAndBounds) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "content/environment/RainEffects.h"
 #include "content/look/SurfaceMaterials.h"
 #include "content/look/Vegetation.h"
 #include "content/world/WorldLayout.h"
@@ -296,6 +297,7 @@ void CityFurniture::BuildStops(Transform* statics, const std::vector<WorldStop>&
     p->AddComponent<BoxCollider>()->SetSize({2.6f, 0.17f, 14.0f});
     p->GetComponent<BoxCollider>()->SetCenter({0.2f, 0.085f, 0.0f});
     shelter.Place("Shelter", go->transform, frame, 0);
+    BuildRainCover(go->transform, {1.65f, 1.4f, 0.0f}, {1.7f, 2.5f, 4.0f});
   }
 }
 

@@ -2,6 +2,7 @@
 // more off grass.
 #include "content/world/city/CityGroundGrip.h"
 
+#include "content/look/TyreSurfaceEffects.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "vehicle/GroundMaterialManager.h"
@@ -53,6 +54,11 @@ void CityGroundGrip::AddTable(Transform* set, bool wet) {
       // Anything else (building walls, the edge, props) grips like the street.
       entry(nullptr, 1.0f * rain, 0.0f, Type::Hard),
   };
+  using Ground = TyreSurfaceEffects::Ground;
+  const TyreSurfaceEffects fx = TyreSurfaceEffects::For(set);
+  const Ground grounds[] = {Ground::Road, Ground::Road, Ground::Grass, Ground::None};
+  for (size_t i = 0; i < table->groundMaterials.size(); ++i)
+    fx.Name(table->groundMaterials[i], grounds[i]);
 }
 
 }  // namespace wh

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/look/SurfaceMaterials.h"
+#include "content/look/TyreSurfaceEffects.h"
 #include "content/world/offroad/OffroadGround.h"
 #include "content/world/offroad/OffroadMap.h"
 #include "platform/core/GameObject.h"
@@ -95,6 +96,13 @@ void AddGroundTable(GameObject* set, bool rainy) {
         Entry(k.grass, 0.35f, 1.1f, true), Entry(k.planks, 0.5f, 0.05f, false),
         Entry(k.rock, 0.45f, 0.1f, false), Entry(nullptr, 0.5f, 0.2f, false)};
   }
+  // Both tables list loose track, loose track, grass, planks, rock, the rest.
+  using Ground = TyreSurfaceEffects::Ground;
+  const TyreSurfaceEffects fx = TyreSurfaceEffects::For(set->transform);
+  const Ground grounds[] = {Ground::Loose, Ground::Loose, Ground::Grass,
+                            Ground::Road,  Ground::Road,  Ground::None};
+  for (size_t i = 0; i < table->groundMaterials.size(); ++i)
+    fx.Name(table->groundMaterials[i], grounds[i]);
 }
 
 GameObject* BuildSet(Transform* parent, const RoadNetwork& network, const OffroadMap& map,

@@ -99,6 +99,7 @@ bool WalkerSpawner::Place(size_t walker) {
 void WalkerSpawner::OnPedestrianKilled(PedestrianAgent& pedestrian) {
   const auto it = std::find(walkers_.begin(), walkers_.end(), &pedestrian);
   if (it != walkers_.end()) deadFor_[static_cast<size_t>(it - walkers_.begin())] = 0.0f;
+  if (onKilled) onKilled();
 }
 
 void WalkerSpawner::KeepAround() {

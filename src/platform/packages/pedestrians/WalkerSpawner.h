@@ -28,6 +28,8 @@ class WalkerSpawner : public Behaviour, public PedestrianOwner {
   // refreshed only every `farRefreshEvery` frames (staggered), through these two hooks.
   std::function<void(GameObject* walker, bool full)> setFullDetail;
   std::function<void(GameObject* walker)> refreshFar;
+  // Told when the bus has run a walker over.
+  std::function<void()> onKilled;
   float fullDetailRadius = 40.0f;
   int farRefreshEvery = 4;
   int walkerCount = 16;

@@ -81,6 +81,7 @@ void TrafficManager::BuildPool() {
     auto* vehicle = car->GetComponent<TrafficVehicle>();
     vehicle->slot = i;
     vehicle->manager = this;
+    if (onCarBuilt) onCarBuilt(*car);
     car->SetActive(false);
     pool_.push_back(car);
     vehicles_.push_back(vehicle);

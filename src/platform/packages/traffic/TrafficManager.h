@@ -4,6 +4,7 @@
 // (all lights on, remove a vehicle) and the console's (count, spawn, clear).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class TrafficManager : public Behaviour {
   // The network traffic drives on; loaded from `mapName` when none is given before waking.
   std::shared_ptr<RoadNetwork> network;
   bool allLightsOn = false;
+  // Called once for each pooled car right after it is built (the game adds its own parts).
+  std::function<void(GameObject& car)> onCarBuilt;
 
   void Awake() override;
   void OnEnable() override;

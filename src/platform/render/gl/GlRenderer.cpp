@@ -609,8 +609,14 @@ void GlRenderer::Impl::DrawParticles(const View& view, const RenderWorld& world)
     if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
     if (!SeesLayer(*view.camera, ps->gameObject->layer)) continue;
     UseStreamMaterial(ps->material ? *ps->material : particleMaterial);
+    const bool stretch = ps->renderMode == ParticleSystem::RenderMode::Stretch;
     for (const ParticleSystem::Particle& p : ps->Particles()) {
-      stream.Quad(ps->WorldPosition(p), ps->CurrentSize(p) * 0.5f, p.rotation, ps->CurrentColor(p));
+      const float half = ps->CurrentSize(p) * 0.5f;
+      if (stretch)
+        stream.Streak(ps->WorldPosition(p), ps->StretchAxis(p), half, view.eye,
+                      ps->CurrentColor(p));
+      else
+        stream.Quad(ps->WorldPosition(p), half, p.rotation, ps->CurrentColor(p));
     }
     stats.particles += static_cast<int>(ps->ParticleCount());
     DrawStream(GL_TRIANGLES);

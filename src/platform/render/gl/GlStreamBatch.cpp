@@ -50,6 +50,16 @@ void GlStreamBatch::Quad(const Vector3& centre, float half, float rotationDeg, c
   Push(a, 0, 0, c), Push(cc, 1, 1, c), Push(d, 0, 1, c);
 }
 
+void GlStreamBatch::Streak(const Vector3& centre, const Vector3& axis, float half,
+                           const Vector3& eye, const Color& c) {
+  Vector3 side = Vector3::Cross(axis, centre - eye);
+  side = side.SqrMagnitude() > 1e-12f ? side.Normalized() * half : right_ * half;
+  const Vector3 tail = centre - axis * 0.5f, head = centre + axis * 0.5f;
+  const Vector3 a = tail - side, b = tail + side, cc = head + side, d = head - side;
+  Push(a, 0, 0, c), Push(b, 1, 0, c), Push(cc, 1, 1, c);
+  Push(a, 0, 0, c), Push(cc, 1, 1, c), Push(d, 0, 1, c);
+}
+
 bool GlStreamBatch::Draw(GLenum mode) {
   if (vertices_.empty()) return false;
   glBindVertexArray(vao_);

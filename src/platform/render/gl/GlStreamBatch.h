@@ -22,6 +22,10 @@ class GlStreamBatch {
   void Push(const Vector3& p, float u, float v, const Color& c);
   // A square of half-size `half` facing the camera, turned by `rotationDeg` in its plane.
   void Quad(const Vector3& centre, float half, float rotationDeg, const Color& c);
+  // A quad from `centre - axis / 2` to `centre + axis / 2`, `half` wide each side, turned about
+  // its axis towards `eye` (a rain streak).
+  void Streak(const Vector3& centre, const Vector3& axis, float half, const Vector3& eye,
+              const Color& c);
   bool Empty() const { return vertices_.empty(); }
   // Draws what was pushed and starts over; false when there was nothing to draw.
   bool Draw(GLenum mode);
