@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "services/RewardHandler.h"
 #include "state/MainMenuManager.h"
 #include "state/ProgressStore.h"
 
@@ -164,8 +165,11 @@ void LevelSelection::SelectLevel(Transform* levelTransform) {
 
 void LevelSelection::RequestReward(RequestedReward reward, int level) {
   requested_ = reward;
-  // The rewarded-advertisement handler takes the request once it offers rewards; until then
-  // the console's menu.grant-reward stands in for a watched advertisement.
+  if (RewardHandler* handler = RewardHandler::Instance())
+    handler->HandleReward(reward == RequestedReward::UnlockLevel
+                              ? MyRewardType::RewardType::UnlockLevel
+                              : MyRewardType::RewardType::PlayLevelOnce,
+                          0, false, MyRewardType::InfoPanelPosition::Centre);
   Log::Info("Level {} of {}: rewarded advertisement requested ({})", level + 1,
             UiModeSelection::Name(_myMode),
             reward == RequestedReward::UnlockLevel ? "UnlockLevel" : "PlayLevelOnce");

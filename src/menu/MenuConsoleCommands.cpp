@@ -4,6 +4,7 @@
 #include "menu/MainMenuFlow.h"
 #include "menu/MenuKeyboardFocus.h"
 #include "platform/ui/Selectable.h"
+#include "services/RewardConsoleCommands.h"
 
 namespace wh {
 namespace {
@@ -13,17 +14,10 @@ ConsoleResult GrantReward(const std::vector<std::string>&) {
   if (!menu) return {false, "no main menu is running"};
   LevelSelection* list = menu->SelectedLevelSelection;
   if (!list) return {false, "no mode with levels has been chosen"};
-  switch (list->LastRequestedReward()) {
-    case LevelSelection::RequestedReward::UnlockLevel:
-      list->UnlockLevelThroughAd();
-      return {true, "level unlocked"};
-    case LevelSelection::RequestedReward::PlayLevelOnce:
-      list->UnlockLevelForPlayOnceThroughAd();
-      return {true, fmt::format("level {} open for one play", list->_playOnceLevelNo + 1)};
-    case LevelSelection::RequestedReward::None:
-      break;
-  }
-  return {false, "no locked level has asked for a reward"};
+  if (list->LastRequestedReward() == LevelSelection::RequestedReward::None)
+    return {false, "no locked level has asked for a reward"};
+  return GrantRunningReward(
+      {MyRewardType::RewardType::UnlockLevel, MyRewardType::RewardType::PlayLevelOnce});
 }
 
 ConsoleResult Stack(const std::vector<std::string>&) {

@@ -38,7 +38,7 @@ class LoadingFullScreenAd;
 class AdsManager : public Behaviour, public IAdsManager {
  public:
   enum class ShowFullScreenAdAtStart : int32_t { None = 0, Interstitial = 1, AppOpen = 2 };
-  enum class RewardUnsuccessfulReason : int32_t { UserClosedAd = 0, AdFailedToShow = 1 };
+  using RewardUnsuccessfulReason = IAdsManager::RewardUnsuccessfulReason;
   using BannerType = AdsBannerSlots::BannerType;
 
   // Registered (and started) this long after creation, so early callers find nothing.
@@ -88,8 +88,8 @@ class AdsManager : public Behaviour, public IAdsManager {
   void ShowRewardedInterstitial();
   bool CheckIfRewardInterAdIsLoaded();
   // Reward offers: rewarded, else rewarded interstitial, else an interstitial as the reward.
-  bool CheckIfRewardInterRewardVidAdIsLoaded();
-  void ShowLoadedRewardInterRewardVidAds();
+  bool CheckIfRewardInterRewardVidAdIsLoaded() override;
+  void ShowLoadedRewardInterRewardVidAds() override;
   // App-open ad.
   bool IsAppOpenAdAvailable() const;
   void LoadAppOpenAd();

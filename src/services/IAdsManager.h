@@ -4,6 +4,8 @@
 // level shows no banner and holds no commercial break.
 #pragma once
 
+#include <cstdint>
+
 namespace wh {
 
 class IAdsManager {
@@ -23,6 +25,14 @@ class IAdsManager {
   virtual void ShowInterstitial() = 0;
   // Whether an interstitial is ready; when none is, it also starts loading one.
   virtual bool CheckIfInterIsLoaded() = 0;
+
+  // Why a rewarded advertisement ended without its reward.
+  enum class RewardUnsuccessfulReason : int32_t { UserClosedAd = 0, AdFailedToShow = 1 };
+  // Reward offers: whether any format that can pay a reward is ready, and showing it. The
+  // outcome comes back through `RewardHandler::GrantReward` or `RewardUnSuccessful`. A manager
+  // without rewarded formats answers "not available".
+  virtual bool CheckIfRewardInterRewardVidAdIsLoaded() { return false; }
+  virtual void ShowLoadedRewardInterRewardVidAds() {}
 
   bool LockAppOpenAd = false;
 

@@ -378,6 +378,9 @@ TEST_F(GamePlayManagerTest, TheRatingPromptShowsAtThePanelOnTheThirdCompletionUn
     ASSERT_TRUE(manager->GetCompletePanelActiveState());
     EXPECT_EQ(reward->_rateusPanelBottomRight->ActiveSelf(), c.shown)
         << "rated " << c.rated << ", " << c.countBefore << " completions before";
+    // A live handler keeps the registration from the next case's.
+    engine.Destroy(reward->gameObject);
+    engine.RunFrames(1);
   }
 }
 

@@ -1,6 +1,6 @@
-// The crash panel's offer to continue a parking level after a crash. Continuing is a rewarded
-// advertisement; until the game offers rewarded advertisements the button only says so, and the
-// console's `parking.continue` grants the reward as the advertisement's reward callback would.
+// The crash panel's offer to continue a parking level after a crash for a rewarded
+// advertisement; the console's `parking.continue` makes the offer and grants it as a watched
+// advertisement would.
 #pragma once
 
 namespace wh {
@@ -9,10 +9,7 @@ class GameObject;
 
 // Adds the "ContinueOnCrash" button to the crash panel.
 void BuildCrashPanelContinue(GameObject* crashPanel);
-// `parking.continue`: the continue reward's outcome, as granted after the advertisement.
+// `parking.continue`: the continue reward, offered and granted through the reward handler.
 void RegisterCrashContinueCommands();
-// What granting the continue reward does: the parking manager pushes the bus clear and
-// re-arms the collision checks. False when no parking level is running.
-bool GrantContinueOnCrash();
 
 }  // namespace wh

@@ -18,6 +18,7 @@
 #include "content/level/LevelPromptPanels.h"
 #include "content/level/LoadingScreenPanel.h"
 #include "content/level/PickDropHudStrip.h"
+#include "content/level/RewardMultiplierButton.h"
 #include "content/parking/ParkingModeScene.h"
 #include "content/ui/UiFactory.h"
 #include "content/vehicles/BusPrefabs.h"
@@ -127,6 +128,7 @@ void BuildGamePlayHostScene(Scene&) {
                            MainMenuManager::LevelNo + 1),
                At(0.5f, 1.0f, 0, -50, 900, 60), 40);
   level_hud::BuildCashCounter(*manager, hud);
+  level_hud::BuildRewardMultiplierButton(*manager, hud);
   level_hud::BuildHornAndMusicBars(*manager, hud);
   level_hud::BuildPauseButton(*manager, hud);
   level_hud::BuildPickDropHud(*manager, hud);

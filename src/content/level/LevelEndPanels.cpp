@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/MyRewardType.h"
 
 namespace wh::level_hud {
 namespace {
@@ -184,6 +185,11 @@ void BuildCompletePanel(GamePlayManager& manager, GameObject* canvas) {
       ui::MakeBoxPanel("DoubleOffer", panel, At(0.5f, 1.0f, 0, kTotalTop - 100, 640, 64), kOffer));
   // 84 of total and 16 of gap above it; the buttons' tops lie 24 below.
   offer->AddComponent<CanvasGroup>();
+  // The whole offer is the button: a rewarded advertisement doubles the level's reward.
+  offer->AddComponent<Button>();
+  auto* reward = offer->AddComponent<MyRewardType>();
+  reward->MyRewardtype = MyRewardType::RewardType::XReward;
+  reward->Amount = 2;
   Text* caption =
       ui::MakeText("Caption", offer, "DOUBLE WITH AN AD", At(0.0f, 0.5f, 24, 0, 360, 60), 32);
   caption->alignment = TextAnchor::MiddleLeft;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/level/LevelPanelStyle.h"
+#include "content/ui/RewardPanels.h"
 #include "content/ui/StarSprite.h"
 #include "content/vehicles/DrivingPanel.h"
 #include "game/GamePlayManager.h"
@@ -247,6 +248,7 @@ void BuildRewardHandler(GameObject* canvas) {
   handler->_rateusPanelBottomRight =
       BuildRateUsPanel("RateUsBottomRight", canvas, At(1.0f, 0.0f, -8, 8, 320, 380), true)
           ->gameObject;
+  reward_ui::BuildRewardPanels(*handler, canvas);
 }
 
 }  // namespace wh::level_hud

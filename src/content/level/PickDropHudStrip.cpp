@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "services/RewardHandler.h"
 #include "transport/DialogueLibrary.h"
 #include "transport/PassengerDriverDialogueSystem.h"
 #include "transport/PickDropScenesUIManager.h"
@@ -145,7 +146,11 @@ PickDropScenesUIManager* BuildPickDropHud(GamePlayManager& manager, GameObject* 
       level->ResetComercialBrakePopup(false, level->CommercialBrakeTime);
     }
   };
-  // No ad manager offers rewarded advertisements yet, so `offerRefillAd` stays unset.
+  display->offerRefillAd = [] {
+    if (RewardHandler* handler = RewardHandler::Instance())
+      handler->HandleReward(MyRewardType::RewardType::RefillFuel, 0, true,
+                            MyRewardType::InfoPanelPosition::Centre);
+  };
   return display;
 }
 

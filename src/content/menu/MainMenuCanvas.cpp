@@ -9,6 +9,7 @@
 #include "content/level/LoadingScreenPanel.h"
 #include "content/menu/GarageBay.h"
 #include "content/menu/MenuStyle.h"
+#include "content/ui/RewardPanels.h"
 #include "content/vehicles/BusSettings.h"
 #include "game/LoadingScreen.h"
 #include "game/RateUs.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "services/MyRewardType.h"
 #include "services/RewardHandler.h"
 #include "state/ProgressStore.h"
 #include "state/UiModeSelection.h"
@@ -220,8 +222,7 @@ GameObject* BuildStorePanel(MainMenuFlow& menu, GameObject* canvas) {
       menu_build::MakeMenuPanel("StorePanel", "STORE", canvas, At(0.5f, 0.5f, 0, -60, 1400, 600));
   ui::MakeText("Caption", panel, "WATCH AN AD FOR FREE CASH", At(0.5f, 1.0f, 0, -40, 1300, 70), 44);
   for (int i = 0; i < 3; ++i) {
-    // The rewarded advertisement behind each offer comes with the rewards; one offer is open at a
-    // time, and the last child of each is its "claimed" mark.
+    // One offer is open at a time; the last child of each is its "claimed" mark.
     Button* offer = ui::MakeButton(fmt::format("Offer{}", i + 1), panel, "",
                                    At(0.5f, 0.5f, (i - 1) * 440.0f, -40, 400, 380), nullptr, kCard);
     offer->interactable = i == 0;
@@ -232,6 +233,9 @@ GameObject* BuildStorePanel(MainMenuFlow& menu, GameObject* canvas) {
                                            At(0.5f, 0.5f, 0, 0, 400, 380), Color(0, 0, 0, 0.7f));
     ui::MakeText("Label", claimed, "CLAIMED", At(0.5f, 0.5f, 0, 0, 360, 90), 56, kGrey);
     claimed->SetActive(i != 0);
+    auto* reward = offer->gameObject->AddComponent<MyRewardType>();
+    reward->MyRewardtype = MyRewardType::RewardType::GetCashAdPart;
+    reward->Amount = 500 * (i + 1);
     menu._coinsAdPartBtns.push_back(offer);
   }
   return panel;
@@ -272,6 +276,7 @@ void BuildRewardHandler(GameObject* canvas, MenuKeyboardFocus& focus) {
       level_hud::BuildRateUsPanel("RateUsCentre", canvas, At(1.0f, 0.5f, -60, -40, 900, 600), false)
           ->gameObject;
   focus.prompts.push_back(handler->_rateusPanelCentre);
+  reward_ui::BuildRewardPanels(*handler, canvas);
 }
 
 }  // namespace

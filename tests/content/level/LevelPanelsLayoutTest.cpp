@@ -8,14 +8,18 @@
 #include "content/level/GamePlayHostScene.h"
 #include "content/level/LevelPromptPanels.h"
 #include "game/CompleteLevelPanelScript.h"
+#include "game/GPCashRewardDoubleBtn.h"
 #include "game/GamePlayManager.h"
 #include "game/GpTutorial.h"
 #include "game/LoadingScreen.h"
 #include "game/RateUs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayoutCheck.h"
 #include "platform/ui/Text.h"
+#include "services/RewardHandler.h"
 #include "state/MainMenuManager.h"
 #include "transport/DialogueLibrary.h"
 #include "transport/PassengerDriverDialogueSystem.h"
@@ -278,6 +282,77 @@ TEST_F(LevelPanelsLayoutTest, TheLoadingScreenHoldsEachLabelAndAFullBar) {
     }
     ExpectClean("loading screen: " + loading->_loadingLabels[shown]->name);
   }
+}
+
+}  // namespace
+}  // namespace wh
+
+namespace wh {
+namespace {
+
+// Each reward panel with the longest message it can carry, in both places: the centre one over
+// the driving view, the corner one beside the level-complete panel.
+TEST_F(LevelPanelsLayoutTest, RewardPanelsHoldTheirLongestMessages) {
+  RewardHandler* handler = RewardHandler::Instance();
+  ASSERT_NE(handler, nullptr);
+  using Type = MyRewardType::RewardType;
+  using Pos = MyRewardType::InfoPanelPosition;
+  auto table = GamePlayManager::ComputeCompletionTable(Modes::BusParking, kLastLevel,
+                                                       Weather::Rainy, 1.0f, 99);
+  for (const Pos pos : {Pos::Centre, Pos::BottomRight}) {
+    for (const Type type : {Type::GetCash, Type::RefillFuel, Type::PlayLevelOnce}) {
+      for (const bool granted : {false, true}) {
+        if (pos == Pos::Centre) {
+          ShowOverHud(nullptr);
+        } else {
+          ShowAlone(manager->_completePanel.Get());
+          manager->_completePanel->GetComponent<CompleteLevelPanelScript>()->LevelCompleted(
+              table.counts, table.labels, 3);
+        }
+        handler->HandleReward(type, 2'000'000'000, false, pos);
+        if (granted) {
+          handler->_infoPanelCentre->SetActive(false);
+          handler->_infoPanelBottomRight->SetActive(false);
+          handler->GrantReward();
+        }
+        ExpectClean(fmt::format("reward panel {} {} granted {}", static_cast<int>(pos),
+                                MyRewardType::Name(type), granted));
+        handler->HidePanels();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wh
+
+namespace wh {
+namespace {
+
+// Road cash brings up the multiplier offer beside the cash counter; granted, it multiplies the
+// pickup by the multiplier shown when it was pressed.
+TEST_F(LevelPanelsLayoutTest, TheRoadCashMultiplierOfferShowsCleanAndMultipliesThePickup) {
+  GameObject* offer = manager->hud._gpRewardDoubleBtn.Get();
+  ASSERT_NE(offer, nullptr);
+  ShowOverHud(nullptr);
+  manager->hud._freeRoamCashBar->SetActive(true);
+  engine.Store().SetInt("TotalCash", 0);
+  manager->UpdateFreeRoamCashText(500);
+  ASSERT_TRUE(offer->ActiveInHierarchy());
+  ExpectClean("road-cash multiplier offer");
+  auto* btn = offer->GetComponent<GPCashRewardDoubleBtn>();
+  EXPECT_EQ(btn->_xText->text, "5x");
+  engine.RunFor(2.1);
+  EXPECT_EQ(btn->_xText->text, "4x");
+  offer->GetComponent<Button>()->onClick.Invoke();
+  RewardHandler* handler = RewardHandler::Instance();
+  ASSERT_TRUE(handler->_rewardInProgress);
+  handler->_infoPanelCentre->SetActive(false);
+  handler->GrantReward();
+  EXPECT_EQ(engine.Store().GetInt("TotalCash", 0), 2000);
+  EXPECT_FALSE(offer->ActiveSelf());
+  EXPECT_TRUE(handler->_rewardSuccessPanelCentre->ActiveSelf());
+  handler->HidePanels();
 }
 
 }  // namespace
