@@ -1,6 +1,9 @@
 #include "parking/RedLineCheckCollider.h"
 
+#include <algorithm>
+
 #include "parking/CollisionCheckLinks.h"
+#include "parking/CollisionChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "state/ITriggerInteractions.h"
@@ -15,12 +18,15 @@ void RedLineCheckCollider::OnEnable() {
 }
 
 void RedLineCheckCollider::OnDisable() {
+  _inside.clear();
   _isObstacleTooNear = false;
   _soundTriggered = false;
   if (_vAudio) _vAudio->BusIsNearObstacleWarningBeepHandler(false);
 }
 
 void RedLineCheckCollider::Update() {
+  std::erase_if(_inside, [](const Ref<Collider>& c) { return !c || !c->IsActiveAndEnabled(); });
+  _isObstacleTooNear = !_inside.empty();
   if (!_vAudio || _isObstacleTooNear == _soundTriggered) return;
   _soundTriggered = _isObstacleTooNear;
   _vAudio->BusIsNearObstacleWarningBeepHandler(_soundTriggered);
@@ -31,14 +37,21 @@ bool RedLineCheckCollider::OwnBus(const Collider& other) const {
   return other.transform->Root() == transform->Root();
 }
 
+bool RedLineCheckCollider::IsObstacle(const Collider& other) const {
+  if (OwnBus(other) || other.gameObject->CompareTag(ITriggerInteractions::kTag)) return false;
+  return !other.isTrigger() || other.gameObject->CompareTag(CollisionChecker::kDestructableTag);
+}
+
 void RedLineCheckCollider::OnTriggerStay(Collider* other) {
-  if (OwnBus(*other) || other->gameObject->CompareTag(ITriggerInteractions::kTag)) return;
+  if (!IsObstacle(*other)) return;
+  if (std::find(_inside.begin(), _inside.end(), other) == _inside.end())
+    _inside.emplace_back(other);
   _isObstacleTooNear = true;
 }
 
 void RedLineCheckCollider::OnTriggerExit(Collider* other) {
-  if (OwnBus(*other)) return;
-  _isObstacleTooNear = false;
+  std::erase_if(_inside, [other](const Ref<Collider>& c) { return !c || c.Get() == other; });
+  _isObstacleTooNear = !_inside.empty();
 }
 
 }  // namespace wh

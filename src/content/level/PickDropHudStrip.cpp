@@ -17,6 +17,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "services/RewardHandler.h"
+#include "state/MainMenuManager.h"
 #include "transport/DialogueLibrary.h"
 #include "transport/PassengerDriverDialogueSystem.h"
 #include "transport/PickDropScenesUIManager.h"
@@ -127,13 +128,18 @@ void BuildArrows(PickDropScenesUIManager& display, GameObject* hud) {
 
 PickDropScenesUIManager* BuildPickDropHud(GamePlayManager& manager, GameObject* hud) {
   (void)manager;
-  GameObject* strip =
-      ui::MakeBoxPanel("PickDropStrip", hud, At(0.0f, 1.0f, kLeft, kTop, kWidth, 130), kBacking);
+  // Free drive has no stops, passengers, skill or fuel: its strip holds the speed alone, and
+  // without a fuel gauge its throttle burns none (nothing would show it running out).
+  const bool freeDrive = UiModeSelection::IsFreeDrive(MainMenuManager::SelectedMode);
+  GameObject* strip = ui::MakeBoxPanel(
+      "PickDropStrip", hud, At(0.0f, 1.0f, kLeft, kTop, kWidth, freeDrive ? 52 : 130), kBacking);
   auto* display = strip->AddComponent<PickDropScenesUIManager>();
   display->_speedText = Row(strip, "Speed", "SPEED", "0 KM/H", 0);
-  display->_terminalsTxt = Row(strip, "Stops", "STOPS", "0/0", 1);
-  display->_passengersInBusTxt = Row(strip, "Passengers", "ON BUS", "0", 2);
-  BuildGauges(*display, hud);
+  if (!freeDrive) {
+    display->_terminalsTxt = Row(strip, "Stops", "STOPS", "0/0", 1);
+    display->_passengersInBusTxt = Row(strip, "Passengers", "ON BUS", "0", 2);
+    BuildGauges(*display, hud);
+  }
   BuildDialogueBox(*display, hud);
   BuildArrows(*display, hud);
   display->levelFailedOutOfFuel = [] {

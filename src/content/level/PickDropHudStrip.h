@@ -1,7 +1,8 @@
 // The driving display of a level, built under the level's HUD: the strip with speed, stops and
 // passengers, the skill and fuel gauges with the low-fuel warning and refill button, the turn
-// arrows and the passenger–driver dialogue box. It clears the driving panel's controls, the
-// level caption and the side bars, and reads by day and night on its dark, see-through backing.
+// arrows and the passenger–driver dialogue box (free drive's strip holds the speed alone). It
+// clears the driving panel's controls, the level caption and the side bars, and reads by day and
+// night on its dark, see-through backing.
 #pragma once
 
 namespace wh {

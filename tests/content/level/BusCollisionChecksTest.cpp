@@ -10,16 +10,20 @@
 #include "game/GamePlayManager.h"
 #include "parking/CollisionCheckLinks.h"
 #include "parking/CollisionChecker.h"
+#include "parking/CollisionTestLinks.h"
 #include "parking/ObstacleDestroyer.h"
 #include "parking/RedLineCheckCollider.h"
 #include "parking/TrafficRemover.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/ITriggerInteractions.h"
 #include "state/MainMenuManager.h"
 #include "transport/BusTerminalManager.h"
+#include "vehicle/V_Audio.h"
 #include "vehicle/VehicleInput.h"
 
 namespace wh {
@@ -66,6 +70,73 @@ TEST(BusCollisionChecksTest, OnlyWhatTheBodyTouchesIsKnockedAndTheZonesReportToT
   prop->transform->SetPosition({0, 1.5f, 0});
   engine.RunFor(0.2);
   EXPECT_FALSE(prop->ActiveSelf());
+  MainMenuManager::SelectedMode = savedMode;
+}
+
+// A bus at rest in a stop's bay, with the kerb and platform beside it, the stop's own trigger
+// around it and a passer-by's sensor reaching into the zone, hears no warning; a cone a metre
+// behind it while it reverses takes over from the reverse beep.
+TEST(BusCollisionChecksTest, ABusInAnEmptyBayBeepsNotAndAConeBehindItInReverseDoes) {
+  const auto savedMode = MainMenuManager::SelectedMode;
+  MainMenuManager::SelectedMode = UiModeSelection::Modes::CityPickDrop;
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  RecordingLinks links;
+  GameObject* bus;
+  float rear;
+  auto box = [](const char* name, const char* tag, const Vector3& at, const Vector3& size,
+                bool trigger) {
+    GameObject* o = GameObject::Create(name);
+    o->tag = tag;
+    o->transform->SetPosition(at);
+    auto* collider = o->AddComponent<BoxCollider>();
+    collider->SetSize(size);
+    collider->SetIsTrigger(trigger);
+    return o;
+  };
+  {
+    Engine::WakeDeferral building(engine);
+    box("Road", "Untagged", {0, -0.5f, 0}, {100, 1, 100}, false);
+    bus = BuildBus(BusSettings::BuiltIn());
+    links.bus = bus;
+    AddBusCollisionChecks(*bus);
+    const Vector3 body = bus->transform->Find("Body/Upper")->GetComponent<BoxCollider>()->size();
+    rear = -body.z * 0.5f;
+    const float side = body.x * 0.5f;
+    // The kerb and the platform behind it, half a metre from the bus's side.
+    box("Platform", "Untagged", {side + 0.5f + 1.5f, 0.075f, 0}, {3, 0.15f, 30}, false);
+    box("Terminal", ITriggerInteractions::kTag, {0, 1.5f, 0}, {6, 3, 16}, true);
+    box("PedestrianSensor", "Untagged", {side + 0.8f, 1.0f, 0}, {0.6f, 2, 0.6f}, true);
+  }
+  auto* redLine = bus->GetComponentInChildren<RedLineCheckCollider>();
+  auto* audio = bus->GetComponent<V_Audio>();
+  ASSERT_TRUE(redLine && audio);
+  engine.RunFor(1.5);
+  EXPECT_FALSE(redLine->IsObstacleTooNear());
+  EXPECT_EQ(audio->GetWarningBeepAS(), nullptr);
+
+  audio->BusReverseAudioHandler(true);
+  ASSERT_TRUE(audio->GetBusReverseAS()->IsPlaying());
+  GameObject* cone;
+  {
+    Engine::WakeDeferral building(engine);
+    const Vector3 behind = bus->transform->TransformPoint({0, 0, rear - 1.0f});
+    cone = box("Cone", CollisionChecker::kDestructableTag, {behind.x, 0.375f, behind.z},
+               {0.3f, 0.75f, 0.3f}, true);
+  }
+  engine.RunFor(0.3);
+  EXPECT_TRUE(redLine->IsObstacleTooNear());
+  ASSERT_NE(audio->GetWarningBeepAS(), nullptr);
+  EXPECT_TRUE(audio->GetWarningBeepAS()->IsPlaying());
+  EXPECT_FALSE(audio->GetBusReverseAS()->IsPlaying());
+
+  // Knocked away (its object switched off inside the zone), it stops counting.
+  cone->SetActive(false);
+  engine.RunFor(0.3);
+  EXPECT_FALSE(redLine->IsObstacleTooNear());
+  EXPECT_FALSE(audio->GetWarningBeepAS()->IsPlaying());
+  EXPECT_TRUE(audio->GetBusReverseAS()->IsPlaying());
+  Log::SetConsoleEnabled(true);
   MainMenuManager::SelectedMode = savedMode;
 }
 

@@ -6,6 +6,7 @@
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "state/MainMenuManager.h"
+#include "transport/PickDropScenesUIManager.h"
 #include "vehicle/Torv_MobileButtons.h"
 
 namespace wh {
@@ -33,6 +34,41 @@ TEST(GamePlayHostSceneTest, TheDoorButtonStaysWhileTheDrivingHudIsHiddenAtAStop)
   EXPECT_LT(door->transform->GetSiblingIndex(),
             manager->_uiCanvas->transform->GetSiblingIndex() + 2);
   EXPECT_LT(door->transform->GetSiblingIndex(), canvas->Find("PausePanel")->GetSiblingIndex());
+  MainMenuManager::ResetSelection();
+  Log::SetConsoleEnabled(true);
+}
+
+// The stops, passengers, skill and fuel belong to the pick-and-drop modes; free drive keeps the
+// speed alone, and its throttle burns no fuel that nothing would show.
+TEST(GamePlayHostSceneTest, OnlyThePickAndDropModesShowTheStopsPassengersSkillAndFuel) {
+  using Modes = UiModeSelection::Modes;
+  Log::SetConsoleEnabled(false);
+  for (const Modes mode : {Modes::CityPickDrop, Modes::OffroadPickDrop, Modes::CityFreeDrive,
+                           Modes::OffroadFreeDrive}) {
+    SCOPED_TRACE(std::string(UiModeSelection::Name(mode)));
+    MainMenuManager::ResetSelection();
+    MainMenuManager::SelectedMode = mode;
+    const bool pickDrop = UiModeSelection::IsPickDrop(mode);
+    Engine engine;
+    RegisterGamePlayScenes(engine);
+    engine.Scenes().LoadSceneNow("GamePlayScenesManager");
+    engine.RunFor(1.0);
+    GameObject* hud = GameObject::Find("LevelCanvas/HUD");
+    ASSERT_NE(hud, nullptr);
+    Transform* speed = hud->transform->Find("PickDropStrip/Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_TRUE(speed->gameObject->ActiveInHierarchy());
+    for (const char* part :
+         {"PickDropStrip/Stops", "PickDropStrip/Passengers", "Gauges/Skill", "Gauges/FuelBar"}) {
+      Transform* shown = hud->transform->Find(part);
+      EXPECT_EQ(shown && shown->gameObject->ActiveInHierarchy(), pickDrop) << part;
+    }
+    PickDropScenesUIManager* display = PickDropScenesUIManager::Instance();
+    ASSERT_NE(display, nullptr);
+    const float before = display->GetFuelBarValue();
+    display->UpdateFuelBar(-0.1f);
+    EXPECT_EQ(display->GetFuelBarValue() < before, pickDrop);
+  }
   MainMenuManager::ResetSelection();
   Log::SetConsoleEnabled(true);
 }

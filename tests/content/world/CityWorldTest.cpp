@@ -155,6 +155,37 @@ TEST(CityWorldTest, NoBuildingStandsOnARoadAPavementOrAStop) {
   }
 }
 
+// A bus serving a stop has no post standing within a metre of its sides or ends, where its
+// near-obstacle warning would beep all the while it stands in the bay.
+TEST(CityWorldTest, NoLampPostStandsBesideAStopsBay) {
+  Engine engine;
+  BuiltCity city = Build(CityMap::LoadContent("city"));
+  ASSERT_NE(city.layout.root, nullptr);
+  std::vector<Vector3> posts;
+  std::vector<Transform*> open{city.layout.root->transform};
+  while (!open.empty()) {
+    Transform* t = open.back();
+    open.pop_back();
+    if (t->gameObject->name == "Lamp") posts.push_back(t->Position());
+    for (Transform* c : t->Children()) open.push_back(c);
+  }
+  ASSERT_GT(posts.size(), 100u);
+  // A city bus's half width and half length, and the warning zone's reach past its body.
+  constexpr float kHalfWidth = 1.25f, kHalfLength = 6.0f, kReach = 1.0f;
+  for (const WorldStop& stop : city.layout.stops) {
+    const float yaw = stop.bus.yaw / 57.2957795f;
+    const Vector3 along{std::sin(yaw), 0.0f, std::cos(yaw)};
+    for (const Vector3& p : posts) {
+      const Vector3 d = p - stop.bus.position;
+      const float ahead = d.x * along.x + d.z * along.z;
+      const float aside = d.x * along.z - d.z * along.x;
+      EXPECT_FALSE(std::abs(aside) < kHalfWidth + kReach + 0.2f &&
+                   std::abs(ahead) < kHalfLength + kReach + 0.2f)
+          << "a lamp post at (" << p.x << ", " << p.z << ") beside the bay of " << stop.name;
+    }
+  }
+}
+
 // A tree trunk on the carriageway stops a bus dead; park lots are rectangles, the roads
 // that cross them need not be.
 TEST(CityWorldTest, NoTreeTrunkStandsOnALane) {

@@ -34,6 +34,8 @@ namespace {
 
 constexpr float kLampSpacing = 40.0f;
 constexpr float kLampHeight = 7.0f;
+// No lamp post this near where a bus stands at a stop: the bay's length and a bus's turn out.
+constexpr float kLampClearOfBay = 12.0f;
 // One lamp in this many carries a real light at night; the rest only glow.
 constexpr int kLitEvery = 2;
 constexpr float kPropSpacing = 45.0f;
@@ -150,7 +152,8 @@ GameObject* CityFurniture::Prop(CityPropKind kind, Transform* parent, const Vect
   return go;
 }
 
-void CityFurniture::BuildStreetLights(Transform* statics, Transform* lights) const {
+void CityFurniture::BuildStreetLights(Transform* statics, Transform* lights,
+                                      const std::vector<WorldStop>& stops) const {
   static const std::shared_ptr<Mesh> pole = MeshBuilder::Cylinder(0.09f, kLampHeight, 8);
   static const std::shared_ptr<Mesh> arm = [] {
     CityMeshKit kit(Flat());
@@ -171,6 +174,10 @@ void CityFurniture::BuildStreetLights(Transform* statics, Transform* lights) con
            [&](const Vector3& p, const Vector3& h) {
              Vector3 out = RightOf(h) * static_cast<float>(side);
              Vector3 at = p + out * offset;
+             // A post beside a stop's bay would stand a metre from the side of a bus serving it.
+             for (const WorldStop& s : stops) {
+               if (Vector3::Distance(at, s.bus.position) < kLampClearOfBay) return;
+             }
              at.y = terrain_.HeightAt(at.x, at.z) + CityStreets::kKerbHeight;
              GameObject* post = GameObject::Create("Lamp", posts->transform);
              post->transform->SetPositionAndRotation(at + Vector3{0, 0.5f * kLampHeight, 0},

@@ -25,8 +25,10 @@ class CityFurniture {
   CityFurniture(const CityMap& map, const CityTerrain& terrain, uint64_t seed, bool night)
       : map_(map), terrain_(terrain), seed_(seed), night_(night) {}
 
-  // Lamp posts under `statics` (to be batched) and their lights under `lights`.
-  void BuildStreetLights(Transform* statics, Transform* lights) const;
+  // Lamp posts under `statics` (to be batched) and their lights under `lights`, kept clear of
+  // the stops' bays.
+  void BuildStreetLights(Transform* statics, Transform* lights,
+                         const std::vector<WorldStop>& stops) const;
   // Props along the pavements, kept clear of the stops' platforms.
   void BuildProps(Transform* parent, const std::vector<WorldStop>& stops) const;
   void BuildStops(Transform* statics, const std::vector<WorldStop>& stops) const;

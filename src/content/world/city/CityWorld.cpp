@@ -82,7 +82,8 @@ void BuildCityParts(const std::shared_ptr<CityParts>& city) {
   SceneBuild::Then(
       [city] { city->blocks.Build(city->buildings, city->statics, city->options.night); });
   SceneBuild::Then([city] {
-    city->furniture.BuildStreetLights(city->statics, city->root->Find("Street Lights"));
+    city->furniture.BuildStreetLights(city->statics, city->root->Find("Street Lights"),
+                                      city->stops);
     city->furniture.BuildStops(city->statics, city->stops);
     city->furniture.BuildProps(city->props, city->stops);
   });
