@@ -1,5 +1,5 @@
 // The garage: the display bay with one bus at a time, next and previous, the three
-// specification bars, the buses owned, buying with stored cash and selecting the bus that
+// performance bars, the buses owned, buying with stored cash and selecting the bus that
 // every level uses.
 #pragma once
 

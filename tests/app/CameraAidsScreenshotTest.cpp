@@ -8,23 +8,13 @@
 
 #include "platform/render/ImageFile.h"
 #include "support/CommandRun.h"
+#include "support/ImageRegion.h"
 #include "support/TempDir.h"
 
 namespace wh {
 namespace {
 
-// Pixels in the box x0..x1 × y0..y1 (from the top-left) that `match` accepts.
-template <typename Match>
-int Count(const Image& image, int x0, int y0, int x1, int y1, Match match) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-      if (match(p[0], p[1], p[2])) ++n;
-    }
-  }
-  return n;
-}
+using test::CountPixels;
 
 // The cone's lit top and shaded side; neither the grey ground nor the brown wall.
 bool Orange(int r, int g, int b) {
@@ -34,12 +24,7 @@ bool Orange(int r, int g, int b) {
 // paint, about nothing for the grey ground and the pale see-through wall.
 double Yellowness(const Image& image, int x0, int y0, int x1, int y1) {
   double sum = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-      sum += (p[0] + p[1]) * 0.5 - p[2];
-    }
-  }
+  test::ForEachPixel(image, x0, y0, x1, y1, [&](int r, int g, int b) { sum += (r + g) * 0.5 - b; });
   return sum / ((x1 - x0) * (y1 - y0));
 }
 
@@ -70,8 +55,8 @@ TEST(CameraAidsScreenshotTest, TheBusShowsThroughTheWallAndTheRearViewShowsTheCo
   EXPECT_LT(beside, 15.0);
   // The warning view's frame (x 347..613, y 87..199 at this size) is empty while driving on;
   // in reverse its camera shows the cone.
-  EXPECT_EQ(Count(*driving, 352, 92, 608, 194, Orange), 0);
-  const int cone = Count(*reversing, 352, 92, 608, 194, Orange);
+  EXPECT_EQ(CountPixels(*driving, 352, 92, 608, 194, Orange), 0);
+  const int cone = CountPixels(*reversing, 352, 92, 608, 194, Orange);
   EXPECT_GT(cone, 150) << "no cone in the rear view";
 }
 

@@ -39,7 +39,7 @@ class VehicleManagerTest : public ::testing::Test {
   static T* Make(const char* name) {
     return GameObject::Create(name)->AddComponent<T>();
   }
-  // Three buses with prices 0, 1,000 and 25,000 and distinct specification values.
+  // Three buses with prices 0, 1,000 and 25,000 and distinct performance values.
   VehicleManager* MakeGarage() {
     auto* m = Make<VehicleManager>("Garage");
     m->_busMoveStartPoint = Point("Start", -40.0f);

@@ -1,4 +1,4 @@
-// The garage's price and specification figures for each bus, read from content/garage.json. The
+// The garage's price and performance figures for each bus, read from content/garage.json. The
 // figures are measured on the flat test course; the bars show them on fixed scales.
 #pragma once
 
