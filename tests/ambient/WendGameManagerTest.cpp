@@ -122,7 +122,8 @@ class WendGameManagerTest : public ::testing::Test {
 };
 
 TEST_F(WendGameManagerTest, WithTheDefaultsAtMostElevenAreOutOneNewEveryOneAndAHalfSeconds) {
-  const std::vector<WendNodeIdentity*> nodes = Line({-60.0f, 0.0f, 10.0f}, 25, 5.0f);
+  // Nodes 10 m apart: a spawn scatter of 3.5 m leaves the node used the nearest one.
+  const std::vector<WendNodeIdentity*> nodes = Line({-120.0f, 0.0f, 10.0f}, 25, 10.0f);
   Manager(40);
   // Standing still, nobody walks out of range: the cap alone keeps the count.
   manager->MinSpeed = manager->MaxSpeed = 0.0f;
@@ -139,13 +140,17 @@ TEST_F(WendGameManagerTest, WithTheDefaultsAtMostElevenAreOutOneNewEveryOneAndAH
       EXPECT_GE(Time::SinceStart() - lastNew, 1.5 - 1e-3);
       lastNew = Time::SinceStart();
       // On a node within the radius, scattered by at most the spawn scatter on x and z.
-      const Vector3 at = manager->UsedHumans.back()->transform->Position();
+      // and heading for the node's next neighbour, or walking back to its previous one.
+      GameObject* placed = manager->UsedHumans.back().Get();
+      const Vector3 at = placed->transform->Position();
+      const auto* agent = placed->GetComponent<PedestrianAgent>();
       bool nearNode = false;
       for (WendNodeIdentity* n : nodes) {
         const Vector3 d = at - n->transform->Position();
-        nearNode |= std::abs(d.x) <= scatter && std::abs(d.z) <= scatter && d.y == 0.0f &&
-                    Vector3::Distance(n->transform->Position(), bus->transform->Position()) <=
-                        radius + 0.5f;
+        if (std::abs(d.x) > scatter || std::abs(d.z) > scatter || d.y != 0.0f) continue;
+        nearNode = Vector3::Distance(n->transform->Position(), bus->transform->Position()) <=
+                   radius + 0.5f;
+        EXPECT_EQ(agent->TargetNode(), agent->reverse() ? n->PreNode.Get() : n->NextNode.Get());
       }
       EXPECT_TRUE(nearNode) << at.x << ", " << at.z;
     }
@@ -162,9 +167,10 @@ TEST_F(WendGameManagerTest, AVisibleNodeTooNearTheBusIsRefusedAndMarkedInactive)
     float distance;
     bool inView;
     bool placed;
+    bool startsInactive = false;  // the activator frees every place it finds
   };
   for (const Case& c : {Case{2.0f, true, false}, Case{3.0f, true, true}, Case{2.0f, false, true},
-                        Case{50.4f, true, false}}) {
+                        Case{50.4f, true, false}, Case{3.0f, false, true, true}}) {
     Engine each;
     GameObject* b = GameObject::Create("Bus");
     b->AddComponent<WendSpawnActivator>();
@@ -180,6 +186,7 @@ TEST_F(WendGameManagerTest, AVisibleNodeTooNearTheBusIsRefusedAndMarkedInactive)
     a->PreNode = Node({0.0f, 0.0f, c.distance + 70.0f}, false);
     Manager(3);
     each.RunFor(1.05);
+    a->Place()->active = !c.startsInactive;
     manager->SpawnAttempt();
     SCOPED_TRACE(testing::Message() << c.distance << (c.inView ? " m in view" : " m out of view"));
     EXPECT_EQ(manager->UsedHumans.size(), c.placed ? 1u : 0u);
@@ -200,9 +207,10 @@ TEST_F(WendGameManagerTest, APedestrianFarFromTheBusOrFallenIsDestroyedAndThePoo
   ASSERT_EQ(manager->UsedHumans.size(), 1u);
   Ref<GameObject> walker = manager->UsedHumans[0];
   const size_t pool = manager->HumanContainer.size();
-  // 49 m away it stays; 51 m away it goes within a second.
+  // 49 m away it stays; 51 m away it goes within a second, whenever in its round of checks
+  // the bus got there (here just after one).
   bus->transform->SetPosition(walker->transform->Position() + Vector3{49.0f, 0.0f, 0.0f});
-  engine.RunFor(1.2);
+  engine.RunFor(2.05);
   ASSERT_TRUE(walker);
   bus->transform->SetPosition(walker->transform->Position() + Vector3{51.0f, 0.0f, 0.0f});
   engine.RunFor(1.0);
@@ -217,6 +225,32 @@ TEST_F(WendGameManagerTest, APedestrianFarFromTheBusOrFallenIsDestroyedAndThePoo
   engine.RunFor(5.1);
   EXPECT_FALSE(fallen);
   EXPECT_EQ(manager->HumanContainer.size(), pool + 1);
+}
+
+TEST_F(WendGameManagerTest, ASpecialPlaceGetsItsSpecialPedestrianAndThePoolKeepsItsOwn) {
+  std::vector<WendNodeIdentity*> nodes = Line({-10.0f, 0.0f, 5.0f}, 3, 10.0f);
+  nodes[1]->Place()->specialPedestrianName = "Guard";
+  // Only the middle node has both neighbours; the ends are never used.
+  Manager(3);
+  manager->SpawnRate = 100.0f;
+  manager->SpawnSpecificHumans = true;
+  manager->SpecialHumanPriority = 1;  // the draw is always 0, below 5
+  Prefab guard("Guard", [] {
+    GameObject* g = GameObject::Create("Guard");
+    g->AddComponent<PedestrianAgent>();
+    return g;
+  });
+  manager->special_Humans = {{"Other", false, 0.0f, {Walker()}}, {"Guard", true, 2.5f, {guard}}};
+  engine.RunFor(1.05);
+  ASSERT_TRUE(nodes[1]->SpecialSpawn);
+  EXPECT_FALSE(nodes[0]->SpecialSpawn);
+  for (int i = 0; i < 10 && manager->UsedHumans.empty(); ++i) manager->SpawnAttempt();
+  ASSERT_EQ(manager->UsedHumans.size(), 1u);
+  GameObject* placed = manager->UsedHumans[0].Get();
+  EXPECT_EQ(placed->name, "Guard");
+  EXPECT_EQ(placed->transform->Parent(), manager->transform);
+  EXPECT_EQ(manager->HumanContainer.size(), 3u);
+  EXPECT_EQ(placed->GetComponent<PedestrianAgent>()->owner(), manager);
 }
 
 TEST_F(WendGameManagerTest, WithoutAnActivatorOnTheBusNothingIsPlacedAndTheLogSaysSo) {
