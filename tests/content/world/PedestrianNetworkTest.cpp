@@ -4,6 +4,9 @@
 
 #include "ambient/WendNodeIdentity.h"
 #include "content/world/PedestrianNetwork.h"
+#include "content/world/city/CityMap.h"
+#include "content/world/city/CityStreets.h"
+#include "content/world/city/CityWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/pedestrians/PedestrianPlace.h"
 #include "platform/physics/Collider.h"
@@ -52,6 +55,32 @@ TEST(PedestrianNetwork, ChainsWalkwaysClosesRingsAndSetsCrossingsIntoTheirChains
   EXPECT_EQ(at({5, 0, 20})->NextNode.Get(), nullptr);
   EXPECT_EQ(at({40, 0, 0})->PreNode.Get(), at({40, 0, 10}));
   EXPECT_EQ(at({40, 0, 10})->NextNode.Get(), at({40, 0, 0}));
+}
+
+// Every zebra of the shipped city joins two pavements' walking lines straight across its road:
+// both ends fit a walkway, and the way across is no longer than the widest road and its two
+// half pavements.
+TEST(PedestrianNetwork, TheCitysZebrasAllJoinTwoWalkwaysAcrossTheRoad) {
+  Engine engine;
+  CityMap map = CityMap::LoadContent("city");
+  float widest = 0.0f;
+  for (const CityRoadShape& shape : map.shapes) widest = std::max(widest, shape.HalfWidth());
+  const WorldLayout city = BuildCityWorld(nullptr, WorldOptions{}, std::move(map), nullptr);
+  ASSERT_GT(city.crossings.size(), 10u);
+  Transform* root = GameObject::Create("Nodes")->transform;
+  std::vector<WendNodeIdentity*> nodes =
+      BuildPedestrianNetwork(root, city.walkways, city.crossings);
+  size_t linked = 0;
+  for (WendNodeIdentity* n : nodes) {
+    linked += n->ZebraCrossNodes.size();
+    for (const Ref<PedestrianNode>& across : n->ZebraCrossNodes) {
+      const float d = Vector3::Distance(n->transform->Position(), across->transform->Position());
+      EXPECT_LE(d, 2.0f * widest + CityStreets::kPavementWidth + 0.01f);
+      EXPECT_NE(n->PreNode.Get(), nullptr) << "a zebra's end lies inside its walkway";
+      EXPECT_NE(n->NextNode.Get(), nullptr);
+    }
+  }
+  EXPECT_EQ(linked, 2 * city.crossings.size());
 }
 
 }  // namespace

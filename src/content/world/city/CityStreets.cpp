@@ -199,8 +199,8 @@ void CityStreets::BuildRoad(const CityRoadShape& shape, Transform* common, Trans
     std::vector<Vector3> walk;
     const float walkOffset = side * (hw + 0.5f * p);
     const float midLength = Length(mid);
+    // Every 10 m and at the far end, so that the walk reaches the crossings at both ends.
     for (float s = 0.0f;; s = std::min(midLength, s + 10.0f)) {
-      if (Slice(mid, s, std::min(midLength, s + 0.5f)).size() < 2) break;
       walk.push_back(PavementPoint(mid, s, walkOffset));
       if (s >= midLength - 0.5f) break;
     }
