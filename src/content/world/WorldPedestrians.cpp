@@ -26,7 +26,7 @@ constexpr float kBelowGround = -50.0f;
 // back), never the class's thousand figures.
 void CityValues(WendGameManager& m) {
   m.MaxDump = 60;
-  m.MaxCount = 15;
+  m.MaxCount = 13;
   m.SpawnRate = 1.0f;
   m.RandomizeSpawnPoint = 0.8f;  // stays on a 3.5 m pavement around its walking line
   m.PedsNavigationAccuracy = 1.0f;

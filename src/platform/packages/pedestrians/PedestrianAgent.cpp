@@ -28,7 +28,7 @@ constexpr float kBusPathHalfWidth = 2.5f;
 constexpr float kBusLookAhead = 3.0f;  // seconds
 // The ground under a walker walking by itself is probed every few frames (staggered between
 // walkers): a ray is cheap, a controller's sweeps every frame are not.
-constexpr int kGroundProbeEvery = 4;
+constexpr int kGroundProbeEvery = 8;
 constexpr float kProbeAbove = 1.0f, kProbeDepth = 2.5f;
 
 Vector3 Flat(const Vector3& v) {
