@@ -54,7 +54,7 @@ void WendGameManager::Start() {
   tuning_.DeathSpeed = DeathSpeed;
   tuning_.corpseDuration = corpseDuration;
   tuning_.ZebraCrossWaitTime = ZebraCrossWaitTime;
-  if (GamePlayManager* level = GamePlayManager::Instance()) Player = level->GetActivePlayer();
+  TakePlayer();
   StartRoutine(SpawnLoop());
 }
 
@@ -62,6 +62,10 @@ void WendGameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
   PedestrianGroundKeeper::Uninstall(&groundKeeper_);
   if (TrashHolder) Destroy(TrashHolder.Get());
+}
+
+void WendGameManager::TakePlayer() {
+  if (GamePlayManager* level = GamePlayManager::Instance()) Player = level->GetActivePlayer();
 }
 
 Routine WendGameManager::SpawnLoop() {
@@ -135,6 +139,8 @@ bool WendGameManager::VisibleTooNear(const WendNodeIdentity& node) const {
 void WendGameManager::SpawnAttempt() {
   ReturnDeactivated();
   if (HumanContainer.empty() || static_cast<int32_t>(UsedHumans.size()) > MaxCount) return;
+  // A bus that came after the start, or a new one after the old was removed.
+  if (!Player) TakePlayer();
   WendSpawnActivator* activator = Player ? Player->GetComponent<WendSpawnActivator>() : nullptr;
   if (!activator) {
     Log::Info("SpawnActivator missing on player object");

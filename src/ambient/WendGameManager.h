@@ -102,6 +102,7 @@ class WendGameManager : public Behaviour, public PedestrianOwner {
     }
   };
 
+  void TakePlayer();
   void FillPool();
   void AddToPool();
   void ReturnDeactivated();

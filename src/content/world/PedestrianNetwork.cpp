@@ -4,17 +4,14 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "ambient/WendNodeIdentity.h"
 #include "ambient/WendSpawnActivator.h"
+#include "content/world/WalkNodeMarker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Geometry.h"
 #include "platform/packages/pedestrians/PedestrianPlace.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace wh {
 namespace {
@@ -35,18 +32,6 @@ float Along(const Vector3& a, const Vector3& b, const Vector3& p) {
   return std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2, 0.0f, 1.0f);
 }
 
-// The node marker's box: a person's size standing on the node. It has no triangles, so it
-// draws nothing; the cameras' culling of its box is what makes a node "in view".
-std::shared_ptr<Mesh> MarkerBox() {
-  static const std::shared_ptr<Mesh> box = [] {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->SetVertices({{-0.4f, 0.0f, -0.4f}, {0.4f, 1.8f, 0.4f}});
-    mesh->RecalculateBounds();
-    return mesh;
-  }();
-  return box;
-}
-
 WendNodeIdentity* MakeNode(Transform* parent, const std::string& name, const Vector3& at,
                            int layer) {
   GameObject* place = GameObject::Create(name, parent);
@@ -57,10 +42,8 @@ WendNodeIdentity* MakeNode(Transform* parent, const std::string& name, const Vec
   auto* trigger = o->AddComponent<SphereCollider>();
   trigger->SetRadius(kTriggerRadius);
   trigger->SetIsTrigger(true);
-  o->AddComponent<MeshFilter>()->mesh = MarkerBox();
   auto* node = o->AddComponent<WendNodeIdentity>();
-  node->mesh = o->AddComponent<MeshRenderer>();
-  node->mesh->castShadows = false;
+  node->mesh = o->AddComponent<WalkNodeMarker>();
   return node;
 }
 

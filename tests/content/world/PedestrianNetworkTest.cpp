@@ -10,6 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/packages/pedestrians/PedestrianPlace.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 
 namespace wh {
 namespace {
@@ -55,6 +57,15 @@ TEST(PedestrianNetwork, ChainsWalkwaysClosesRingsAndSetsCrossingsIntoTheirChains
   EXPECT_EQ(at({5, 0, 20})->NextNode.Get(), nullptr);
   EXPECT_EQ(at({40, 0, 0})->PreNode.Get(), at({40, 0, 10}));
   EXPECT_EQ(at({40, 0, 10})->NextNode.Get(), at({40, 0, 0}));
+
+  // A node's marker is in view of a camera that looks at it, and only then.
+  engine.GetInput().SetScreenSize(1280, 720);
+  GameObject* eye = GameObject::Create("Camera");
+  eye->AddComponent<Camera>();
+  eye->transform->SetPosition({5, 1, -10});
+  EXPECT_TRUE(at({5, 0, 10})->mesh->IsVisible());
+  eye->transform->SetEulerAngles({0, 180, 0});
+  EXPECT_FALSE(at({5, 0, 10})->mesh->IsVisible());
 }
 
 // Every zebra of the shipped city joins two pavements' walking lines straight across its road:
