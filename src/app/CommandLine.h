@@ -45,6 +45,11 @@ struct CommandLine {
   // frame); every ad decision also goes to `adsLog` as JSON lines when it is given.
   std::string ads = "normal";
   std::string adsLog;
+  // Write the run's inputs to this file as it is played ("" = none); play such a file again
+  // headless, and with `expectFinal` fail unless it ends as the recording did.
+  std::string record;
+  std::string replay;
+  bool expectFinal = false;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

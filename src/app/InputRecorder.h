@@ -1,0 +1,63 @@
+// `--record FILE`: writes down a run as it is played, so `--replay` can play it again. It notes
+// each frame's length, every device input as it is fed, and every call the driver bot makes on
+// the bus's controls with the frame, step and pass it was made in; at the end it adds how the
+// run ended (the bus's pose, the store) and saves the file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/ReplayFile.h"
+#include "vehicle/ControlTape.h"
+
+namespace wh {
+
+struct CommandLine;
+
+class InputRecorder : public EngineSystem,
+                      public ControlTape::Listener,
+                      public InputState::FeedListener {
+ public:
+  // Starts recording the engine's run from its next frame.
+  static InputRecorder& Attach(Engine& engine, const CommandLine& cli);
+  ~InputRecorder() override;
+
+  // What the run looks like now, as a footer: frames so far, the player's bus, the store.
+  static ReplayFile::Footer EndOf(Engine& engine);
+  // A digest of every file under the content folder, names and bytes.
+  static uint64_t ContentHash(const std::filesystem::path& dir);
+  // Where an event comes within its frame, for a call made now.
+  static uint32_t PhaseNow(const Engine& engine);
+
+  // Adds the footer and writes the file; false (and `error`) when it cannot be written.
+  bool Save(std::string* error);
+  const std::filesystem::path& File() const { return file_; }
+
+  int Order() const override { return 1'000'000; }  // after every backend
+  void EndFrame() override;
+  void OnControl(const ControlAction& action) override;
+  void OnFeed(const InputFeed& feed) override;
+
+ private:
+  InputRecorder(Engine& engine, std::filesystem::path file);
+
+  Engine& engine_;
+  std::filesystem::path file_;
+  ReplayFile tape_;
+  bool saved_ = false;
+};
+
+// Saves the recording (if one was asked for) when the run is over, whichever way main returns.
+class RecordingOnExit {
+ public:
+  RecordingOnExit(Engine& engine, const CommandLine& cli);
+  ~RecordingOnExit();
+  RecordingOnExit(const RecordingOnExit&) = delete;
+  RecordingOnExit& operator=(const RecordingOnExit&) = delete;
+
+ private:
+  InputRecorder* recorder_ = nullptr;
+};
+
+}  // namespace wh

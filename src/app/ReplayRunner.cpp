@@ -1,0 +1,186 @@
+#include "app/ReplayRunner.h"
+
+#include <fmt/format.h>
+
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplayer.h"
+#include "content/GameContent.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ReplayFile.h"
+#include "platform/sdk/AdNetwork.h"
+#include "state/GameScenes.h"
+#include "state/MainMenuManager.h"
+
+namespace wh {
+namespace {
+
+// The recording's selection, as the command line would have set it; false names what is wrong.
+bool ApplyHeader(const ReplayFile::Header& h, std::string* error) {
+  const auto mode = UiModeSelection::FromName(h.mode);
+  const auto weather = UiWeatherSelection::WeatherFromName(h.weather);
+  const auto cycle = UiWeatherSelection::CycleFromName(h.timeOfDay);
+  const auto ads = ads::AdsSettings::ParseMode(h.ads);
+  if (!mode || !weather || !cycle || !ads || h.level < 0) {
+    *error = fmt::format(
+        "the header names a level this game does not have (mode '{}', level {}, weather '{}', "
+        "time '{}', ads '{}')",
+        h.mode, h.level, h.weather, h.timeOfDay, h.ads);
+    return false;
+  }
+  MainMenuManager::SelectedMode = *mode;
+  MainMenuManager::LevelNo = h.level;
+  MainMenuManager::SelectedWeather = *weather;
+  MainMenuManager::SelectedDayNightCycle = *cycle;
+  ads::AdNetwork::SetRunOptions({*ads, ""});
+  return true;
+}
+
+void WarnOnOtherBuild(const ReplayFile::Header& h, uint64_t contentHash, std::ostream& err) {
+  if (h.gameVersion != WHEELHAVEN_VERSION) {
+    err << fmt::format(
+        "wheelhaven: --replay: recorded by wheelhaven {}, played by {}; the run "
+        "may go otherwise\n",
+        h.gameVersion, WHEELHAVEN_VERSION);
+  }
+  if (h.contentHash != contentHash) {
+    err << fmt::format(
+        "wheelhaven: --replay: recorded with other content (digest {:016x}, this "
+        "content {:016x}); the run may go otherwise\n",
+        h.contentHash, contentHash);
+  }
+}
+
+void PrintEnd(const ReplayFile::Footer& f, std::ostream& out) {
+  if (f.hasBus) {
+    out << fmt::format(
+        "replay: frame {}: the bus at ({:.4f}, {:.4f}, {:.4f}), rotation ({:.6f}, {:.6f}, {:.6f}, "
+        "{:.6f})\n",
+        f.frames, f.busPosition.x, f.busPosition.y, f.busPosition.z, f.busRotation.x,
+        f.busRotation.y, f.busRotation.z, f.busRotation.w);
+  } else {
+    out << fmt::format("replay: frame {}: no bus\n", f.frames);
+  }
+  out << fmt::format("replay: store digest {:016x}, {} values\n", f.storeDigest, f.store.size());
+  for (const auto& e : f.store) out << fmt::format("replay: store {} = {}\n", e.key, e.text);
+}
+
+// Every way the replayed end differs from the recorded one, one line each.
+std::vector<std::string> Differences(const ReplayFile::Footer& want,
+                                     const ReplayFile::Footer& got) {
+  std::vector<std::string> lines;
+  if (want.frames != got.frames) {
+    lines.push_back(fmt::format("ran {} frames, the recording {}", got.frames, want.frames));
+  }
+  if (want.hasBus != got.hasBus) {
+    lines.push_back(want.hasBus ? "no bus at the end" : "a bus at the end, the recording had none");
+  } else if (want.hasBus) {
+    const float off = Vector3::Distance(want.busPosition, got.busPosition);
+    const float turn = Quaternion::Angle(want.busRotation, got.busRotation);
+    if (off > ReplayRunner::kPoseTolerance || turn > ReplayRunner::kTurnTolerance) {
+      lines.push_back(fmt::format(
+          "the bus ended {:.4f} m and {:.3f} degrees from the recording's end: at ({:.4f}, "
+          "{:.4f}, {:.4f}), recorded ({:.4f}, {:.4f}, {:.4f})",
+          off, turn, got.busPosition.x, got.busPosition.y, got.busPosition.z, want.busPosition.x,
+          want.busPosition.y, want.busPosition.z));
+    }
+  }
+  std::map<std::string, std::pair<std::string, std::string>> values;
+  const std::string absent = "(none)";
+  for (const auto& e : want.store) values[e.key] = {e.text, absent};
+  for (const auto& e : got.store) {
+    auto [it, added] = values.try_emplace(e.key, absent, e.text);
+    if (!added) it->second.second = e.text;
+  }
+  for (const auto& [key, texts] : values) {
+    if (texts.first != texts.second) {
+      lines.push_back(
+          fmt::format("store {}: recorded {}, replayed {}", key, texts.first, texts.second));
+    }
+  }
+  // Same texts, other types.
+  if (lines.empty() && want.storeDigest != got.storeDigest) {
+    lines.push_back(
+        fmt::format("store digest {:016x}, recorded {:016x}", got.storeDigest, want.storeDigest));
+  }
+  return lines;
+}
+
+std::string StartScene(Engine& engine, const ReplayFile::Header& h) {
+  if (!h.scene.empty()) return h.scene;
+  // A level is played from its host scene, as the menu would open it.
+  if (h.agent == "autoplay") return GameScenes::kGamePlayScenesManager;
+  return engine.Scenes().GetSceneByBuildIndex(0)->Name();
+}
+
+}  // namespace
+
+int ReplayRunner::Run(const CommandLine& cli, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const std::optional<ReplayFile> tape = ReplayFile::Load(cli.replay, &error);
+  if (!tape || !InputReplayer::Check(*tape, &error) || !ApplyHeader(tape->header, &error)) {
+    err << fmt::format("wheelhaven: --replay {}: {}\n", cli.replay, error);
+    return kExitBadFile;
+  }
+  const ReplayFile::Header& h = tape->header;
+
+  EngineOptions options;
+  options.headless = true;
+  options.seed = h.seed;
+  options.contentDir = cli.contentDir;
+  options.persistentStore = false;
+  Engine engine(options);
+  for (const auto& entry : h.store) {
+    if (!engine.Store().Put(entry)) {
+      err << fmt::format(
+          "wheelhaven: --replay {}: the recorded store's {} is not a value of its "
+          "type ('{}')\n",
+          cli.replay, entry.key, entry.text);
+      return kExitBadFile;
+    }
+  }
+  WarnOnOtherBuild(h, InputRecorder::ContentHash(engine.Resources().ContentDir()), err);
+  RegisterGameContent(engine);
+  if (h.offline) engine.App().SetInternetReachability(NetworkReachability::NotReachable);
+  const std::string scene = StartScene(engine, h);
+  if (!engine.Scenes().GetSceneByName(scene)) {
+    err << fmt::format("wheelhaven: --replay {}: the run started in the unknown scene '{}'\n",
+                       cli.replay, scene);
+    return kExitBadFile;
+  }
+
+  InputReplayer replayer(*tape);
+  if (h.agent == "autoplay") {
+    // Made where the bot was made, so it takes the bot's place in every pass.
+    GameObject* host = engine.CreateObject("Autoplay");
+    engine.DontDestroyOnLoad(host);
+    host->AddComponent<ReplayHand>()->replayer = &replayer;
+  }
+  engine.Scenes().LoadSceneAsync(scene);
+  for (size_t i = 0; i < tape->frameTimes.size() && !engine.QuitRequested(); ++i) {
+    replayer.FeedBeforeFrame(engine.GetInput(), static_cast<int64_t>(i) + 1);
+    engine.RunFrame(tape->frameTimes[i]);
+  }
+
+  const ReplayFile::Footer end = InputRecorder::EndOf(engine);
+  PrintEnd(end, out);
+  for (const std::string& miss : replayer.Misses()) out << "replay: missed " << miss << "\n";
+  if (!cli.expectFinal) return 0;
+  std::vector<std::string> lines = Differences(tape->footer, end);
+  if (replayer.ControlsLeft() > 0) {
+    lines.push_back(
+        fmt::format("{} recorded calls on the controls were never made", replayer.ControlsLeft()));
+  }
+  if (lines.empty()) {
+    out << "replay: ends as recorded\n";
+    return 0;
+  }
+  for (const std::string& line : lines) err << "wheelhaven: --replay: differs: " << line << "\n";
+  return kExitDiffers;
+}
+
+}  // namespace wh
