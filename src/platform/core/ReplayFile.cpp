@@ -1,16 +1,18 @@
-// Layout (little-endian; varints are LEB128, signed ones zigzagged):
-//   "WHRP", u16 version,
+// Layout: "WHRP", u16 version, u32 length of the body unpacked, then the body packed with zlib
+// (whose own check catches a damaged file). The body (little-endian; varints are LEB128, signed
+// ones zigzagged):
 //   'H' header: strings, numbers, the store's entries,
 //   'T' frame times as runs: count, then (frames, f64 length) per run,
 //   'E' events: the names used, then per event the frames since the last one, the phase, the
 //       name's index, a mask of the fields that differ from the last event of that name and
 //       those fields (floats as the change of their bit pattern, which is small for a value
 //       that moves a little, as a steering input does from step to step),
-//   'F' footer: frames, the bus's pose, the store's digest and entries,
-//   u64 FNV-1a of every byte before it.
+//   'F' footer: frames, the bus's pose, the store's digest and entries.
+// Events repeat a lot (a pedal held frame after frame), which zlib packs to almost nothing.
 #include "platform/core/ReplayFile.h"
 
 #include <fmt/format.h>
+#include <zlib.h>
 
 #include <bit>
 #include <cerrno>
@@ -84,7 +86,7 @@ class Reader {
   }
   bool Need(size_t bytes, std::string_view what) {
     if (Ok() && Left() >= bytes) return true;
-    if (Ok()) Fail(in_.size(), fmt::format("the file ends in {}", what));
+    if (Ok()) Fail(in_.size(), fmt::format("it ends in {}", what));
     return false;
   }
   uint64_t Fixed(int bytes, std::string_view what) {
@@ -345,52 +347,106 @@ uint64_t ReplayFile::StoreDigest(const std::vector<KeyValueStore::Entry>& entrie
   return Hash(w.Bytes());
 }
 
+namespace {
+
+constexpr size_t kHeadBytes = ReplayFile::kMagic.size() + 2 + 4;
+// No run of a day holds more; a length beyond it is a damaged file.
+constexpr uint32_t kMostBodyBytes = 512u << 20;
+
+// Unpacks the body; on a fault `error` names the byte of the file where it was found.
+bool Unpack(std::string_view packed, uint32_t length, std::string& body, std::string* error) {
+  body.resize(length);
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) {
+    *error = "cannot unpack: zlib would not start";
+    return false;
+  }
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  z.next_out = reinterpret_cast<Bytef*>(body.data());
+  z.avail_out = static_cast<uInt>(body.size());
+  int rc = inflate(&z, Z_FINISH);
+  const size_t at = kHeadBytes + z.total_in;
+  const size_t out = z.total_out;
+  const size_t left = z.avail_in;
+  inflateEnd(&z);
+  if (rc == Z_STREAM_END && out == length && left == 0) return true;
+  if (rc == Z_STREAM_END && left > 0) {
+    *error = fmt::format("byte {}: {} bytes follow the end of the replay", at, left);
+  } else if (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && z.avail_out == 0 && left > 0)) {
+    *error = fmt::format(
+        "byte {}: the packed body does not unpack to the {} bytes the file "
+        "says (the file is damaged)",
+        at, length);
+  } else if (left == 0 && rc != Z_DATA_ERROR) {
+    *error =
+        fmt::format("byte {}: the file ends in the middle of its packed body (cut short?)", at);
+  } else {
+    *error = fmt::format("byte {}: the packed body is damaged ({})", at,
+                         z.msg ? z.msg : "zlib cannot unpack it");
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string ReplayFile::Encode() const {
+  Writer body;
+  WriteHeader(body, header);
+  WriteFrameTimes(body, frameTimes);
+  WriteEvents(body, events);
+  WriteFooter(body, footer);
+  const std::string& bytes = body.Bytes();
+  uLongf packedSize = compressBound(bytes.size());
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), Z_BEST_COMPRESSION);
+  packed.resize(packedSize);
   Writer w;
   w.Raw(kMagic);
   w.Fixed(kVersion, 2);
-  WriteHeader(w, header);
-  WriteFrameTimes(w, frameTimes);
-  WriteEvents(w, events);
-  WriteFooter(w, footer);
-  w.Fixed(Hash(w.Bytes()), 8);
+  w.Fixed(bytes.size(), 4);
+  w.Raw(packed);
   return std::move(w.Bytes());
 }
 
 std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string* error) {
-  auto fail = [&](std::string why) -> std::optional<ReplayFile> {
-    if (error) *error = std::move(why);
+  std::string why;
+  auto fail = [&](std::string text) -> std::optional<ReplayFile> {
+    if (error) *error = std::move(text);
     return std::nullopt;
   };
-  if (bytes.size() < kMagic.size() || bytes.substr(0, kMagic.size()) != kMagic) {
+  const std::string_view start = bytes.substr(0, kMagic.size());
+  if (start != kMagic) {
+    if (kMagic.starts_with(start)) {
+      return fail(fmt::format("byte {}: the file ends in its magic number", bytes.size()));
+    }
     return fail(fmt::format("byte 0: not a replay (it does not start with \"{}\")", kMagic));
   }
-  Reader r(bytes);
-  r.Fixed(static_cast<int>(kMagic.size()), "the magic number");
-  const auto version = static_cast<uint16_t>(r.Fixed(2, "the version"));
-  if (!r.Ok()) return fail(r.Error());
-  if (version != kVersion) {
+  Reader head(bytes.substr(0, kHeadBytes));
+  head.Fixed(static_cast<int>(kMagic.size()), "the magic number");
+  const auto version = static_cast<uint16_t>(head.Fixed(2, "the version"));
+  if (head.Ok() && version != kVersion) {
     return fail(fmt::format("byte {}: a replay of version {}; this game reads version {}",
                             kMagic.size(), version, kVersion));
   }
+  const auto length = static_cast<uint32_t>(head.Fixed(4, "the body's length"));
+  if (!head.Ok()) return fail(head.Error());
+  if (length > kMostBodyBytes) {
+    return fail(fmt::format("byte {}: a body of {} bytes is more than a replay holds",
+                            kHeadBytes - 4, length));
+  }
+  std::string body;
+  if (!Unpack(bytes.substr(kHeadBytes), length, body, &why)) return fail(why);
+
+  Reader r(body);
   ReplayFile file;
   ReadHeader(r, file.header);
   ReadFrameTimes(r, file.frameTimes);
   ReadEvents(r, file.events);
   ReadFooter(r, file.footer);
-  const size_t sumAt = r.Offset();
-  const uint64_t sum = r.Fixed(8, "the checksum");
-  if (!r.Ok()) return fail(r.Error());
-  if (r.Left() > 0) {
-    return fail(
-        fmt::format("byte {}: {} bytes follow the end of the replay", r.Offset(), r.Left()));
-  }
-  if (sum != Hash(bytes.substr(0, sumAt))) {
-    return fail(
-        fmt::format("byte {}: the checksum does not match bytes 0 to {}: the file is "
-                    "damaged",
-                    sumAt, sumAt - 1));
-  }
+  if (r.Ok() && r.Left() > 0) r.Fail(r.Offset(), fmt::format("{} bytes follow", r.Left()));
+  if (!r.Ok()) return fail(fmt::format("unpacked body, {}", r.Error()));
   if (file.footer.frames != static_cast<int64_t>(file.frameTimes.size())) {
     return fail(fmt::format("the footer counts {} frames, the frame times {}", file.footer.frames,
                             file.frameTimes.size()));

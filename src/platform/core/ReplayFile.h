@@ -1,7 +1,7 @@
 // A recorded run: what set it up (game, content, level, seed, the store as it began), every
 // frame's length, what the player did and when, and how the run ended (the bus's pose and the
-// store). Binary, versioned, behind a magic number, checked by a checksum; Read names the byte
-// where a damaged file goes wrong.
+// store). Binary, versioned, behind a magic number, packed with zlib (whose check catches a
+// damaged file); Decode names the byte where a bad file goes wrong.
 #pragma once
 
 #include <cstdint>
