@@ -145,8 +145,12 @@ ReplayFile::Footer InputRecorder::EndOf(Engine& engine) {
 }
 
 bool InputRecorder::Save(std::string* error) {
-  saved_ = true;
   tape_.footer = EndOf(engine_);
+  // Input fed during a frame is latched by the next: keep the frames in order, and drop what
+  // came after the last frame, which no frame ever saw.
+  std::stable_sort(tape_.events.begin(), tape_.events.end(),
+                   [](const auto& a, const auto& b) { return a.frame < b.frame; });
+  std::erase_if(tape_.events, [&](const auto& e) { return e.frame > tape_.footer.frames; });
   return tape_.Save(file_, error);
 }
 

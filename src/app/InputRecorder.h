@@ -45,7 +45,6 @@ class InputRecorder : public EngineSystem,
   Engine& engine_;
   std::filesystem::path file_;
   ReplayFile tape_;
-  bool saved_ = false;
 };
 
 // Saves the recording (if one was asked for) when the run is over, whichever way main returns.

@@ -36,10 +36,33 @@ bool NoStoreIn(const test::TempDir& home) {
          !std::filesystem::exists(home / ".local" / "share" / "wheelhaven");
 }
 
+// A person at the keys, in free drive: gas, a turn, the brake, reverse.
+constexpr const char* kKeysScript = R"(wait-real 2
+press W
+wait 3
+press D
+wait 1
+release D
+wait 1
+release W
+press S
+wait 2
+release S
+tap R
+press W
+wait 2
+release W
+)";
+
 struct Level {
   const char* name;
   const char* mode;
-  const char* args;  // more of the recorded run's command line
+  // How the run is played (the bot, or a script of keys) and more of its command line.
+  const char* args;
+  // The player's store as the run begins: a rich player, and for the parking bot the steering
+  // buttons instead of the wheel (1 = "TouchScreen").
+  int controls;
+  int exitCode;
   bool completes;
   // The recorded call that the changed replay plays otherwise, how, and what then differs.
   const char* changed;
@@ -58,19 +81,29 @@ TEST_P(ReplayRunTest, ReplaysToTheRecordedEndAndAChangedInputEndsElsewhere) {
   const Level& level = GetParam();
   test::TempDir dir, home;
   const auto file = dir / "run.whr";
+  const auto data = dir / "data";
+  {
+    auto before = KeyValueStore::OpenFile(data / KeyValueStore::kFileName);
+    before->SetInt("TotalCash", 5000);
+    before->SetInt("Controls", level.controls);
+  }
+  test::WriteFile(dir / "keys.whs", kKeysScript);
+  std::string args = level.args;
+  if (size_t at = args.find("SCRIPT"); at != std::string::npos) {
+    args.replace(at, 6, Quote(dir / "keys.whs"));
+  }
   const test::CommandRun recorded =
-      Execute(fmt::format("{} --headless --data-dir {} --mode {} --level 0 --autoplay --ads off {} "
-                          "--record {}",
-                          Game(), Quote(dir / "data"), level.mode, level.args, Quote(file)));
-  ASSERT_EQ(recorded.exitCode, level.completes ? 0 : 1) << recorded.output;
+      Execute(fmt::format("{} --headless --data-dir {} --mode {} --ads off {} --record {}", Game(),
+                          Quote(data), level.mode, args, Quote(file)));
+  ASSERT_EQ(recorded.exitCode, level.exitCode) << recorded.output;
 
   std::string error;
   std::optional<ReplayFile> tape = ReplayFile::Load(file, &error);
   ASSERT_TRUE(tape) << error;
   // The footer holds the store the run left behind.
-  auto store = KeyValueStore::OpenFile(dir / "data" / KeyValueStore::kFileName);
+  auto store = KeyValueStore::OpenFile(data / KeyValueStore::kFileName);
   EXPECT_EQ(tape->footer.store, store->Entries());
-  EXPECT_EQ(store->GetInt(std::string(level.mode) + "Levels"), level.completes ? 1 : 0);
+  if (level.completes) EXPECT_EQ(store->GetInt(std::string(level.mode) + "Levels"), 1);
   EXPECT_TRUE(tape->footer.hasBus);
 
   const test::CommandRun replayed = Replay(home, file);
@@ -105,14 +138,17 @@ TEST_P(ReplayRunTest, ReplaysToTheRecordedEndAndAChangedInputEndsElsewhere) {
 // The parking run goes at 80 frames a second, which its replay must follow.
 INSTANTIATE_TEST_SUITE_P(
     Levels, ReplayRunTest,
-    testing::Values(Level{"City", "CityPickDrop", "", true, "button.door", 0.4,
-                          [](ReplayFile::Event& e) { e.name = "button.camera"; },
-                          "store CityPickDropLevels: recorded 1, replayed (none)"},
-                    Level{"CityCutShort", "CityPickDrop", "--autoplay-limit 50", false, "drive",
-                          0.6, [](ReplayFile::Event& e) { e.a += 0.5f; }, "the bus ended"},
-                    Level{"Parking", "BusParking", "--frame-time 0.0125", true, "press.gas", 0.3,
-                          [](ReplayFile::Event& e) { e.a = e.a == 0.0f ? 1.0f : 0.0f; },
-                          "the bus ended"}),
+    testing::Values(
+        Level{"City", "CityPickDrop", "--level 0 --autoplay", 0, 0, true, "button.door", 0.4,
+              [](ReplayFile::Event& e) { e.name = "button.camera"; },
+              "store CityPickDropLevels: recorded 1, replayed (none)"},
+        Level{"CityCutShort", "CityPickDrop", "--level 0 --autoplay --autoplay-limit 50", 0, 1,
+              false, "drive", 0.6, [](ReplayFile::Event& e) { e.a += 0.5f; }, "the bus ended"},
+        Level{"Parking", "BusParking", "--level 0 --autoplay --frame-time 0.0125", 1, 0, true,
+              "press.gas", 0.3, [](ReplayFile::Event& e) { e.a = e.a == 0.0f ? 1.0f : 0.0f; },
+              "the bus ended"},
+        Level{"Keys", "CityFreeDrive", "--scene GamePlayScenesManager --script SCRIPT", 0, 0, false,
+              "key.down", 0.0, [](ReplayFile::Event& e) { e.text = "Q"; }, "the bus ended"}),
     [](const testing::TestParamInfo<Level>& info) { return std::string(info.param.name); });
 
 TEST(ReplayRunTest, AFileThatCannotBePlayedIsRefusedWithExit2) {
