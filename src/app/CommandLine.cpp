@@ -179,7 +179,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--record", out.record,
                  "Write the run's inputs, frame times and final state to FILE for --replay")
       ->type_name("FILE")
-      ->check(kWritableFile);
+      ->check(kWritableFile)
+      ->excludes("--demo");
   auto* replay =
       app.add_option("--replay", out.replay,
                      "Play a recorded run again headless (its level, seed and store; the player's "
@@ -194,8 +195,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
           ->excludes("--weather")
           ->excludes("--time")
           ->excludes("--seed")
-          ->excludes("--scene")
-          ->excludes("--data-dir");
+          ->excludes("--scene");
   app.add_flag("--expect-final", out.expectFinal,
                "With --replay: exit 1, naming the difference, unless the run ends as recorded")
       ->needs(replay);

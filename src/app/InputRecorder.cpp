@@ -19,6 +19,8 @@ InputRecorder::InputRecorder(Engine& engine, std::filesystem::path file)
 
 InputRecorder::~InputRecorder() {
   ControlTape::SetListener(nullptr);
+  engine_.GetInput().SetFeedListener(nullptr);
+  engine_.App().RemovePauseListener(pauseListener_);
 }
 
 InputRecorder& InputRecorder::Attach(Engine& engine, const CommandLine& cli) {
@@ -38,6 +40,8 @@ InputRecorder& InputRecorder::Attach(Engine& engine, const CommandLine& cli) {
   h.store = engine.Store().Entries();
   ControlTape::SetListener(recorder.get());
   engine.GetInput().SetFeedListener(recorder.get());
+  recorder->pauseListener_ =
+      engine.App().AddPauseListener([r = recorder.get()](bool paused) { r->OnPause(paused); });
   return engine.AddSystem(std::move(recorder));
 }
 
@@ -127,6 +131,16 @@ void InputRecorder::OnFeed(const InputFeed& feed) {
       e.a = static_cast<float>(feed.height);
       break;
   }
+  tape_.events.push_back(std::move(e));
+}
+
+void InputRecorder::OnPause(bool paused) {
+  ReplayFile::Event e;
+  // Told by the window between frames, as it feeds the devices' input.
+  e.frame = engine_.GetClock().FrameCount() + 1;
+  e.phase = ReplayFile::kBeforeFrame;
+  e.name = "app.pause";
+  e.c = paused ? 1 : 0;
   tape_.events.push_back(std::move(e));
 }
 

@@ -1,5 +1,6 @@
 // `--record FILE`: writes down a run as it is played, so `--replay` can play it again. It notes
-// each frame's length, every device input as it is fed, and every call the driver bot makes on
+// each frame's length, every device input as it is fed (and the window's losses and gains of
+// focus, which pause the game), and every call the driver bot makes on
 // the bus's controls with the frame, step and pass it was made in; at the end it adds how the
 // run ended (the bus's pose, the store) and saves the file.
 #pragma once
@@ -38,6 +39,8 @@ class InputRecorder : public EngineSystem,
   void EndFrame() override;
   void OnControl(const ControlAction& action) override;
   void OnFeed(const InputFeed& feed) override;
+  // The player leaving the game (the window losing focus) and coming back.
+  void OnPause(bool paused);
 
  private:
   InputRecorder(Engine& engine, std::filesystem::path file);
@@ -45,6 +48,7 @@ class InputRecorder : public EngineSystem,
   Engine& engine_;
   std::filesystem::path file_;
   ReplayFile tape_;
+  int pauseListener_ = 0;
 };
 
 // Saves the recording (if one was asked for) when the run is over, whichever way main returns.

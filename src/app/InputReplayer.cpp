@@ -8,8 +8,8 @@
 namespace wh {
 namespace {
 
-constexpr std::array<std::string_view, 6> kDeviceNames = {"key.down", "key.up",  "axis",
-                                                          "tilt",     "pointer", "screen"};
+constexpr std::array<std::string_view, 7> kDeviceNames = {"key.down", "key.up", "axis",     "tilt",
+                                                          "pointer",  "screen", "app.pause"};
 constexpr std::array<std::string_view, 21> kControlNames = {
     ControlTape::kDrive,
     ControlTape::kBrake,
@@ -119,9 +119,14 @@ InputReplayer::InputReplayer(const ReplayFile& tape) : events_(tape.events) {
   for (const ReplayFile::Event& e : events_) (IsDevice(e) ? devices_ : controls_).push_back(&e);
 }
 
-void InputReplayer::FeedBeforeFrame(InputState& input, int64_t frame) {
+void InputReplayer::FeedBeforeFrame(Engine& engine, int64_t frame) {
   while (nextDevice_ < devices_.size() && devices_[nextDevice_]->frame <= frame) {
-    input.Feed(FeedOf(*devices_[nextDevice_++]));
+    const ReplayFile::Event& e = *devices_[nextDevice_++];
+    if (e.name == "app.pause") {
+      engine.App().NotifyPause(e.c != 0);
+    } else {
+      engine.GetInput().Feed(FeedOf(e));
+    }
   }
 }
 

@@ -19,8 +19,8 @@ class InputReplayer {
   static bool Check(const ReplayFile& tape, std::string* error);
   explicit InputReplayer(const ReplayFile& tape);
 
-  // Feeds the device input latched by frame `frame` (1 = the first).
-  void FeedBeforeFrame(InputState& input, int64_t frame);
+  // Feeds the device input latched by frame `frame` (1 = the first) and the window's pauses.
+  void FeedBeforeFrame(Engine& engine, int64_t frame);
   // Makes the calls recorded for this frame and phase.
   void PerformDue(int64_t frame, uint32_t phase);
   // Calls that found nothing to act on or whose moment never came: the run went another way.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -161,12 +162,18 @@ int ReplayRunner::Run(const CommandLine& cli, std::ostream& out, std::ostream& e
     host->AddComponent<ReplayHand>()->replayer = &replayer;
   }
   engine.Scenes().LoadSceneAsync(scene);
+  const auto start = std::chrono::steady_clock::now();
   for (size_t i = 0; i < tape->frameTimes.size() && !engine.QuitRequested(); ++i) {
-    replayer.FeedBeforeFrame(engine.GetInput(), static_cast<int64_t>(i) + 1);
+    replayer.FeedBeforeFrame(engine, static_cast<int64_t>(i) + 1);
     engine.RunFrame(tape->frameTimes[i]);
   }
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   const ReplayFile::Footer end = InputRecorder::EndOf(engine);
+  const double simulated = engine.GetClock().UnscaledTime();
+  out << fmt::format("replay: {:.1f} s played in {:.2f} s wall ({:.0f}x real time)\n", simulated,
+                     wall, wall > 0.0 ? simulated / wall : 0.0);
   PrintEnd(end, out);
   for (const std::string& miss : replayer.Misses()) out << "replay: missed " << miss << "\n";
   if (!cli.expectFinal) return 0;
