@@ -116,12 +116,15 @@ class Reader {
   float Float(std::string_view what) {
     return std::bit_cast<float>(static_cast<uint32_t>(Fixed(4, what)));
   }
-  // A count of items of at least `itemBytes` each, which the rest of the file must hold.
-  uint64_t Count(std::string_view what, size_t itemBytes = 1) {
+  // A count of items of at least `itemBytes` each, which the rest of the file must hold, and of
+  // at most `most`, so a damaged count cannot ask for more memory than a real run takes.
+  uint64_t Count(std::string_view what, size_t itemBytes = 1, uint64_t most = UINT64_MAX) {
     const size_t start = at_;
     const uint64_t n = Varint(what);
-    if (Ok() && n > Left() / itemBytes) {
-      Fail(start, fmt::format("{} says {}, more than the file holds", what, n));
+    if (Ok() && (n > Left() / itemBytes || n > most)) {
+      Fail(start, fmt::format("{} says {}, more than {}", what, n,
+                              n > most ? fmt::format("a replay holds ({})", most)
+                                       : std::string("the file holds")));
       return 0;
     }
     return n;
@@ -140,7 +143,8 @@ class Reader {
     }
   }
   std::vector<Entry> Entries(std::string_view what) {
-    std::vector<Entry> entries(Count(what, 3));
+    constexpr uint64_t kMostEntries = 100'000;
+    std::vector<Entry> entries(Count(what, 3, kMostEntries));
     for (Entry& e : entries) {
       e.key = String(what);
       const size_t typeAt = at_;
@@ -213,9 +217,8 @@ void WriteFrameTimes(Writer& w, const std::vector<double>& times) {
 void ReadFrameTimes(Reader& r, std::vector<double>& times) {
   r.Tag('T', "frame times");
   const uint64_t runs = r.Count("the frame times", 9);
-  // Runs may stand for many frames each; the total is bounded by the footer's check later and
-  // by what a run of a day could hold.
-  constexpr uint64_t kMostFrames = 100'000'000;
+  // Runs may stand for many frames each: the total is bounded too (two days at 60 a second).
+  constexpr uint64_t kMostFrames = 10'000'000;
   for (uint64_t i = 0; i < runs && r.Ok(); ++i) {
     const size_t at = r.Offset();
     const uint64_t count = r.Varint("the frame times");
@@ -270,15 +273,19 @@ void WriteEvents(Writer& w, const std::vector<ReplayFile::Event>& events) {
 
 void ReadEvents(Reader& r, std::vector<ReplayFile::Event>& events) {
   r.Tag('E', "events");
-  std::vector<std::string> names(r.Count("the event names"));
+  // About thirty names exist; the parking bot makes some eight million calls in half a day.
+  constexpr uint64_t kMostNames = 1000;
+  constexpr uint64_t kMostEvents = 8'000'000;
+  std::vector<std::string> names(r.Count("the event names", 1, kMostNames));
   for (std::string& n : names) n = r.String("the event names");
-  events.resize(r.Count("the events", 4));
+  const uint64_t count = r.Count("the events", 4, kMostEvents);
   std::vector<ReplayFile::Event> last(names.size());
   int64_t frame = 0;
   auto undelta = [](float before, int64_t change) {
     return std::bit_cast<float>(std::bit_cast<uint32_t>(before) + static_cast<uint32_t>(change));
   };
-  for (size_t k = 0; k < events.size() && r.Ok(); ++k) {
+  // Grown as events are read, so memory follows what the file really holds.
+  for (uint64_t k = 0; k < count && r.Ok(); ++k) {
     const size_t at = r.Offset();
     const uint64_t gap = r.Varint("an event");
     const uint64_t phase = r.Varint("an event");
@@ -302,7 +309,7 @@ void ReadEvents(Reader& r, std::vector<ReplayFile::Event>& events) {
     if (mask & kC) e.c = static_cast<int32_t>(e.c + r.Signed("an event"));
     if (mask & kText) e.text = r.String("an event");
     last[i] = e;
-    events[k] = std::move(e);
+    if (r.Ok()) events.push_back(std::move(e));
   }
 }
 
@@ -350,8 +357,8 @@ uint64_t ReplayFile::StoreDigest(const std::vector<KeyValueStore::Entry>& entrie
 namespace {
 
 constexpr size_t kHeadBytes = ReplayFile::kMagic.size() + 2 + 4;
-// No run of a day holds more; a length beyond it is a damaged file.
-constexpr uint32_t kMostBodyBytes = 512u << 20;
+// A day of the bot's driving unpacks to some 15 MB; a length far beyond is a damaged file.
+constexpr uint32_t kMostBodyBytes = 32u << 20;
 
 // Unpacks the body; on a fault `error` names the byte of the file where it was found.
 bool Unpack(std::string_view packed, uint32_t length, std::string& body, std::string* error) {

@@ -101,6 +101,9 @@ TEST(ReplayFileTest, NamesWhatIsWrongWithAFile) {
   moreFrames.footer.frames = 7;
   ReplayFile lateEvent = Fixture();
   lateEvent.events.back().frame = 9;
+  // Counts are bounded by what a real run could need, not only by the file's size.
+  ReplayFile manyNames = Fixture();
+  for (int i = 0; i < 1001; ++i) manyNames.events.push_back({6, 1, std::to_string(i)});
   std::string version2 = good;
   version2[4] = 2;
   std::string huge = good;
@@ -118,6 +121,7 @@ TEST(ReplayFileTest, NamesWhatIsWrongWithAFile) {
       {"trailing", good + "x", "1 bytes follow the end of the replay"},
       {"frames", moreFrames.Encode(), "the footer counts 7 frames, the frame times 6"},
       {"late event", lateEvent.Encode(), "an event at frame 9 comes after the last frame 6"},
+      {"names", manyNames.Encode(), "the event names says 1005, more than a replay holds (1000)"},
   };
   for (const Case& c : cases) {
     std::string error;
