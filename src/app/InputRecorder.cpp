@@ -37,7 +37,8 @@ InputRecorder& InputRecorder::Attach(Engine& engine, const CommandLine& cli) {
   h.scene = cli.scene;
   h.offline = cli.offline;
   h.agent = cli.autoplay ? "autoplay" : "";
-  h.store = engine.Store().Entries();
+  // The store is taken as the first frame begins (BeginFrame), after whatever the start-up
+  // wrote into it (defaults, a chosen bus), which a replay then starts from.
   ControlTape::SetListener(recorder.get());
   engine.GetInput().SetFeedListener(recorder.get());
   recorder->pauseListener_ =
@@ -70,6 +71,12 @@ uint32_t InputRecorder::PhaseNow(const Engine& engine) {
   const char* hook = engine.HookInProgress();
   if (hook && std::string_view(hook) == "LateUpdate") return ReplayFile::kLateUpdate;
   return ReplayFile::kUpdate;
+}
+
+void InputRecorder::BeginFrame() {
+  if (storeTaken_) return;
+  storeTaken_ = true;
+  tape_.header.store = engine_.Store().Entries();
 }
 
 void InputRecorder::EndFrame() {

@@ -36,6 +36,7 @@ class InputRecorder : public EngineSystem,
   const std::filesystem::path& File() const { return file_; }
 
   int Order() const override { return 1'000'000; }  // after every backend
+  void BeginFrame() override;
   void EndFrame() override;
   void OnControl(const ControlAction& action) override;
   void OnFeed(const InputFeed& feed) override;
@@ -49,6 +50,7 @@ class InputRecorder : public EngineSystem,
   std::filesystem::path file_;
   ReplayFile tape_;
   int pauseListener_ = 0;
+  bool storeTaken_ = false;
 };
 
 // Saves the recording (if one was asked for) when the run is over, whichever way main returns.

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   options.contentDir = cli.contentDir;
   options.persistentStore = true;
   wh::Engine engine(options);
-  // Before anything runs: the recording starts from the store as it is now.
+  // Before anything runs, so the recording hears every input.
   wh::RecordingOnExit recording(engine, cli);
   if (std::string error;
       !cli.audioCapture.empty() && !wh::InstallAudioCapture(engine, cli.audioCapture, &error)) {
