@@ -13,6 +13,19 @@
 #include "vehicle/Torv_SceneManager.h"
 
 namespace wh {
+namespace {
+
+// Where, within its frame, a call made now comes.
+uint32_t PhaseNow(Engine& engine) {
+  const Clock& clock = engine.GetClock();
+  if (clock.InFixedStep())
+    return ReplayFile::kFixedStep + static_cast<uint32_t>(clock.StepInFrame());
+  const char* hook = engine.HookInProgress();
+  if (hook && std::string_view(hook) == "LateUpdate") return ReplayFile::kLateUpdate;
+  return ReplayFile::kUpdate;
+}
+
+}  // namespace
 
 InputRecorder::InputRecorder(Engine& engine, std::filesystem::path file)
     : engine_(engine), file_(std::move(file)) {}
@@ -62,15 +75,6 @@ uint64_t InputRecorder::ContentHash(const std::filesystem::path& dir) {
     hash = ReplayFile::Hash(bytes, hash);
   }
   return hash;
-}
-
-uint32_t InputRecorder::PhaseNow(const Engine& engine) {
-  const Clock& clock = const_cast<Engine&>(engine).GetClock();
-  if (clock.InFixedStep())
-    return ReplayFile::kFixedStep + static_cast<uint32_t>(clock.StepInFrame());
-  const char* hook = engine.HookInProgress();
-  if (hook && std::string_view(hook) == "LateUpdate") return ReplayFile::kLateUpdate;
-  return ReplayFile::kUpdate;
 }
 
 void InputRecorder::BeginFrame() {

@@ -28,8 +28,6 @@ class InputRecorder : public EngineSystem,
   static ReplayFile::Footer EndOf(Engine& engine);
   // A digest of every file under the content folder, names and bytes.
   static uint64_t ContentHash(const std::filesystem::path& dir);
-  // Where an event comes within its frame, for a call made now.
-  static uint32_t PhaseNow(const Engine& engine);
 
   // Adds the footer and writes the file; false (and `error`) when it cannot be written.
   bool Save(std::string* error);

@@ -2,45 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
-#include <optional>
 
 namespace wh {
 namespace {
 
 constexpr std::array<std::string_view, 7> kDeviceNames = {"key.down", "key.up", "axis",     "tilt",
                                                           "pointer",  "screen", "app.pause"};
-constexpr std::array<std::string_view, 21> kControlNames = {
-    ControlTape::kDrive,
-    ControlTape::kBrake,
-    ControlTape::kGear,
-    ControlTape::kWheelDown,
-    ControlTape::kWheelDrag,
-    ControlTape::kWheelUp,
-    ControlTape::kNextControls,
-    ControlTape::kControlsTo,
-    ControlTape::kIndicator,
-    ControlTape::kDoor,
-    ControlTape::kCamera,
-    ControlTape::kCameraReset,
-    ControlTape::kVehicleReset,
-    "press.gas",
-    "press.gradual-gas",
-    "press.brake",
-    "press.left",
-    "press.right",
-    "press.handbrake",
-    "press.boost",
-    "press.boost-wheel",
-};
-
-template <size_t N>
-std::optional<std::string_view> Known(const std::array<std::string_view, N>& names,
-                                      std::string_view name) {
-  for (std::string_view n : names) {
-    if (n == name) return n;  // the literal, which outlives the tape
-  }
-  return std::nullopt;
+bool IsDeviceName(std::string_view name) {
+  return std::find(kDeviceNames.begin(), kDeviceNames.end(), name) != kDeviceNames.end();
 }
 
 bool IsDevice(const ReplayFile::Event& e) {
@@ -92,7 +63,7 @@ bool InputReplayer::Check(const ReplayFile& tape, std::string* error) {
     const ReplayFile::Event& e = tape.events[i];
     if (e.frame < 1) return fail(fmt::format("{}: frames count from 1", Describe(i, e)));
     if (IsDevice(e)) {
-      if (!Known(kDeviceNames, e.name)) {
+      if (!IsDeviceName(e.name)) {
         return fail(fmt::format("{}: no device gives such input", Describe(i, e)));
       }
       if ((e.name == "key.down" || e.name == "key.up") && !KeyFromName(e.text)) {
@@ -105,7 +76,7 @@ bool InputReplayer::Check(const ReplayFile& tape, std::string* error) {
       if (e.name == "screen" && !(e.c >= 1 && e.a >= 1.0f && e.a <= 1e6f)) {
         return fail(fmt::format("{}: a screen of {} by {}", Describe(i, e), e.c, e.a));
       }
-    } else if (!Known(kControlNames, e.name)) {
+    } else if (!ControlTape::IsKnown(e.name)) {
       return fail(fmt::format("{}: the controls have no such call", Describe(i, e)));
     } else if (e.phase != ReplayFile::kUpdate && e.phase != ReplayFile::kLateUpdate &&
                e.phase < ReplayFile::kFixedStep) {
@@ -141,7 +112,7 @@ void InputReplayer::PerformDue(int64_t frame, uint32_t phase) {
                                     e.name, e.frame, e.phase, frame, phase));
       continue;
     }
-    const ControlAction action{*Known(kControlNames, e.name), e.a, e.b, e.c};
+    const ControlAction action{e.name, e.a, e.b, e.c};
     if (!ControlTape::Perform(action)) {
       misses_.push_back(fmt::format("{} at frame {} found nothing to act on", e.name, e.frame));
     }

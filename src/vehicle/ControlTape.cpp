@@ -65,6 +65,15 @@ ControlTape::Report::Report(const ControlAction& action) {
   if (depth_++ == 0 && listener_) listener_->OnControl(action);
 }
 
+bool ControlTape::IsKnown(std::string_view name) {
+  for (std::string_view known :
+       {kDrive, kBrake, kGear, kWheelDown, kWheelDrag, kWheelUp, kNextControls, kControlsTo,
+        kIndicator, kDoor, kCamera, kCameraReset, kVehicleReset}) {
+    if (name == known) return true;
+  }
+  return Torv_MobileButtons::IsPressName(name);
+}
+
 bool ControlTape::Perform(const ControlAction& action) {
   if (action.name == kDrive || action.name == kBrake) {
     VehicleInput* input = PlayerInput();

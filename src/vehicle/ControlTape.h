@@ -8,8 +8,8 @@
 
 namespace wh {
 
-// One call on the controls. `name` is one of the names below (a literal, never freed); what the
-// numbers mean depends on it.
+// One call on the controls. `name` is one of the names below; what the numbers mean depends on
+// it. Reported names are literals, which a recorder may keep.
 struct ControlAction {
   std::string_view name;
   float a = 0.0f;
@@ -60,6 +60,8 @@ class ControlTape {
   // Makes the call an action reports, on the running level's bus and panel. False when its
   // name is unknown or what it acts on is not there.
   static bool Perform(const ControlAction& action);
+  // A name that some call reports.
+  static bool IsKnown(std::string_view name);
 
  private:
   static inline Listener* listener_ = nullptr;

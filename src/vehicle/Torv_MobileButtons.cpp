@@ -98,6 +98,13 @@ std::string_view Torv_MobileButtons::PressName(const Torv_UIController* control)
   return {};
 }
 
+bool Torv_MobileButtons::IsPressName(std::string_view name) {
+  for (const PressableControl& p : kPressable) {
+    if (p.name == name) return true;
+  }
+  return false;
+}
+
 Torv_UIController* Torv_MobileButtons::ControlByPressName(std::string_view name) const {
   for (const PressableControl& p : kPressable) {
     if (p.name == name) return (this->*p.control).Get();
