@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -150,6 +151,27 @@ INSTANTIATE_TEST_SUITE_P(
         Level{"Keys", "CityFreeDrive", "--scene GamePlayScenesManager --script SCRIPT", 0, 0, false,
               "key.down", 0.0, [](ReplayFile::Event& e) { e.text = "Q"; }, "the bus ended"}),
     [](const testing::TestParamInfo<Level>& info) { return std::string(info.param.name); });
+
+// In a window frames last as long as drawing them takes: the replay steps each one as long.
+TEST(ReplayRunTest, AWindowRunWithItsUnevenFramesReplaysToItsEnd) {
+  if (!test::HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir, home;
+  const auto file = dir / "window.whr";
+  const test::CommandRun recorded = Execute(fmt::format(
+      "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' {} --data-dir {} --mode BusParking "
+      "--level 1 --autoplay --ads off --seconds 6 --width 640 --height 360 --record {}",
+      Game(), Quote(dir / "data"), Quote(file)));
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  std::string error;
+  const std::optional<ReplayFile> tape = ReplayFile::Load(file, &error);
+  ASSERT_TRUE(tape) << error;
+  const auto [shortest, longest] =
+      std::minmax_element(tape->frameTimes.begin(), tape->frameTimes.end());
+  EXPECT_LT(*shortest, *longest) << "frames of one length: not a window's";
+  const test::CommandRun replayed = Replay(home, file);
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_NE(replayed.output.find("replay: ends as recorded"), std::string::npos);
+}
 
 TEST(ReplayRunTest, AFileThatCannotBePlayedIsRefusedWithExit2) {
   test::TempDir dir, home;
