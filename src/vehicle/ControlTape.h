@@ -46,6 +46,7 @@ class ControlTape {
   };
   // At most one listens (a recorder); null stops listening.
   static void SetListener(Listener* listener) { listener_ = listener; }
+  static bool Listening() { return listener_ != nullptr; }
 
   // Held for the length of a reported call: the call is reported unless it is made from inside
   // another reported one (the outer call's effects include it, and a replay makes the outer one).

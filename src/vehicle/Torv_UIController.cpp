@@ -86,7 +86,9 @@ V_Audio* Torv_UIController::ActiveVehicleAudio() {
 }
 
 void Torv_UIController::OnPress(bool isPressed) {
-  const Torv_MobileButtons* panel = Torv_MobileButtons::Instance();
+  // The panel is looked up only while a recorder listens.
+  const Torv_MobileButtons* panel =
+      ControlTape::Listening() ? Torv_MobileButtons::Instance() : nullptr;
   ControlTape::Report report({panel ? panel->PressName(this) : "", isPressed ? 1.0f : 0.0f});
   pressing = isPressed;
 }
