@@ -16,6 +16,7 @@
 #include "platform/sdk/AdNetwork.h"
 #include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
+#include "state/ProgressStore.h"
 
 namespace wh {
 namespace {
@@ -145,6 +146,13 @@ int ReplayRunner::Run(const CommandLine& cli, std::ostream& out, std::ostream& e
     }
   }
   WarnOnOtherBuild(h, InputRecorder::ContentHash(engine.Resources().ContentDir()), err);
+  out << fmt::format(
+      "replay: {} level {}, {} {}, bus {}, seed {}, ads {}, {} frames{}, recorded by wheelhaven "
+      "{}\n",
+      h.mode, h.level, h.weather, h.timeOfDay,
+      engine.Store().GetInt(ProgressStore::kSelectedVehicle), h.seed, h.ads,
+      tape->frameTimes.size(), h.agent.empty() ? "" : fmt::format(" played by {}", h.agent),
+      h.gameVersion);
   RegisterGameContent(engine);
   if (h.offline) engine.App().SetInternetReachability(NetworkReachability::NotReachable);
   const std::string scene = StartScene(engine, h);
