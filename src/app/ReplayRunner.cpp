@@ -112,6 +112,35 @@ std::vector<std::string> Differences(const ReplayFile::Footer& want,
   return lines;
 }
 
+void PrintStart(const ReplayFile& tape, int bus, std::ostream& out) {
+  const ReplayFile::Header& h = tape.header;
+  out << fmt::format(
+      "replay: {} level {}, {} {}, bus {}, seed {}, ads {}, {} frames{}, recorded by wheelhaven "
+      "{}\n",
+      h.mode, h.level, h.weather, h.timeOfDay, bus, h.seed, h.ads, tape.frameTimes.size(),
+      h.agent.empty() ? "" : fmt::format(" played by {}", h.agent), h.gameVersion);
+}
+
+// Prints how the replay ended; with `expectFinal`, exits 1 naming each way it differs from the
+// recording's end.
+int Judge(const ReplayFile& tape, const ReplayFile::Footer& end, const InputReplayer& replayer,
+          bool expectFinal, std::ostream& out, std::ostream& err) {
+  PrintEnd(end, out);
+  for (const std::string& miss : replayer.Misses()) out << "replay: missed " << miss << "\n";
+  if (!expectFinal) return 0;
+  std::vector<std::string> lines = Differences(tape.footer, end);
+  if (replayer.ControlsLeft() > 0) {
+    lines.push_back(
+        fmt::format("{} recorded calls on the controls were never made", replayer.ControlsLeft()));
+  }
+  if (lines.empty()) {
+    out << "replay: ends as recorded\n";
+    return 0;
+  }
+  for (const std::string& line : lines) err << "wheelhaven: --replay: differs: " << line << "\n";
+  return ReplayRunner::kExitDiffers;
+}
+
 std::string StartScene(Engine& engine, const ReplayFile::Header& h) {
   if (!h.scene.empty()) return h.scene;
   // A level is played from its host scene, as the menu would open it.
@@ -146,13 +175,7 @@ int ReplayRunner::Run(const CommandLine& cli, std::ostream& out, std::ostream& e
     }
   }
   WarnOnOtherBuild(h, InputRecorder::ContentHash(engine.Resources().ContentDir()), err);
-  out << fmt::format(
-      "replay: {} level {}, {} {}, bus {}, seed {}, ads {}, {} frames{}, recorded by wheelhaven "
-      "{}\n",
-      h.mode, h.level, h.weather, h.timeOfDay,
-      engine.Store().GetInt(ProgressStore::kSelectedVehicle), h.seed, h.ads,
-      tape->frameTimes.size(), h.agent.empty() ? "" : fmt::format(" played by {}", h.agent),
-      h.gameVersion);
+  PrintStart(*tape, engine.Store().GetInt(ProgressStore::kSelectedVehicle), out);
   RegisterGameContent(engine);
   if (h.offline) engine.App().SetInternetReachability(NetworkReachability::NotReachable);
   const std::string scene = StartScene(engine, h);
@@ -178,24 +201,10 @@ int ReplayRunner::Run(const CommandLine& cli, std::ostream& out, std::ostream& e
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  const ReplayFile::Footer end = InputRecorder::EndOf(engine);
   const double simulated = engine.GetClock().UnscaledTime();
   out << fmt::format("replay: {:.1f} s played in {:.2f} s wall ({:.0f}x real time)\n", simulated,
                      wall, wall > 0.0 ? simulated / wall : 0.0);
-  PrintEnd(end, out);
-  for (const std::string& miss : replayer.Misses()) out << "replay: missed " << miss << "\n";
-  if (!cli.expectFinal) return 0;
-  std::vector<std::string> lines = Differences(tape->footer, end);
-  if (replayer.ControlsLeft() > 0) {
-    lines.push_back(
-        fmt::format("{} recorded calls on the controls were never made", replayer.ControlsLeft()));
-  }
-  if (lines.empty()) {
-    out << "replay: ends as recorded\n";
-    return 0;
-  }
-  for (const std::string& line : lines) err << "wheelhaven: --replay: differs: " << line << "\n";
-  return kExitDiffers;
+  return Judge(*tape, InputRecorder::EndOf(engine), replayer, cli.expectFinal, out, err);
 }
 
 }  // namespace wh
