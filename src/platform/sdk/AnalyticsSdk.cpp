@@ -1,6 +1,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 
 #include <fmt/chrono.h>
+#include <unistd.h>  // access(): may the log be written
 
 #include <cmath>
 #include <ctime>
@@ -16,14 +17,19 @@ namespace {
 
 using nlohmann::json;
 
-// The SDK works when its log can be written (or it keeps events in memory only).
+// The SDK works when its log can be written (or it keeps events in memory only). The probe
+// leaves no file behind: a run that logs nothing has no log.
 AnalyticsSdk::DependencyStatus Probe(const std::filesystem::path& file) {
   if (file.empty()) return AnalyticsSdk::DependencyStatus::Available;
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::app);
-  return out ? AnalyticsSdk::DependencyStatus::Available
-             : AnalyticsSdk::DependencyStatus::UnavailableOther;
+  const std::filesystem::path dir = file.parent_path();
+  std::filesystem::create_directories(dir, ec);
+  const bool writable =
+      std::filesystem::exists(file, ec)
+          ? ::access(file.c_str(), W_OK) == 0
+          : std::filesystem::is_directory(dir, ec) && ::access(dir.c_str(), W_OK) == 0;
+  return writable ? AnalyticsSdk::DependencyStatus::Available
+                  : AnalyticsSdk::DependencyStatus::UnavailableOther;
 }
 
 std::string Line(double t, std::string_view name) {
