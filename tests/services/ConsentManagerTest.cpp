@@ -154,6 +154,22 @@ TEST_F(ConsentManagerTest, ThePrivacyOptionsWithdrawAndGiveConsentMidRun) {
   EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "Next") << "a second hand-over";
 }
 
+TEST_F(ConsentManagerTest, ConsentGivenAfterTheHandOverStartsTheSdkWithoutLoadingAnotherScene) {
+  StartWith(RunConsent::Denied);
+  // Next in the build order after the scene handed over to.
+  bool laterLoaded = false;
+  engine.Scenes().Register("Later", [&](Scene&) { laterLoaded = true; });
+  RunUntil([this] { return manager->HasHandedOver(); }, 30.0);
+  EXPECT_FALSE(manager->IsSdkStarted());
+  manager->ShowPrivacyOptionsForm();
+  view.Say({true, true});
+  RunUntil([this] { return manager->IsSdkReady(); }, 5.0);
+  EXPECT_TRUE(manager->IsSdkReady());
+  engine.RunFor(10.0);
+  EXPECT_FALSE(laterLoaded) << "the SDK's start handed over once more";
+  EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "Next");
+}
+
 TEST_F(ConsentManagerTest, AnalyticsCollectionFollowsThePrivacyChoice) {
   StartWith(RunConsent::Granted);
   GameObject::Create("Analytics")->AddComponent<AnalyticsInitializer>();
