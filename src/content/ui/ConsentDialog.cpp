@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
 
 namespace wh {
@@ -45,6 +46,7 @@ void ConsentDialog::Open(Kind kind, const consent::ConsentChoice& current,
   kind_ = kind;
   current_ = draft_ = current;
   answer_ = std::move(answer);
+  keysInUse_ = false;
   if (_optionsBackLabel) _optionsBackLabel->text = kind == Kind::Consent ? "BACK" : "CANCEL";
   SetActive(_form, true);
   ShowPage(kind == Kind::PrivacyOptions);
@@ -79,9 +81,61 @@ void ConsentDialog::Back() {
 }
 
 void ConsentDialog::ShowPage(bool options) {
+  onOptions_ = options;
+  focus_ = 0;
   SetActive(_consentPage, !options);
   SetActive(_optionsPage, options);
   ShowSwitches();
+  ShowFocus();
+}
+
+void ConsentDialog::LateUpdate() {
+  if (!IsOpen()) return;
+  if (!Engine::Current().GetInput().PointerEvents().empty() && keysInUse_) {
+    keysInUse_ = false;
+    ShowFocus();
+  }
+  const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+  if (Input::GetKeyDown(Key::Escape)) {
+    if (onOptions_) Back();
+  } else if (Input::GetKeyDown(Key::Tab)) {
+    MoveFocus(shift ? -1 : 1);
+  } else if (Input::GetKeyDown(Key::RightArrow) || Input::GetKeyDown(Key::DownArrow)) {
+    MoveFocus(1);
+  } else if (Input::GetKeyDown(Key::LeftArrow) || Input::GetKeyDown(Key::UpArrow)) {
+    MoveFocus(-1);
+  } else if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space)) {
+    // A press is for the button the player can see marked, never a guess.
+    if (!keysInUse_) {
+      MoveFocus(0);
+    } else if (focus_ < PageButtons().size() && PageButtons()[focus_]) {
+      PageButtons()[focus_]->onClick.Invoke();
+    }
+  }
+}
+
+const std::vector<Ref<Button>>& ConsentDialog::PageButtons() const {
+  return onOptions_ ? _optionButtons : _consentButtons;
+}
+
+void ConsentDialog::MoveFocus(int step) {
+  const size_t count = PageButtons().size();
+  if (count == 0) return;
+  // The first key only shows where the focus is.
+  const int n = static_cast<int>(count);
+  if (keysInUse_) focus_ = static_cast<size_t>((static_cast<int>(focus_) + step + n) % n);
+  keysInUse_ = true;
+  ShowFocus();
+}
+
+void ConsentDialog::ShowFocus() {
+  for (const auto* page : {&_consentButtons, &_optionButtons}) {
+    for (size_t i = 0; i < page->size(); ++i) {
+      Button* button = (*page)[i].Get();
+      Outline* mark = button ? button->GetComponent<Outline>() : nullptr;
+      if (mark) mark->SetEnabled(keysInUse_ && page == &PageButtons() && i == focus_);
+    }
+  }
 }
 
 void ConsentDialog::ShowSwitches() {

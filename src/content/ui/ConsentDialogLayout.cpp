@@ -4,6 +4,7 @@
 #include "content/ui/ConsentDialog.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
 
 namespace wh {
@@ -20,6 +21,11 @@ Button* DialogButton(const char* name, GameObject* parent, const char* label, co
                      std::function<void()> click, const Color& color) {
   Button* button = ui::MakeButton(name, parent, label, box, std::move(click), color);
   if (auto* text = button->GetComponentInChildren<Text>(true)) text->fontSize = kButtonFont;
+  // The keys' focus mark, shown by the dialog on the focused button.
+  auto* mark = button->gameObject->AddComponent<Outline>();
+  mark->effectColor = Color::White();
+  mark->effectDistance = {6.0f, 6.0f};
+  mark->SetEnabled(false);
   return button;
 }
 
@@ -35,15 +41,16 @@ void BuildConsentPage(ConsentDialog& dialog, GameObject* box) {
                "settings.",
                At(0.5f, 0.5f, 0, 50, 1080, 330), 38);
   ConsentDialog* d = &dialog;
-  DialogButton(
-      "Accept", page, "ACCEPT ALL", At(0.5f, 0.0f, -375, 100, 340, 110), [d] { d->Accept(); },
-      menu_style::kGreen);
-  DialogButton(
-      "Reject", page, "REJECT ALL", At(0.5f, 0.0f, 0, 100, 340, 110), [d] { d->Reject(); },
-      menu_style::kGrey);
-  DialogButton(
-      "Manage", page, "MANAGE OPTIONS", At(0.5f, 0.0f, 375, 100, 340, 110), [d] { d->Manage(); },
-      menu_style::kBlue);
+  dialog._consentButtons = {
+      DialogButton(
+          "Accept", page, "ACCEPT ALL", At(0.5f, 0.0f, -375, 100, 340, 110), [d] { d->Accept(); },
+          menu_style::kGreen),
+      DialogButton(
+          "Reject", page, "REJECT ALL", At(0.5f, 0.0f, 0, 100, 340, 110), [d] { d->Reject(); },
+          menu_style::kGrey),
+      DialogButton(
+          "Manage", page, "MANAGE OPTIONS", At(0.5f, 0.0f, 375, 100, 340, 110),
+          [d] { d->Manage(); }, menu_style::kBlue)};
   dialog._consentPage = page;
 }
 
@@ -70,13 +77,14 @@ void BuildOptionsPage(ConsentDialog& dialog, GameObject* box) {
   dialog._analyticsSwitch =
       SwitchRow(page, "Analytics", "USAGE STATISTICS", "Which modes and levels are played", -65,
                 [d] { d->ToggleAnalytics(); });
-  DialogButton(
+  Button* confirm = DialogButton(
       "Confirm", page, "CONFIRM", At(0.5f, 0.0f, 200, 100, 340, 110), [d] { d->Confirm(); },
       menu_style::kGreen);
   Button* back = DialogButton(
       "Back", page, "BACK", At(0.5f, 0.0f, -200, 100, 340, 110), [d] { d->Back(); },
       menu_style::kGrey);
   dialog._optionsBackLabel = back->GetComponentInChildren<Text>(true);
+  dialog._optionButtons = {dialog._adsSwitch, dialog._analyticsSwitch, back, confirm};
   dialog._optionsPage = page;
 }
 
