@@ -50,6 +50,11 @@ struct CommandLine {
   std::string record;
   std::string replay;
   bool expectFinal = false;
+  // Consent: "stored" (the player's stored choice; the form asks when there is none), "ask"
+  // (the stored choice cleared, the form asks), "granted" or "denied" (preset for this run, the
+  // stored choice untouched). "" = stored for a window run, granted for headless, scripted,
+  // screenshot, demo and autoplay runs.
+  std::string consent;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,
