@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "content/autoplay/AutoplayBot.h"
+#include "platform/store/KeyValueStore.h"
 #include "state/MainMenuManager.h"
 #include "vehicle/Torv_SceneManager.h"
 
@@ -26,6 +27,28 @@ uint32_t PhaseNow(Engine& engine) {
 }
 
 }  // namespace
+
+// The small files beside the store (the consent choice, ...). The store itself travels as
+// entries; logs (JSON lines, stamped with the wall clock) the game only appends to.
+std::vector<std::pair<std::string, std::string>> InputRecorder::DataFiles(
+    const std::filesystem::path& dir) {
+  constexpr uintmax_t kLargest = 64 * 1024;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(ec) || name.starts_with(KeyValueStore::kFileName) ||
+        name.ends_with(".jsonl")) {
+      continue;
+    }
+    if (entry.file_size(ec) > kLargest) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files.emplace_back(
+        name, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 InputRecorder::InputRecorder(Engine& engine, std::filesystem::path file)
     : engine_(engine), file_(std::move(file)) {}
@@ -50,6 +73,8 @@ InputRecorder& InputRecorder::Attach(Engine& engine, const CommandLine& cli) {
   h.scene = cli.scene;
   h.offline = cli.offline;
   h.agent = cli.autoplay ? "autoplay" : "";
+  h.consent = cli.consent;
+  if (engine.Options().persistentStore) h.dataFiles = DataFiles(DataDir(engine));
   // The store is taken as the first frame begins (BeginFrame), after whatever the start-up
   // wrote into it (defaults, a chosen bus), which a replay then starts from.
   ControlTape::SetListener(recorder.get());
@@ -57,6 +82,11 @@ InputRecorder& InputRecorder::Attach(Engine& engine, const CommandLine& cli) {
   recorder->pauseListener_ =
       engine.App().AddPauseListener([r = recorder.get()](bool paused) { r->OnPause(paused); });
   return engine.AddSystem(std::move(recorder));
+}
+
+std::filesystem::path InputRecorder::DataDir(const Engine& engine) {
+  const auto& dir = engine.Options().dataDir;
+  return dir.empty() ? KeyValueStore::DefaultDataDir() : dir;
 }
 
 uint64_t InputRecorder::ContentHash(const std::filesystem::path& dir) {
@@ -166,6 +196,7 @@ ReplayFile::Footer InputRecorder::EndOf(Engine& engine) {
   }
   f.store = engine.Store().Entries();
   f.storeDigest = ReplayFile::StoreDigest(f.store);
+  if (engine.Options().persistentStore) f.dataFiles = DataFiles(DataDir(engine));
   return f;
 }
 

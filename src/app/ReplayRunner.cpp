@@ -1,8 +1,12 @@
 #include "app/ReplayRunner.h"
 
 #include <fmt/format.h>
+#include <stdlib.h>  // mkdtemp
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -14,6 +18,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ReplayFile.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/ConsentSdk.h"
+#include "platform/store/KeyValueStore.h"
 #include "state/GameScenes.h"
 #include "state/MainMenuManager.h"
 #include "state/ProgressStore.h"
@@ -27,20 +33,70 @@ bool ApplyHeader(const ReplayFile::Header& h, std::string* error) {
   const auto weather = UiWeatherSelection::WeatherFromName(h.weather);
   const auto cycle = UiWeatherSelection::CycleFromName(h.timeOfDay);
   const auto ads = ads::AdsSettings::ParseMode(h.ads);
-  if (!mode || !weather || !cycle || !ads || h.level < 0) {
+  const auto consent = consent::ParseRunConsent(h.consent);
+  if (!mode || !weather || !cycle || !ads || !consent || h.level < 0) {
     *error = fmt::format(
         "the header names a level this game does not have (mode '{}', level {}, weather '{}', "
-        "time '{}', ads '{}')",
-        h.mode, h.level, h.weather, h.timeOfDay, h.ads);
+        "time '{}', ads '{}', consent '{}')",
+        h.mode, h.level, h.weather, h.timeOfDay, h.ads, h.consent);
     return false;
+  }
+  for (const auto& [name, bytes] : h.dataFiles) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.starts_with(KeyValueStore::kFileName)) {
+      *error = fmt::format("the data file '{}' is not a plain file beside the store", name);
+      return false;
+    }
   }
   MainMenuManager::SelectedMode = *mode;
   MainMenuManager::LevelNo = h.level;
   MainMenuManager::SelectedWeather = *weather;
   MainMenuManager::SelectedDayNightCycle = *cycle;
   ads::AdNetwork::SetRunOptions({*ads, ""});
+  consent::ConsentSdk::SetRunOptions(*consent);
   return true;
 }
+
+// The recorded store's values, written in one transaction.
+bool FillStore(KeyValueStore& store, const std::vector<KeyValueStore::Entry>& entries,
+               std::string* error) {
+  KeyValueStore::Transaction together(store);
+  for (const auto& entry : entries) {
+    if (!store.Put(entry)) {
+      *error = fmt::format("the recorded store's {} is not a value of its type ('{}')", entry.key,
+                           entry.text);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The replay's own data directory, holding the recording's files and store; removed with
+// everything in it when the replay ends.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "wheelhaven-replay-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDataDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDataDir(const ScratchDataDir&) = delete;
+  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+
+  // Empty when no directory could be made.
+  const std::filesystem::path& Path() const { return path_; }
+  bool Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary);
+    return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
+  }
+
+ private:
+  std::filesystem::path path_;
+};
 
 void WarnOnOtherBuild(const ReplayFile::Header& h, uint64_t contentHash, std::ostream& err) {
   if (h.gameVersion != WHEELHAVEN_VERSION) {
@@ -104,6 +160,19 @@ std::vector<std::string> Differences(const ReplayFile::Footer& want,
           fmt::format("store {}: recorded {}, replayed {}", key, texts.first, texts.second));
     }
   }
+  std::map<std::string, std::pair<const std::string*, const std::string*>> files;
+  for (const auto& [name, bytes] : want.dataFiles) files[name].first = &bytes;
+  for (const auto& [name, bytes] : got.dataFiles) files[name].second = &bytes;
+  for (const auto& [name, both] : files) {
+    const auto [recorded, replayed] = both;
+    if (recorded && replayed && *recorded == *replayed) continue;
+    auto describe = [](const std::string* bytes) {
+      return bytes ? fmt::format("{} bytes", bytes->size()) : std::string("none");
+    };
+    lines.push_back(fmt::format("data file {}: recorded {}, replayed {}{}", name,
+                                describe(recorded), describe(replayed),
+                                recorded && replayed ? " of other content" : ""));
+  }
   // Same texts, other types.
   if (lines.empty() && want.storeDigest != got.storeDigest) {
     lines.push_back(
@@ -159,20 +228,25 @@ int ReplayRunner::Run(const CommandLine& cli, std::ostream& out, std::ostream& e
   }
   const ReplayFile::Header& h = tape->header;
 
+  // The run plays on a data directory of its own, as the recording's was when it began.
+  const ScratchDataDir scratch;
+  bool written = !scratch.Path().empty();
+  for (const auto& [name, bytes] : h.dataFiles) written = written && scratch.Write(name, bytes);
+  if (!written) {
+    err << fmt::format("wheelhaven: --replay: cannot make a data directory under {}: {}\n",
+                       std::filesystem::temp_directory_path().string(), std::strerror(errno));
+    return kExitBadFile;
+  }
   EngineOptions options;
   options.headless = true;
   options.seed = h.seed;
   options.contentDir = cli.contentDir;
-  options.persistentStore = false;
+  options.persistentStore = true;
+  options.dataDir = scratch.Path();
   Engine engine(options);
-  for (const auto& entry : h.store) {
-    if (!engine.Store().Put(entry)) {
-      err << fmt::format(
-          "wheelhaven: --replay {}: the recorded store's {} is not a value of its "
-          "type ('{}')\n",
-          cli.replay, entry.key, entry.text);
-      return kExitBadFile;
-    }
+  if (!FillStore(engine.Store(), h.store, &error)) {
+    err << fmt::format("wheelhaven: --replay {}: {}\n", cli.replay, error);
+    return kExitBadFile;
   }
   WarnOnOtherBuild(h, InputRecorder::ContentHash(engine.Resources().ContentDir()), err);
   PrintStart(*tape, engine.Store().GetInt(ProgressStore::kSelectedVehicle), out);

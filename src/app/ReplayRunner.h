@@ -1,6 +1,7 @@
 // `--replay FILE`: plays a recorded run again headless, frame for frame, with the recording's
-// level, seed, ads mode and store (copied into a store in memory: the player's own store is
-// never opened), then prints the bus's pose and every store value. With `--expect-final` the
+// level, seed, ads and consent, and its data directory as it began (the store and the files
+// beside it, copied into a scratch directory that goes when the replay ends: the player's own
+// is never opened), then prints the bus's pose and every store value. With `--expect-final` the
 // run must end as the recording did: the same store and the bus within a millimetre.
 #pragma once
 

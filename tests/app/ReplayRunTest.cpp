@@ -152,6 +152,41 @@ INSTANTIATE_TEST_SUITE_P(
               "key.down", 0.0, [](ReplayFile::Event& e) { e.text = "Q"; }, "the bus ended"}),
     [](const testing::TestParamInfo<Level>& info) { return std::string(info.param.name); });
 
+// The player's stored consent lives beside the store: the replay plays with it (the menu comes
+// without the form), and without it the form asks and no answer is stored.
+TEST(ReplayRunTest, TheDataDirectoryAsItBeganTravelsWithTheRun) {
+  test::TempDir dir, home;
+  const std::string refused = R"({"ads":false,"analytics":false})";
+  test::WriteFile(dir / "data" / "consent.json", refused);
+  test::WriteFile(dir / "menu.whs", "wait-real 8\nexpect-active MainMenu true\n");
+  const auto file = dir / "menu.whr";
+  const test::CommandRun recorded =
+      Execute(fmt::format("{} --headless --data-dir {} --consent stored --script {} --record {}",
+                          Game(), Quote(dir / "data"), Quote(dir / "menu.whs"), Quote(file)));
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  std::string error;
+  std::optional<ReplayFile> tape = ReplayFile::Load(file, &error);
+  ASSERT_TRUE(tape) << error;
+  EXPECT_EQ(tape->header.consent, "stored");
+  ASSERT_EQ(tape->header.dataFiles.size(), 1u);
+  EXPECT_EQ(tape->header.dataFiles[0], std::pair(std::string("consent.json"), refused));
+
+  const test::CommandRun replayed = Replay(home, file);
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_NE(replayed.output.find("the player's choice is known"), std::string::npos);
+
+  tape->header.dataFiles.clear();
+  ASSERT_TRUE(tape->Save(dir / "forgotten.whr", &error)) << error;
+  const test::CommandRun forgotten = Replay(home, dir / "forgotten.whr");
+  EXPECT_EQ(forgotten.exitCode, 1) << forgotten.output;
+  EXPECT_NE(
+      forgotten.output.find(fmt::format(
+          "differs: data file consent.json: recorded {} bytes, replayed none", refused.size())),
+      std::string::npos)
+      << forgotten.output;
+  EXPECT_TRUE(NoStoreIn(home));
+}
+
 // In a window frames last as long as drawing them takes: the replay steps each one as long.
 TEST(ReplayRunTest, AWindowRunWithItsUnevenFramesReplaysToItsEnd) {
   if (!test::HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -176,8 +211,8 @@ TEST(ReplayRunTest, AWindowRunWithItsUnevenFramesReplaysToItsEnd) {
 TEST(ReplayRunTest, AFileThatCannotBePlayedIsRefusedWithExit2) {
   test::TempDir dir, home;
   ReplayFile good;
-  good.header = {WHEELHAVEN_VERSION, 0, "BusParking", 0, "Dry", "Day", 0, "off", "", false,
-                 "autoplay",         {}};
+  good.header = {WHEELHAVEN_VERSION, 0,         "BusParking", 0, "Dry", "Day", 0, "off", "", false,
+                 "autoplay",         "granted", {},           {}};
   good.frameTimes.assign(3, 1.0 / 60);
   good.footer.frames = 3;
   const std::string bytes = good.Encode();

@@ -64,6 +64,13 @@ class Writer {
       String(e.text);
     }
   }
+  void Files(const std::vector<std::pair<std::string, std::string>>& files) {
+    Varint(files.size());
+    for (const auto& [name, bytes] : files) {
+      String(name);
+      String(bytes);
+    }
+  }
   std::string& Bytes() { return out_; }
 
  private:
@@ -142,6 +149,14 @@ class Reader {
       Fail(start, fmt::format("the {} does not start here (the file is damaged)", section));
     }
   }
+  std::vector<std::pair<std::string, std::string>> Files(std::string_view what) {
+    std::vector<std::pair<std::string, std::string>> files(Count(what, 2, 1000));
+    for (auto& [name, bytes] : files) {
+      name = String(what);
+      bytes = String(what);
+    }
+    return files;
+  }
   std::vector<Entry> Entries(std::string_view what) {
     constexpr uint64_t kMostEntries = 100'000;
     std::vector<Entry> entries(Count(what, 3, kMostEntries));
@@ -177,6 +192,8 @@ void WriteHeader(Writer& w, const ReplayFile::Header& h) {
   w.String(h.scene);
   w.Byte(h.offline ? 1 : 0);
   w.String(h.agent);
+  w.String(h.consent);
+  w.Files(h.dataFiles);
   w.Entries(h.store);
 }
 
@@ -193,6 +210,8 @@ void ReadHeader(Reader& r, ReplayFile::Header& h) {
   h.scene = r.String("the header");
   h.offline = r.Byte("the header") != 0;
   h.agent = r.String("the header");
+  h.consent = r.String("the header");
+  h.dataFiles = r.Files("the data files as the run began");
   h.store = r.Entries("the store as the run began");
 }
 
@@ -323,6 +342,7 @@ void WriteFooter(Writer& w, const ReplayFile::Footer& f) {
   }
   w.Fixed(f.storeDigest, 8);
   w.Entries(f.store);
+  w.Files(f.dataFiles);
 }
 
 void ReadFooter(Reader& r, ReplayFile::Footer& f) {
@@ -335,6 +355,7 @@ void ReadFooter(Reader& r, ReplayFile::Footer& f) {
   }
   f.storeDigest = r.Fixed(8, "the footer");
   f.store = r.Entries("the store as the run ended");
+  f.dataFiles = r.Files("the data files as the run ended");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Quaternion.h"
@@ -34,6 +35,11 @@ struct ReplayFile {
     bool offline = false;
     // Who played: "autoplay" (the mode's bot), or "" (someone at the keyboard and screen).
     std::string agent;
+    // The consent the run was started with ("stored", "ask", "granted", "denied").
+    std::string consent;
+    // The other files of the data directory as the run began (the consent choice, ...), by
+    // name, so a replay's scratch directory holds what the player's did.
+    std::vector<std::pair<std::string, std::string>> dataFiles;
     // The store as the run began.
     std::vector<KeyValueStore::Entry> store;
     bool operator==(const Header&) const = default;
@@ -69,6 +75,8 @@ struct ReplayFile {
     uint64_t storeDigest = 0;
     // The store as the run ended.
     std::vector<KeyValueStore::Entry> store;
+    // The other files of the data directory as the run ended.
+    std::vector<std::pair<std::string, std::string>> dataFiles;
   };
 
   Header header;

@@ -26,6 +26,8 @@ ReplayFile Fixture() {
               "GamePlayScenesManager",
               true,
               "autoplay",
+              "stored",
+              {{"consent.json", "{\"ads\": true}"}, {"empty", ""}},
               {{"Cash", Entry::Type::Int, "-40"},
                {"Volume", Entry::Type::Float, "0.1"},
                {"Name", Entry::Type::String, "a \"bus\"\n"}}};
