@@ -53,6 +53,7 @@ ReplayFile Fixture() {
   f.footer.busRotation = Quaternion(-0.001856f, 0.707054f, 0.001856f, 0.707155f);
   f.footer.store = {{"Cash", Entry::Type::Int, "3050"}};
   f.footer.storeDigest = ReplayFile::StoreDigest(f.footer.store);
+  f.footer.dataFiles = {{"consent.json", std::string("\0\xff", 2)}};
   return f;
 }
 
@@ -73,6 +74,7 @@ TEST(ReplayFileTest, ReadsBackWhatItWrote) {
             (std::array{wp.x, wp.y, wp.z, wq.x, wq.y, wq.z, wq.w}));
   EXPECT_EQ(got->footer.storeDigest, want.footer.storeDigest);
   EXPECT_EQ(got->footer.store, want.footer.store);
+  EXPECT_EQ(got->footer.dataFiles, want.footer.dataFiles);
 }
 
 TEST(ReplayFileTest, EveryCutAndEveryDamagingFlipIsRefusedAtAByte) {
