@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "content/autoplay/AutoplayBot.h"
+#include "platform/sdk/ConsentSdk.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/MainMenuManager.h"
 #include "vehicle/Torv_SceneManager.h"
@@ -28,25 +29,18 @@ uint32_t PhaseNow(Engine& engine) {
 
 }  // namespace
 
-// The small files beside the store (the consent choice, ...). The store itself travels as
-// entries; logs (JSON lines, stamped with the wall clock) the game only appends to.
+// The files the game keeps beside the store and reads back (the consent choice). The store
+// travels as entries; the logs there are only appended to, and other files are not the game's.
 std::vector<std::pair<std::string, std::string>> InputRecorder::DataFiles(
     const std::filesystem::path& dir) {
-  constexpr uintmax_t kLargest = 64 * 1024;
   std::vector<std::pair<std::string, std::string>> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file(ec) || name.starts_with(KeyValueStore::kFileName) ||
-        name.ends_with(".jsonl")) {
-      continue;
-    }
-    if (entry.file_size(ec) > kLargest) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
+  for (const char* name : {consent::ConsentSdk::kFileName}) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dir / name, ec)) continue;
+    std::ifstream in(dir / name, std::ios::binary);
     files.emplace_back(
         name, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
   }
-  std::sort(files.begin(), files.end());
   return files;
 }
 

@@ -26,7 +26,7 @@ class InputRecorder : public EngineSystem,
 
   // What the run looks like now, as a footer: frames so far, the player's bus, the store.
   static ReplayFile::Footer EndOf(Engine& engine);
-  // Where the engine keeps the player's progress, and the small files there beside the store.
+  // Where the engine keeps the player's progress, and the files there the game reads back.
   static std::filesystem::path DataDir(const Engine& engine);
   static std::vector<std::pair<std::string, std::string>> DataFiles(
       const std::filesystem::path& dir);
