@@ -39,6 +39,8 @@ void TrafficEngineSound::Update() {
   const bool heard = InEarshot();
   if (heard != source->IsEnabled()) source->SetEnabled(heard);
   if (!heard) return;
+  // A loop given its clip after the source woke has not started yet.
+  if (!source->IsPlaying() && source->clip) source->Play();
   source->pitch =
       Mathf::MoveTowards(source->pitch, PitchAt(vehicle->speed), pitchRate * Time::DeltaTime());
   source->volume = VolumeAt(vehicle->speed);

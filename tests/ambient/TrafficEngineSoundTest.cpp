@@ -33,6 +33,8 @@ Car MakeCar() {
 TEST(TrafficEngineSound, PitchRisesWithSpeedAndFollowsItGently) {
   Engine engine;
   GameObject::Create("Ears")->AddComponent<AudioListener>();
+  engine.RunFrame();
+  // Joining a scene whose listener is placed already, with its clip given after it woke.
   Car car = MakeCar();
   engine.RunFrame();
   float last = 0.0f;

@@ -89,6 +89,14 @@ TEST(LiveryPainter, PaintsTheSameDesignAlikeAndEachPatternItsOwnWay) {
     EXPECT_GT(share, 0.03f) << static_cast<int>(pattern);
     EXPECT_LT(share, 0.6f) << static_cast<int>(pattern);
   }
+  // The lettering draws its letters, not only the line beneath them.
+  LiveryDesign blank = plain;
+  blank.pattern = LiveryDesign::Pattern::Lettering;
+  blank.text = " ";
+  LiveryDesign lettered = blank;
+  lettered.text = "PARCELS 24";
+  EXPECT_GT(accentShare(*LiveryPainter::Paint(lettered, 7)),
+            accentShare(*LiveryPainter::Paint(blank, 7)) + 0.03f);
 }
 
 TEST(TrafficCarExtras, EveryBuiltCarWearsItsKindsLiveriesAndABikeCarriesARider) {
