@@ -20,6 +20,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "support/TempDir.h"
 
 namespace wh {
 namespace {
@@ -65,6 +66,34 @@ TEST(TrafficLiveries, AWrongDesignIsNamedAndLeftOutAndTheRestAreKept) {
     TrafficLiveryBook book = ParseTrafficLiveries(nlohmann::json::parse(whole));
     EXPECT_EQ(book.problems.size(), 1u) << whole;
     EXPECT_TRUE(book.kinds.empty() || book.kinds.begin()->second.empty()) << whole;
+  }
+}
+
+// A file that is missing or broken leaves every kind in its plain paint, with a warning that
+// names it; one wrong design in a good file costs only that design.
+TEST(TrafficLiveries, ABrokenOrMissingFileLeavesThePlainPaintAndSaysSo) {
+  struct Case {
+    const char* text;  // null: no file
+    size_t vanLiveries;
+  };
+  for (const Case c :
+       {Case{nullptr, 0}, Case{R"({"kinds": {"Van": [)", 0},
+        Case{R"({"kinds": {"Van": [{"pattern": "dots"}, {"base": "#ffffff"}]}})", 1}}) {
+    SCOPED_TRACE(c.text ? c.text : "no file");
+    test::TempDir content;
+    if (c.text) test::WriteFile(content / "traffic_liveries.json", c.text);
+    EngineOptions options;
+    options.contentDir = content.Path();
+    Engine engine(options);
+    LogCapture log;
+    EXPECT_EQ(TrafficLiveries::Of(engine).TexturesFor("Van").size(), c.vanLiveries);
+    EXPECT_TRUE(TrafficLiveries::Of(engine).TexturesFor("Taxi").empty());
+    bool named = false;
+    for (const auto& line : log.Lines()) {
+      named = named || (line.level == LogLevel::Warning &&
+                        line.text.find("traffic_liveries.json") != std::string::npos);
+    }
+    EXPECT_TRUE(named);
   }
 }
 
