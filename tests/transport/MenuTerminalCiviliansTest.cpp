@@ -24,14 +24,14 @@ namespace wh {
 namespace {
 
 // A body with the people's animator and a follower, no figure.
-Prefab Person(const std::string& name) {
-  return Prefab(name, [name] {
+Prefab Person(const std::string& name, const float& walkSpeed) {
+  return Prefab(name, [name, &walkSpeed] {
     GameObject* p = GameObject::Create(name);
     p->layer = Engine::Current().GetLayers().NameToLayer("Human");
     auto* animator = p->AddComponent<Animator>();
     animator->controller = PeopleClips::Controller();
     animator->speed = 1.25f;
-    p->AddComponent<WaypointsTraveler>()->MoveSpeed = 1.0f;
+    p->AddComponent<WaypointsTraveler>()->MoveSpeed = walkSpeed;
     return p;
   });
 }
@@ -71,7 +71,8 @@ class MenuTerminalCiviliansTest : public ::testing::Test {
     crowd->_maxSittingPassengersAllowed = sitting;
     crowd->_maxStandingPassenghersAllowed = standing;
     crowd->_maxWalkingPassengersAllowed = walking;
-    for (const std::string& n : names) crowd->_mainTerminalPassenegrPrefabs.push_back(Person(n));
+    for (const std::string& n : names)
+      crowd->_mainTerminalPassenegrPrefabs.push_back(Person(n, walkSpeed));
     crowd->_spawnedPassengersContainer = GameObject::Create("People")->transform;
     crowd->_sitPassengerPos = Slots("Sit", slotsEach, 0.0f);
     crowd->_standingPassengerPos = Slots("Stand", slotsEach, 10.0f);
@@ -100,36 +101,39 @@ class MenuTerminalCiviliansTest : public ::testing::Test {
   }
 
   std::optional<Engine> engine;
+  float walkSpeed = 1.0f;
 };
 
 TEST_F(MenuTerminalCiviliansTest, TheFirstHalfOfTheWalkersComeAndTheRestGoOnTheirSlotsHalfPath) {
   MenuTerminalCivilians* crowd = Crowd(0, 0, 5);
+  walkSpeed = 0.0f;  // they stay on their slots, so each can be matched to its own
   Fill(crowd);
   engine->RunFrame();  // the last one placed starts walking
   EXPECT_EQ(Taken(crowd->_comingPassengerPos), 2);
   EXPECT_EQ(Taken(crowd->_goingPassengerPos), 3);
   // A slot among the first half of its parent's children gives the near path, else the left.
-  auto takenInHalf = [](const Transform* slots, bool firstHalf) {
-    int n = 0;
-    for (int i = 0; i < slots->ChildCount(); ++i) {
-      const bool inFirst = i < slots->ChildCount() / 2;
-      n += inFirst == firstHalf && !slots->GetChild(i)->gameObject->ActiveSelf();
+  auto expectedPath = [&](const Vector3& at) -> const WaypointsGroup* {
+    for (bool coming : {true, false}) {
+      const Transform* slots = coming ? crowd->_comingPassengerPos : crowd->_goingPassengerPos;
+      for (int i = 0; i < slots->ChildCount(); ++i) {
+        if (Vector3::Distance(slots->GetChild(i)->Position(), at) > 1e-4f) continue;
+        const bool near = i < slots->ChildCount() / 2;
+        if (coming) return near ? crowd->_coming.Get() : crowd->_comingLeftSide.Get();
+        return near ? crowd->_going.Get() : crowd->_goingLeftSide.Get();
+      }
     }
-    return n;
+    return nullptr;
   };
-  std::multiset<const WaypointsGroup*> paths;
   for (const auto& walker : crowd->_spawnedWalkingPassenegers) {
     ASSERT_TRUE(walker->ActiveSelf());
     auto* follower = walker->GetComponent<WaypointsTraveler>();
     EXPECT_TRUE(follower->AutoStart);
     EXPECT_TRUE(follower->isMoving);
     EXPECT_EQ(walker->GetComponent<Animator>()->CurrentStateName(), "Walk");
-    paths.insert(follower->GetWaypointsGroup());
+    const WaypointsGroup* path = expectedPath(walker->transform->Position());
+    ASSERT_NE(path, nullptr) << "not on a walker's slot";
+    EXPECT_EQ(follower->GetWaypointsGroup(), path);
   }
-  EXPECT_EQ(paths.count(crowd->_coming), takenInHalf(crowd->_comingPassengerPos, true));
-  EXPECT_EQ(paths.count(crowd->_comingLeftSide), takenInHalf(crowd->_comingPassengerPos, false));
-  EXPECT_EQ(paths.count(crowd->_going), takenInHalf(crowd->_goingPassengerPos, true));
-  EXPECT_EQ(paths.count(crowd->_goingLeftSide), takenInHalf(crowd->_goingPassengerPos, false));
 }
 
 TEST_F(MenuTerminalCiviliansTest, OnlyCharsAndKidsSitAndOneSitterHasNoTries) {
@@ -139,7 +143,7 @@ TEST_F(MenuTerminalCiviliansTest, OnlyCharsAndKidsSitAndOneSitterHasNoTries) {
     bool anyoneSits;
   };
   for (const Case& c : {Case{{"Dog", "Passenger"}, 4, false}, Case{{"CharA"}, 1, false},
-                        Case{{"CharA", "KidB"}, 4, true}}) {
+                        Case{{"KidB"}, 3, true}, Case{{"CharA", "KidB"}, 4, true}}) {
     MenuTerminalCivilians* crowd = Crowd(c.sitters, 0, 0, c.names);
     Fill(crowd);
     SCOPED_TRACE(c.names.front());
@@ -190,10 +194,11 @@ TEST_F(MenuTerminalCiviliansTest, TheCrowdTakesOnlyFreeSlotsOneEachAndGivesUpWhe
 }
 
 TEST_F(MenuTerminalCiviliansTest, ALoneStanderIdlesCalmlyAndAPairFaceEachOtherAndTalk) {
-  // Slots 5 m apart: alone. Then two spots 1.2 m apart: a pair.
+  // Slots 5 m apart: alone. Then two spots 1.2 m apart, one a step higher: a pair.
   for (bool pair : {false, true}) {
     MenuTerminalCivilians* crowd = Crowd(0, pair ? 2 : 1, 0, {"CharA"}, pair ? 2 : 1);
-    if (pair) crowd->_standingPassengerPos->GetChild(1)->SetPosition({1.2f, 0.0f, 10.0f});
+    // Side by side, both facing +x as their spots do: each must turn to face the other.
+    if (pair) crowd->_standingPassengerPos->GetChild(1)->SetPosition({0.0f, 0.3f, 11.2f});
     Fill(crowd);
     engine->RunFor(2.5);  // the partner search runs 2 s after they appear
     std::set<std::string> states;
@@ -212,11 +217,13 @@ TEST_F(MenuTerminalCiviliansTest, ALoneStanderIdlesCalmlyAndAPairFaceEachOtherAn
       EXPECT_TRUE(states.count("Idle 2") || states.count("Idle 3"));
       GameObject* a = crowd->_spawnedStandingPassengers[0];
       GameObject* b = crowd->_spawnedStandingPassengers[1];
-      const Vector3 ab = (b->transform->Position() - a->transform->Position()).Normalized();
+      // Each turns about the vertical only, towards the other.
+      Vector3 ab = b->transform->Position() - a->transform->Position();
+      ab.y = 0.0f;
+      ab = ab.Normalized();
       EXPECT_GT(Vector3::Dot(a->transform->Forward(), ab), 0.999f);
       EXPECT_LT(Vector3::Dot(b->transform->Forward(), ab), -0.999f);
-      EXPECT_NEAR(a->transform->Rotation().x, 0.0f, 1e-5f);
-      EXPECT_NEAR(a->transform->Rotation().z, 0.0f, 1e-5f);
+      for (GameObject* p : {a, b}) EXPECT_GT(p->transform->Up().y, 0.99999f);
     }
     Fresh();
   }

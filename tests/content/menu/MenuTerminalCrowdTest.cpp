@@ -116,5 +116,14 @@ TEST_F(MenuTerminalCrowdTest, WalkersKeepClearOfTheBusThePostsTheStandersAndEach
   EXPECT_GT(nearestWalker, 1.0f);
 }
 
+TEST_F(MenuTerminalCrowdTest, TheMenuHidesAndShowsTheCrowdWithTheBus) {
+  auto* menu = GameObject::Find("MainMenu")->GetComponent<MainMenuFlow>();
+  GameObject* people = crowd->_spawnedPassengersContainer->gameObject;
+  menu->UpdateDynamicEnvObjects(false);
+  EXPECT_FALSE(people->ActiveSelf());
+  menu->UpdateDynamicEnvObjects(true);
+  EXPECT_TRUE(people->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace wh
