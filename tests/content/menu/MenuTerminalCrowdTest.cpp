@@ -10,6 +10,7 @@
 #include "content/GameContent.h"
 #include "content/menu/MenuTerminalLayout.h"
 #include "menu/MainMenuFlow.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "state/GameScenes.h"
 #include "transport/MenuTerminalCivilians.h"
@@ -123,6 +124,27 @@ TEST_F(MenuTerminalCrowdTest, TheMenuHidesAndShowsTheCrowdWithTheBus) {
   EXPECT_FALSE(people->ActiveSelf());
   menu->UpdateDynamicEnvObjects(true);
   EXPECT_TRUE(people->ActiveSelf());
+}
+
+TEST_F(MenuTerminalCrowdTest, NobodyLeansOverWhateverTheyAreDoing) {
+  std::vector<GameObject*> everyone;
+  for (auto* list : {&crowd->_spawnedSittingPassenegers, &crowd->_spawnedStandingPassengers,
+                     &crowd->_spawnedWalkingPassenegers}) {
+    for (GameObject* p : Shown(*list)) everyone.push_back(p);
+  }
+  float lowest = 1.0f;
+  std::string who;
+  for (int frame = 0; frame < 60 * 30; ++frame) {
+    engine.RunFrame();
+    for (GameObject* p : everyone) {
+      const float up = p->transform->Find("Hips/Spine")->Up().y;
+      if (up < lowest) {
+        lowest = up;
+        who = p->name + " " + std::string(p->GetComponent<Animator>()->CurrentStateName());
+      }
+    }
+  }
+  EXPECT_GT(lowest, 0.95f) << who;
 }
 
 }  // namespace
