@@ -1,6 +1,7 @@
 #include "transport/MenuTerminalCivilians.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -57,9 +58,12 @@ Routine MenuTerminalCivilians::CreatePassengers() {
     int count;
     std::vector<Ref<GameObject>>* list;
   };
-  for (const Role& role : {Role{_maxSittingPassengersAllowed, &_spawnedSittingPassenegers},
-                           Role{_maxStandingPassenghersAllowed, &_spawnedStandingPassengers},
-                           Role{_maxWalkingPassengersAllowed, &_spawnedWalkingPassenegers}}) {
+  // A named array, not a braced list: it lives in the routine's frame across the waits.
+  const std::array<Role, 3> roles = {
+      Role{_maxSittingPassengersAllowed, &_spawnedSittingPassenegers},
+      Role{_maxStandingPassenghersAllowed, &_spawnedStandingPassengers},
+      Role{_maxWalkingPassengersAllowed, &_spawnedWalkingPassenegers}};
+  for (const Role& role : roles) {
     for (int i = 0; i < role.count; ++i) {
       const int pick = Random::Range(0, static_cast<int>(_mainTerminalPassenegrPrefabs.size()));
       GameObject* person = Engine::Current().Instantiate(
