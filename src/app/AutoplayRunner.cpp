@@ -91,11 +91,11 @@ int AutoplayRunner::RunHeadless(Engine& engine, const CommandLine& cli, std::ost
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double simulated = engine.GetClock().UnscaledTime();
   out << fmt::format(
-      "autoplay: {} {} after {:.1f} s of game time, profit {}, road cash {}; {:.1f} s simulated "
-      "in {:.2f} s wall ({:.1f}x real time)\n",
+      "autoplay: {} {} after {:.1f} s of game time, profit {}, road cash {}, {} impacts; {:.1f} s "
+      "simulated in {:.2f} s wall ({:.1f}x real time)\n",
       LevelName(), result.completed ? "completed" : "NOT completed", result.gameSeconds,
-      FormatCashLevel(result.profit), FormatCashLevel(result.roadCash), simulated, wall,
-      wall > 0.0 ? simulated / wall : 0.0);
+      FormatCashLevel(result.profit), FormatCashLevel(result.roadCash), result.impacts, simulated,
+      wall, wall > 0.0 ? simulated / wall : 0.0);
   // Free drive has no stops to tell of: where the drive took the bus.
   if (UiModeSelection::IsFreeDrive(MainMenuManager::SelectedMode)) {
     out << fmt::format("autoplay: {}\n", bot->Progress());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/autoplay/BusReader.h"
 #include "content/parking/ParkingLevelWay.h"
 #include "content/parking/ParkingPathPlanner.h"
 #include "game/GamePlayManager.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "state/MainMenuManager.h"
@@ -44,6 +46,13 @@ constexpr float kClearDistance = 3.0f;
 // The bot's own, stricter idea of parked, so that it never shifts into P at the spot's edge.
 constexpr float kParkedDistance = 1.8f;
 constexpr float kParkedDot = 0.975f;
+// A bus this near the spot's axis and this nearly parallel to it (|cos|) stands on the axis.
+constexpr float kOnAxisDistance = 0.3f;
+constexpr float kOnAxisDot = 0.9986f;  // 3 degrees
+// The wheelbase the look-ahead suits (the city bus's, m).
+constexpr float kLookAheadWheelbase = 5.9f;
+// Kept clear round the body along the level's way (m): the bot cuts its corners a little.
+constexpr float kWayCheckMargin = 0.3f;
 
 Vector3 Flat(const Vector3& v) {
   return {v.x, 0.0f, v.z};
@@ -87,18 +96,12 @@ bool ParkingBot::AcquireBus() {
   if (!bus || !bus->GetComponent<Torv_CarControllerV3>()) return false;
   _bus = bus->transform;
   _controller = bus->GetComponent<Torv_CarControllerV3>();
-  // The axles from the wheel nodes: the rear one is the turning point going forwards.
-  float rear = std::numeric_limits<float>::max(), front = -rear;
-  if (Transform* wheels = _bus->Find("WheelColliders")) {
-    for (int i = 0; i < wheels->ChildCount(); ++i) {
-      const float z = wheels->GetChild(i)->LocalPosition().z;
-      rear = std::min(rear, z);
-      front = std::max(front, z);
-    }
-  }
-  if (front > rear) {
-    _rearAxle = rear;
-    _wheelbase = front - rear;
+  // The bus turns about the middle of its unsteered axles: a coach's or a long bus's pair of
+  // rear axles turns it about the point between them, not about the last one.
+  LaneDriver::Bus geometry;
+  if (BusReader().Read(*_bus, geometry)) {
+    _rearAxle = _bus->InverseTransformPoint(geometry.rearAxle).z;
+    _wheelbase = geometry.wheelbase;
   }
   if (Transform* upper = _bus->Find("Body/Upper")) {
     if (auto* box = upper->gameObject->GetComponent<BoxCollider>()) _bodySize = box->size();
@@ -233,7 +236,9 @@ void ParkingBot::DriveLeg() {
     return;
   }
   // Backwards the tail swings wide of the track, so slower.
-  const float top = leg.reverse ? cruiseSpeed * 0.5f : cruiseSpeed;
+  // A longer wheelbase swings its ends wider for the same lag of the wheel: slower again.
+  const float cruise = cruiseSpeed * std::min(1.0f, kLookAheadWheelbase / _wheelbase);
+  const float top = leg.reverse ? cruise * 0.5f : cruise;
   const float target = std::clamp(remaining * 0.5f, creepSpeed, top);
   Drive(PursuitSteer(leg), target, leg.reverse);
 }
@@ -246,17 +251,11 @@ void ParkingBot::MakePlan() {
   }
   _legs.clear();
   _leg = 0;
-  if (_attempts == 1 && PlanLevelWay()) {
+  if ((_attempts == 1 && PlanLevelWay()) || PlanStraightAlongAxis()) {
     _phase = Phase::Drive;
     return;
   }
-  ParkingPathPlanner::Vehicle vehicle;
-  vehicle.wheelbase = _wheelbase;
-  vehicle.rearAxle = _rearAxle;
-  vehicle.halfWidth = _bodySize.x * 0.5f;
-  vehicle.halfLength = _bodySize.z * 0.5f;
-  // A little short of the lock: the bus's own steering lags the wheel.
-  vehicle.maxSteer = _controller->maxSteerAngle * 0.85f;
+  const ParkingPathPlanner::Vehicle vehicle = PlannerVehicle();
   const Vector3 root = _bus->Position();
   const ParkingPathPlanner::Pose start{root.x, root.z, _bus->EulerAngles().y};
   const Vector3 centre = spot->transform->Position();
@@ -311,6 +310,43 @@ void ParkingBot::MakePlan() {
   _phase = Phase::Drive;
 }
 
+ParkingPathPlanner::Vehicle ParkingBot::PlannerVehicle() const {
+  ParkingPathPlanner::Vehicle vehicle;
+  vehicle.wheelbase = _wheelbase;
+  vehicle.rearAxle = _rearAxle;
+  vehicle.halfWidth = _bodySize.x * 0.5f;
+  vehicle.halfLength = _bodySize.z * 0.5f;
+  // A little short of the lock: the bus's own steering lags the wheel.
+  vehicle.maxSteer = _controller->maxSteerAngle * 0.85f;
+  return vehicle;
+}
+
+bool ParkingBot::LegsStayClear() const {
+  // The rear axle moves along the bus's heading, so a bus whose axle keeps to a track faces
+  // along it; its body is checked every half metre of every leg (the stretch past a leg's end
+  // is only the look-ahead's aim).
+  constexpr float kSpacing = 0.5f;
+  const ParkingPathPlanner::Vehicle vehicle = PlannerVehicle();
+  const auto obstacles = ParkingPathPlanner::CollectObstacles(_bus->gameObject);
+  for (const Leg& leg : _legs) {
+    for (size_t i = 0; i + 2 < leg.track.size(); ++i) {
+      const Vector3 a = leg.track[i], ab = leg.track[i + 1] - a;
+      const float length = ab.Magnitude();
+      if (length < 1e-3f) continue;
+      const Vector3 heading = ab / length * (leg.reverse ? -1.0f : 1.0f);
+      const float yaw = std::atan2(heading.x, heading.z) * kRadToDeg;
+      for (float t = 0.0f; t < length; t += kSpacing) {
+        const Vector3 root = a + ab * (t / length) - heading * _rearAxle;
+        if (ParkingPathPlanner::Collides({root.x, root.z, yaw}, obstacles, vehicle,
+                                         kWayCheckMargin)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 bool ParkingBot::PlanLevelWay() {
   ParkingModeGPManager* manager = ParkingModeGPManager::Instance();
   Transform* level = manager ? manager->_activeLevel.Get() : nullptr;
@@ -348,8 +384,33 @@ bool ParkingBot::PlanLevelWay() {
     if (!_legs.empty()) _legs.back().planAgainAtEnd = true;
   }
   if (_legs.empty()) return false;
+  // The way is laid out for the city bus: a longer bus may sweep what it passes.
+  if (!LegsStayClear()) {
+    Log::Info(
+        "Parking bot: this bus's body would touch an obstacle on the level's way; "
+        "planning its own");
+    _legs.clear();
+    return false;
+  }
   Log::Info("Parking bot: the level's way of {} leg(s) into the spot", _legs.size());
   return true;
+}
+
+bool ParkingBot::PlanStraightAlongAxis() {
+  // The search turns off a line as readily as it keeps to it; a bus on the bay's axis, facing
+  // along it, has the one way a long bus can drive without swinging into the bay's neighbours.
+  const Vector3 axis = FlatDirection(spot->transform->Forward());
+  const Vector3 off = Flat(_bus->Position() - spot->transform->Position());
+  const float lateral = std::abs(Vector3::Dot(off, {axis.z, 0.0f, -axis.x}));
+  const float facing = std::abs(Vector3::Dot(FlatDirection(_bus->Forward()), axis));
+  if (lateral > kOnAxisDistance || facing < kOnAxisDot) return false;
+  PlanStraightIn();
+  if (LegsStayClear()) {
+    Log::Info("Parking bot: on the spot's axis; straight in");
+    return true;
+  }
+  _legs.clear();
+  return false;
 }
 
 void ParkingBot::PlanStraightIn() {
@@ -413,7 +474,10 @@ float ParkingBot::PursuitSteer(Leg& leg) {
   const size_t segment = near.segment;
   const float at = near.at;
   Vector3 goal = track.back();
-  float left = leg.reverse ? lookAhead * 0.75f : lookAhead;
+  // The look-ahead is the city bus's; a longer wheelbase needs a longer one, or the pursuit
+  // overcorrects and the bus weaves into the bay's neighbours.
+  const float reach = lookAhead * std::max(1.0f, _wheelbase / kLookAheadWheelbase);
+  float left = leg.reverse ? reach * 0.75f : reach;
   for (size_t i = segment; i + 1 < track.size(); ++i) {
     const Vector3 a = i == segment ? track[i] + (track[i + 1] - track[i]) * at : track[i];
     const float len = Vector3::Distance(a, track[i + 1]);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/autoplay/AutoplayBot.h"
+#include "content/parking/ParkingPathPlanner.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 
@@ -73,7 +74,12 @@ class ParkingBot : public AutoplayBot {
   // The level's own way, when it has one: forward along its points, backing up the last stretch
   // when the level says so.
   bool PlanLevelWay();
+  ParkingPathPlanner::Vehicle PlannerVehicle() const;
+  // Whether the bus's body keeps clear of every obstacle along the planned legs.
+  bool LegsStayClear() const;
   void PlanStraightIn();
+  // Straight in, when the bus stands on the spot's axis and the line is clear; false otherwise.
+  bool PlanStraightAlongAxis();
   // `trackRoots`: the rear axle follows the roots' own line (a designer's way with corners)
   // rather than the line the poses put it on.
   void AddLeg(const std::vector<Vector3>& roots, const std::vector<float>& yaws, bool reverse,
