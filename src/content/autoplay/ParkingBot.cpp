@@ -18,7 +18,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "state/MainMenuManager.h"
@@ -46,6 +45,10 @@ constexpr float kClearDistance = 3.0f;
 // The bot's own, stricter idea of parked, so that it never shifts into P at the spot's edge.
 constexpr float kParkedDistance = 1.8f;
 constexpr float kParkedDot = 0.975f;
+// The guard against touching looks this far ahead of the body beyond where the bus can stop
+// with this braking (m, m/s²).
+constexpr float kTouchReach = 0.3f;
+constexpr float kTouchBraking = 3.0f;
 // A bus this near the spot's axis and this nearly parallel to it (|cos|) stands on the axis.
 constexpr float kOnAxisDistance = 0.3f;
 constexpr float kOnAxisDot = 0.9986f;  // 3 degrees
@@ -96,8 +99,7 @@ bool ParkingBot::AcquireBus() {
   if (!bus || !bus->GetComponent<Torv_CarControllerV3>()) return false;
   _bus = bus->transform;
   _controller = bus->GetComponent<Torv_CarControllerV3>();
-  // The bus turns about the middle of its unsteered axles: a coach's or a long bus's pair of
-  // rear axles turns it about the point between them, not about the last one.
+  // The turning point and wheelbase as the driving bots measure them.
   LaneDriver::Bus geometry;
   if (BusReader().Read(*_bus, geometry)) {
     _rearAxle = _bus->InverseTransformPoint(geometry.rearAxle).z;
@@ -235,9 +237,18 @@ void ParkingBot::DriveLeg() {
     _phase = _leg + 1 < _legs.size() ? Phase::Turnaround : Phase::Settle;
     return;
   }
+  if (AboutToTouch(leg.reverse)) {
+    // Off the way by more than its room: stop short, back away and plan from where it stands,
+    // as a driver straightens up before a tight bay.
+    Log::Info("Parking bot: about to touch an obstacle; backing off to plan again");
+    HoldStill();
+    BackOffThenPlan(kClearDistance, !leg.reverse);
+    return;
+  }
   // Backwards the tail swings wide of the track, so slower.
   // A longer wheelbase swings its ends wider for the same lag of the wheel: slower again.
-  const float cruise = cruiseSpeed * std::min(1.0f, kLookAheadWheelbase / _wheelbase);
+  const float slower = std::min(1.0f, kLookAheadWheelbase / _wheelbase);
+  const float cruise = cruiseSpeed * slower * slower;
   const float top = leg.reverse ? cruise * 0.5f : cruise;
   const float target = std::clamp(remaining * 0.5f, creepSpeed, top);
   Drive(PursuitSteer(leg), target, leg.reverse);
@@ -251,6 +262,8 @@ void ParkingBot::MakePlan() {
   }
   _legs.clear();
   _leg = 0;
+  // Knocking anything is a crash, so what stands now stands for the whole level.
+  _obstacles = ParkingPathPlanner::CollectObstacles(_bus->gameObject);
   if ((_attempts == 1 && PlanLevelWay()) || PlanStraightAlongAxis()) {
     _phase = Phase::Drive;
     return;
@@ -259,10 +272,13 @@ void ParkingBot::MakePlan() {
   const Vector3 root = _bus->Position();
   const ParkingPathPlanner::Pose start{root.x, root.z, _bus->EulerAngles().y};
   const Vector3 centre = spot->transform->Position();
-  const auto obstacles = ParkingPathPlanner::CollectObstacles(_bus->gameObject);
-  const auto way =
-      ParkingPathPlanner::Plan(start, {centre.x, centre.z}, spot->transform->EulerAngles().y,
-                               obstacles, vehicle, ParkingPathPlanner::Settings{});
+  const auto& obstacles = _obstacles;
+  // A long bus enters its bay straighter: the same few degrees swing its far longer nose
+  // into the bay's neighbours.
+  ParkingPathPlanner::Settings settings;
+  settings.goalHeading /= std::max(1.0f, _wheelbase / kLookAheadWheelbase);
+  const auto way = ParkingPathPlanner::Plan(
+      start, {centre.x, centre.z}, spot->transform->EulerAngles().y, obstacles, vehicle, settings);
   if (way.size() < 2) {
     // Too far for the search: follow a route round the obstacles for a while and plan again.
     const auto route = ParkingPathPlanner::FieldRoute(start, {centre.x, centre.z},
@@ -321,13 +337,23 @@ ParkingPathPlanner::Vehicle ParkingBot::PlannerVehicle() const {
   return vehicle;
 }
 
+bool ParkingBot::AboutToTouch(bool reverse) const {
+  // Where the body will be once the bus has stopped from its speed, and a little beyond.
+  const float speed = std::fabs(_controller->speed());
+  const float reach = kTouchReach + speed * speed / (2.0f * kTouchBraking);
+  const Vector3 travel = FlatDirection(_bus->Forward()) * (reverse ? -reach : reach);
+  const Vector3 root = _bus->Position() + travel;
+  return ParkingPathPlanner::Collides({root.x, root.z, _bus->EulerAngles().y}, _obstacles,
+                                      PlannerVehicle(), 0.0f);
+}
+
 bool ParkingBot::LegsStayClear() const {
   // The rear axle moves along the bus's heading, so a bus whose axle keeps to a track faces
   // along it; its body is checked every half metre of every leg (the stretch past a leg's end
   // is only the look-ahead's aim).
   constexpr float kSpacing = 0.5f;
   const ParkingPathPlanner::Vehicle vehicle = PlannerVehicle();
-  const auto obstacles = ParkingPathPlanner::CollectObstacles(_bus->gameObject);
+  const auto& obstacles = _obstacles;
   for (const Leg& leg : _legs) {
     for (size_t i = 0; i + 2 < leg.track.size(); ++i) {
       const Vector3 a = leg.track[i], ab = leg.track[i + 1] - a;

@@ -77,6 +77,8 @@ class ParkingBot : public AutoplayBot {
   ParkingPathPlanner::Vehicle PlannerVehicle() const;
   // Whether the bus's body keeps clear of every obstacle along the planned legs.
   bool LegsStayClear() const;
+  // Whether the body, carried on to where the bus could stop, would touch an obstacle.
+  bool AboutToTouch(bool reverse) const;
   void PlanStraightIn();
   // Straight in, when the bus stands on the spot's axis and the line is clear; false otherwise.
   bool PlanStraightAlongAxis();
@@ -106,6 +108,7 @@ class ParkingBot : public AutoplayBot {
 
   Phase _phase = Phase::WaitForControl;
   std::vector<Leg> _legs;
+  std::vector<ParkingPathPlanner::Box> _obstacles;
   size_t _leg = 0;
   int _attempts = 0;
   float _backOffFrom = 0.0f;
