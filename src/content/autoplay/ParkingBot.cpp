@@ -49,6 +49,8 @@ constexpr float kParkedDot = 0.975f;
 // with this braking (m, m/s²).
 constexpr float kTouchReach = 0.3f;
 constexpr float kTouchBraking = 3.0f;
+// m/s: slower than this the bus is taken to creep at this speed while its turn is carried on.
+constexpr float kTouchSlowest = 0.5f;
 // A bus this near the spot's axis and this nearly parallel to it (|cos|) stands on the axis.
 constexpr float kOnAxisDistance = 0.3f;
 constexpr float kOnAxisDot = 0.9986f;  // 3 degrees
@@ -211,7 +213,8 @@ void ParkingBot::Update() {
       return;
     case Phase::BackOff:
       _backOffFrom += speed * Time::DeltaTime();
-      if (_backOffFrom < _backOffDistance && !BlockedAhead(_backOffReverse)) {
+      if (_backOffFrom < _backOffDistance && !BlockedAhead(_backOffReverse) &&
+          (_obstacles.empty() || !AboutToTouch(_backOffReverse))) {
         Drive(0.0f, creepSpeed * 1.5f, _backOffReverse);
         return;
       }
@@ -338,13 +341,23 @@ ParkingPathPlanner::Vehicle ParkingBot::PlannerVehicle() const {
 }
 
 bool ParkingBot::AboutToTouch(bool reverse) const {
-  // Where the body will be once the bus has stopped from its speed, and a little beyond.
+  // Where the body will be once the bus has stopped from its speed, and a little beyond, still
+  // turning as it turns now: a turning bus sweeps its nose and tail sideways.
   const float speed = std::fabs(_controller->speed());
   const float reach = kTouchReach + speed * speed / (2.0f * kTouchBraking);
-  const Vector3 travel = FlatDirection(_bus->Forward()) * (reverse ? -reach : reach);
-  const Vector3 root = _bus->Position() + travel;
-  return ParkingPathPlanner::Collides({root.x, root.z, _bus->EulerAngles().y}, _obstacles,
-                                      PlannerVehicle(), 0.0f);
+  const auto* body = _bus->gameObject->GetComponent<Rigidbody>();
+  const float yawRate = body ? body->angularVelocity().y * kRadToDeg : 0.0f;
+  const float seconds = reach / std::max(speed, kTouchSlowest);
+  const ParkingPathPlanner::Vehicle vehicle = PlannerVehicle();
+  for (float share : {0.5f, 1.0f}) {
+    const Vector3 travel = FlatDirection(_bus->Forward()) * (share * (reverse ? -reach : reach));
+    const Vector3 root = _bus->Position() + travel;
+    const float yaw = _bus->EulerAngles().y + yawRate * seconds * share;
+    if (ParkingPathPlanner::Collides({root.x, root.z, yaw}, _obstacles, vehicle, 0.0f)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ParkingBot::LegsStayClear() const {
