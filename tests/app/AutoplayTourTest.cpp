@@ -18,8 +18,7 @@ using test::Quote;
 
 test::CommandRun Tour(const test::TempDir& dir, const std::string& args) {
   return Execute(
-      fmt::format("timeout 120 {} --headless --data-dir {} --autoplay-all --tour-levels 1 "
-                  "--free-drive-time 20 {}",
+      fmt::format("timeout 120 {} --headless --data-dir {} --autoplay-all --tour-levels 1 {}",
                   Quote(WHEELHAVEN_BINARY), Quote(dir / "data"), args));
 }
 
@@ -31,7 +30,7 @@ std::regex Row(const std::string& mode, const std::string& conditions, const std
 TEST(AutoplayTourTest, ALevelPastTheLimitFailsTheTourByName) {
   // City level 0 ends after about 134 s of game time, off-road level 0 after about 150 s.
   test::TempDir dir;
-  const test::CommandRun run = Tour(dir, "--autoplay-limit 140");
+  const test::CommandRun run = Tour(dir, "--autoplay-limit 140 --free-drive-time 150");
   const std::string& out = run.output;
   EXPECT_EQ(run.exitCode, 1) << out;
   EXPECT_TRUE(std::regex_search(out, Row("CityPickDrop", "Day Dry    ", "completed"))) << out;
@@ -39,10 +38,15 @@ TEST(AutoplayTourTest, ALevelPastTheLimitFailsTheTourByName) {
   EXPECT_TRUE(std::regex_search(out, Row("BusParking", "Day Rainy  ", "completed"))) << out;
   EXPECT_TRUE(std::regex_search(out, Row("SteeringOnlyParking", "Night Rainy", "completed")))
       << out;
-  // Free drive has no goal: it is driven for its time whatever the limit.
-  EXPECT_TRUE(std::regex_search(out, Row("CityFreeDrive", "Day Dry    ", "drove [0-9.]+ km")))
+  // Free drive has no goal: it is driven for its time, past the limit, and the bus gets
+  // somewhere.
+  EXPECT_TRUE(
+      std::regex_search(out, Row("CityFreeDrive", "Day Dry    ",
+                                 "drove (0\\.[1-9]|[1-9][0-9]*\\.[0-9]) km +0\\$ +150\\.0")))
       << out;
-  EXPECT_TRUE(std::regex_search(out, Row("OffroadFreeDrive", "Night Dry  ", "drove [0-9.]+ km")))
+  EXPECT_TRUE(
+      std::regex_search(out, Row("OffroadFreeDrive", "Night Dry  ",
+                                 "drove (0\\.[1-9]|[1-9][0-9]*\\.[0-9]) km +0\\$ +150\\.0")))
       << out;
   EXPECT_NE(out.find("tour: 6 levels, 3 of 4 with a goal completed"), std::string::npos) << out;
   EXPECT_NE(out.find("x real time); peak memory "), std::string::npos) << out;
@@ -60,7 +64,7 @@ TEST(AutoplayTourTest, ALentBusPlaysEveryLevelAndTheStoredSelectionStays) {
   // The player's selection: the school bus.
   ASSERT_EQ(
       Execute(fmt::format("printf 'store-set SelectedVehicle int 4\\n' | {}", script)).exitCode, 0);
-  const test::CommandRun run = Tour(dir, "--bus 2 --seed 3");
+  const test::CommandRun run = Tour(dir, "--bus 2 --seed 3 --free-drive-time 20");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("autoplay-all: bus 2 MidiBus, seed 3"), std::string::npos)
       << run.output;

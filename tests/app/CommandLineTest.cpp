@@ -112,7 +112,7 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
        "--bus: there is no bus 6; the garage has 6 buses (0 CityBus, 1 Coach, 2 MidiBus, "
        "3 LongCityBus, 4 SchoolBus, 5 ElectricShuttle)"},
       {"--headless --autoplay-all --bus 1000", nullptr, 2, "--bus: there is no bus 1000"},
-      {"--autoplay-all --autoplay", nullptr, 2, "--autoplay-all excludes --autoplay"},
+      {"--autoplay-all --autoplay", nullptr, 2, "--autoplay excludes --autoplay-all"},
       {"--autoplay --tour-levels 2", nullptr, 2, "--tour-levels requires --autoplay-all"},
       {"--autoplay-all --tour-levels 0", nullptr, 2, "--tour-levels: must be a whole number"},
       {"--headless --autoplay --mode CityPickDrop --level 1 --autoplay-limit 5", nullptr, 1,
