@@ -51,6 +51,8 @@ constexpr float kTouchReach = 0.3f;
 constexpr float kTouchBraking = 3.0f;
 // m/s: slower than this the bus is taken to creep at this speed while its turn is carried on.
 constexpr float kTouchSlowest = 0.5f;
+// The search sees the obstacles within this much of the line from the bus to the spot (m).
+constexpr float kSearchReach = 40.0f;
 // A bus this near the spot's axis and this nearly parallel to it (|cos|) stands on the axis.
 constexpr float kOnAxisDistance = 0.3f;
 constexpr float kOnAxisDot = 0.9986f;  // 3 degrees
@@ -275,7 +277,7 @@ void ParkingBot::MakePlan() {
   const Vector3 root = _bus->Position();
   const ParkingPathPlanner::Pose start{root.x, root.z, _bus->EulerAngles().y};
   const Vector3 centre = spot->transform->Position();
-  const auto& obstacles = _obstacles;
+  const std::vector<ParkingPathPlanner::Box> obstacles = ObstaclesNear(root, centre);
   // A long bus enters its bay straighter: the same few degrees swing its far longer nose
   // into the bay's neighbours.
   ParkingPathPlanner::Settings settings;
@@ -338,6 +340,21 @@ ParkingPathPlanner::Vehicle ParkingBot::PlannerVehicle() const {
   // A little short of the lock: the bus's own steering lags the wheel.
   vehicle.maxSteer = _controller->maxSteerAngle * 0.85f;
   return vehicle;
+}
+
+std::vector<ParkingPathPlanner::Box> ParkingBot::ObstaclesNear(const Vector3& from,
+                                                               const Vector3& to) const {
+  // The search tests every pose against every box: the lot's far fences and parked rows, well
+  // off any way between the bus and the spot, only cost it time.
+  const Vector2 a(from.x, from.z), ab = Vector2(to.x, to.z) - a;
+  const float length2 = std::max(Vector2::Dot(ab, ab), 1e-6f);
+  std::vector<ParkingPathPlanner::Box> near;
+  for (const ParkingPathPlanner::Box& box : _obstacles) {
+    const float t = std::clamp(Vector2::Dot(box.centre - a, ab) / length2, 0.0f, 1.0f);
+    const float off = (box.centre - (a + ab * t)).Magnitude() - box.half.Magnitude();
+    if (off < kSearchReach) near.push_back(box);
+  }
+  return near;
 }
 
 bool ParkingBot::AboutToTouch(bool reverse) const {

@@ -79,6 +79,7 @@ class ParkingBot : public AutoplayBot {
   bool LegsStayClear() const;
   // Whether the body, carried on to where the bus could stop, would touch an obstacle.
   bool AboutToTouch(bool reverse) const;
+  std::vector<ParkingPathPlanner::Box> ObstaclesNear(const Vector3& from, const Vector3& to) const;
   void PlanStraightIn();
   // Straight in, when the bus stands on the spot's axis and the line is clear; false otherwise.
   bool PlanStraightAlongAxis();
