@@ -86,11 +86,12 @@ TEST(HumanFigure, LooksVaryAndIKPutsTheHandOnItsGoal) {
   EXPECT_GT(bags, 3);
 
   GameObject* figure = BuildHumanFigure(FigureLook{});
-  auto* ik = figure->AddComponent<FigureIK>();
+  figure->AddComponent<FigureIK>();
   engine.RunFrame();
   const Vector3 wheel{0.25f, 1.2f, 0.35f};  // within the arm's 0.55 m reach
-  ik->SetIKPosition(FigureIK::RightHand, wheel);
-  ik->SetIKPositionWeight(FigureIK::RightHand, 1.0f);
+  auto* animator = figure->GetComponent<Animator>();
+  animator->SetIKPosition(AvatarIKGoal::RightHand, wheel);
+  animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
   engine.RunFrame();
   const Vector3 hand =
       figure->transform->Find("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand")->Position();
