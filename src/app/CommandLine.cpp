@@ -207,7 +207,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                  "Write the run's inputs, frame times and final state to FILE for --replay")
       ->type_name("FILE")
       ->check(kWritableFile)
-      ->excludes("--demo");
+      ->excludes("--demo")
+      // The tour moves from level to level by itself, which no replay repeats.
+      ->excludes("--autoplay-all");
   auto* replay =
       app.add_option("--replay", out.replay,
                      "Play a recorded run again headless (its level, seed and store; the player's "
@@ -217,6 +219,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
           ->excludes("--script")
           ->excludes("--demo")
           ->excludes("--autoplay")
+          ->excludes("--autoplay-all")
           ->excludes("--mode")
           ->excludes("--level")
           ->excludes("--weather")

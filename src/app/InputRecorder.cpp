@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "content/autoplay/AutoplayBot.h"
+#include "platform/core/Random.h"
 #include "platform/sdk/ConsentSdk.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/MainMenuManager.h"
@@ -109,6 +110,10 @@ void InputRecorder::BeginFrame() {
 
 void InputRecorder::EndFrame() {
   tape_.frameTimes.push_back(engine_.GetClock().UnscaledDeltaSeconds());
+  if (engine_.Store().WriteCount() != storeWrites_) {
+    storeWrites_ = engine_.Store().WriteCount();
+    storeAfterFrame_ = engine_.Store().Entries();
+  }
 }
 
 void InputRecorder::OnControl(const ControlAction& action) {
@@ -190,12 +195,17 @@ ReplayFile::Footer InputRecorder::EndOf(Engine& engine) {
   }
   f.store = engine.Store().Entries();
   f.storeDigest = ReplayFile::StoreDigest(f.store);
+  f.randomState = Random::Generator().GetState().state;
   if (engine.Options().persistentStore) f.dataFiles = DataFiles(DataDir(engine));
   return f;
 }
 
 bool InputRecorder::Save(std::string* error) {
   tape_.footer = EndOf(engine_);
+  if (!tape_.frameTimes.empty()) {
+    tape_.footer.store = storeAfterFrame_;
+    tape_.footer.storeDigest = ReplayFile::StoreDigest(storeAfterFrame_);
+  }
   // Input fed during a frame is latched by the next: keep the frames in order, and drop what
   // came after the last frame, which no frame ever saw.
   std::stable_sort(tape_.events.begin(), tape_.events.end(),

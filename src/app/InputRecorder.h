@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/ReplayFile.h"
+#include "platform/store/KeyValueStore.h"
 #include "vehicle/ControlTape.h"
 
 namespace wh {
@@ -53,6 +54,10 @@ class InputRecorder : public EngineSystem,
   ReplayFile tape_;
   int pauseListener_ = 0;
   bool storeTaken_ = false;
+  // The store as the last frame left it, taken again only after a write: what the program
+  // writes once the frames are over (a lent bus given back) is not the run's.
+  std::vector<KeyValueStore::Entry> storeAfterFrame_;
+  uint64_t storeWrites_ = UINT64_MAX;
 };
 
 // Saves the recording (if one was asked for) when the run is over, whichever way main returns.

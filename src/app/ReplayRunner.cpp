@@ -147,6 +147,12 @@ std::vector<std::string> Differences(const ReplayFile::Footer& want,
           want.busPosition.y, want.busPosition.z));
     }
   }
+  if (want.randomState != got.randomState) {
+    lines.push_back(fmt::format(
+        "the game's random generator ended at {:016x}, the recording's at {:016x}: something drew "
+        "other numbers",
+        got.randomState, want.randomState));
+  }
   std::map<std::string, std::pair<std::string, std::string>> values;
   const std::string absent = "(none)";
   for (const auto& e : want.store) values[e.key] = {e.text, absent};

@@ -123,6 +123,7 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
       {"--replay FILE --mode BusParking", nullptr, 2, "--mode excludes --replay"},
       {"--replay FILE --seed 3", nullptr, 2, "--seed excludes --replay"},
       {"--record FILE --demo", nullptr, 2, "--demo excludes --record"},
+      {"--record FILE --autoplay-all", nullptr, 2, "--autoplay-all excludes --record"},
       {"--record DIR --headless --seconds 1", nullptr, 2, "is a directory, not a file"},
       // Values at the ends of their ranges run.
       {"--headless --seconds 0.05 --frame-time 0.0001 --seed 18446744073709551615", nullptr, 0,

@@ -101,8 +101,13 @@ TEST_P(ReplayRunTest, ReplaysToTheRecordedEndAndAChangedInputEndsElsewhere) {
   std::string error;
   std::optional<ReplayFile> tape = ReplayFile::Load(file, &error);
   ASSERT_TRUE(tape) << error;
-  // The footer holds the store the run left behind.
+  // The footer holds the store the run left behind, with a lent bus (`--bus`) still lent: the
+  // player's own choice comes back after the last frame, outside the run.
   auto store = KeyValueStore::OpenFile(data / KeyValueStore::kFileName);
+  if (args.find("--bus 1") != std::string::npos) {
+    EXPECT_EQ(store->GetInt("SelectedVehicle"), 0);
+    store->SetInt("SelectedVehicle", 1);
+  }
   EXPECT_EQ(tape->footer.store, store->Entries());
   if (level.completes) EXPECT_EQ(store->GetInt(std::string(level.mode) + "Levels"), 1);
   EXPECT_TRUE(tape->footer.hasBus);
@@ -137,6 +142,8 @@ TEST_P(ReplayRunTest, ReplaysToTheRecordedEndAndAChangedInputEndsElsewhere) {
 // is a door press, and the level never completes. Cut short, the run ends on the road, where
 // one step of other steering on the last leg shows in the pose (by some 15 cm).
 // The parking run goes at 80 frames a second, which its replay must follow.
+// The free-drive bot picks its places at random, from numbers of its own: the game's draw the
+// same without it.
 INSTANTIATE_TEST_SUITE_P(
     Levels, ReplayRunTest,
     testing::Values(
@@ -148,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         Level{"Parking", "BusParking", "--level 0 --autoplay --frame-time 0.0125", 1, 0, true,
               "press.gas", 0.3, [](ReplayFile::Event& e) { e.a = e.a == 0.0f ? 1.0f : 0.0f; },
               "the bus ended"},
+        Level{"FreeDrive", "OffroadFreeDrive", "--autoplay --free-drive-time 40 --bus 1", 0, 0,
+              false, "drive", 0.5, [](ReplayFile::Event& e) { e.a += 0.5f; }, "the bus ended"},
         Level{"Keys", "CityFreeDrive", "--scene GamePlayScenesManager --script SCRIPT", 0, 0, false,
               "key.down", 0.0, [](ReplayFile::Event& e) { e.text = "Q"; }, "the bus ended"}),
     [](const testing::TestParamInfo<Level>& info) { return std::string(info.param.name); });

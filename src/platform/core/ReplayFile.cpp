@@ -341,6 +341,7 @@ void WriteFooter(Writer& w, const ReplayFile::Footer& f) {
     w.Float(v);
   }
   w.Fixed(f.storeDigest, 8);
+  w.Fixed(f.randomState, 8);
   w.Entries(f.store);
   w.Files(f.dataFiles);
 }
@@ -354,6 +355,7 @@ void ReadFooter(Reader& r, ReplayFile::Footer& f) {
     *v = r.Float("the footer");
   }
   f.storeDigest = r.Fixed(8, "the footer");
+  f.randomState = r.Fixed(8, "the footer");
   f.store = r.Entries("the store as the run ended");
   f.dataFiles = r.Files("the data files as the run ended");
 }

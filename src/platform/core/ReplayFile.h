@@ -73,6 +73,8 @@ struct ReplayFile {
     Vector3 busPosition;
     Quaternion busRotation;
     uint64_t storeDigest = 0;
+    // Where the game's random generator stood: a run that drew other numbers ends elsewhere.
+    uint64_t randomState = 0;
     // The store as the run ended.
     std::vector<KeyValueStore::Entry> store;
     // The other files of the data directory as the run ended.

@@ -44,6 +44,7 @@ struct KeyValueStore::Impl : StoreConnection {
   fs::path file;
   fs::path movedAside;
   bool readOnly = false;
+  uint64_t writes = 0;
 };
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -206,6 +207,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
+  ++impl_->writes;
   impl_->Store(key, StoredType::Int,
                [&](sqlite3_stmt* stmt) { return sqlite3_bind_int64(stmt, 3, value); });
 }
@@ -216,6 +218,7 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
     Log::Warning("Progress store: not writing NaN to key \"{}\"", key);
     return;
   }
+  ++impl_->writes;
   impl_->Store(key, StoredType::Float,
                [&](sqlite3_stmt* stmt) { return sqlite3_bind_double(stmt, 3, value); });
 }
@@ -225,6 +228,7 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     Log::Error("Progress store: a value of {} bytes for key \"{}\" is too long", value.size(), key);
     return;
   }
+  ++impl_->writes;
   impl_->Store(key, StoredType::String, [&](sqlite3_stmt* stmt) {
     return sqlite3_bind_text(stmt, 3, StoreConnection::TextData(value),
                              static_cast<int>(value.size()), SQLITE_STATIC);
@@ -280,6 +284,10 @@ bool KeyValueStore::Put(const Entry& entry) {
 
 bool KeyValueStore::HasKey(std::string_view key) {
   return impl_->Has(key);
+}
+
+uint64_t KeyValueStore::WriteCount() const {
+  return impl_->writes;
 }
 
 bool KeyValueStore::IsPersistent() const {

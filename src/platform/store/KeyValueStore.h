@@ -2,6 +2,7 @@
 // every write committed and synced when it is made. Several processes may share the file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -73,6 +74,8 @@ class KeyValueStore {
   std::vector<Entry> Entries();
   // Writes an entry as its type; false (nothing written) when the text is not of that type.
   bool Put(const Entry& entry);
+  // How many writes this store has taken: a reader can tell whether anything changed.
+  uint64_t WriteCount() const;
 
   // False when the store lives in memory (asked for, or the file could not be used).
   bool IsPersistent() const;
