@@ -23,5 +23,6 @@ for name in ${CASES:-dry rain}; do
   echo "$name: $total instructions; $(grep -o 'completed after [0-9.]* s of game time' "$out/$name.log")"
   callgrind_annotate --inclusive=yes "$out/$name.cg" 2>/dev/null |
     grep -E '^ *[0-9,]+ \( *[0-9.]+%\)  .*/src/' | grep -v -E 'main|Autoplay|RunFrame|Engine.h' |
-    awk '!seen[$NF]++' | head -n "${TOP:-12}"
+    awk '{ key = $0; sub(/ \[[^]]*\]$/, "", key); sub(/^.*\/src\/[^:]*:/, "", key) }
+         !seen[key]++' | head -n "${TOP:-12}"
 done
