@@ -132,19 +132,20 @@ class LoopBuffer {
   Buffer b_;
 };
 
+// The song form's bars at the plan's tempo.
+double SongSeconds(const Plan& plan) {
+  int bars = 0;
+  for (const Part& p : kForm) bars += p.bars;
+  return bars * 4.0 * 60.0 / plan.bpm;
+}
+
 class Song {
  public:
   Song(const Plan& plan, Rng& rng)
       : plan_(plan), rng_(rng), beat_(60.0 / plan.bpm), bar_(4.0 * beat_) {}
 
-  double Bars() const {
-    int bars = 0;
-    for (const Part& p : kForm) bars += p.bars;
-    return bars;
-  }
-
   Buffer Render() {
-    LoopBuffer out(Bars() * bar_);
+    LoopBuffer out(SongSeconds(plan_));
     const std::array<int, 8> verseMotif = Motif();
     const std::array<int, 8> chorusMotif = Motif();
     int bar = 0;
@@ -288,6 +289,12 @@ std::vector<float> Compose(int track) {
 AudioClipPtr ComposeClip(int track) {
   if (track < 0 || track >= TrackCount()) return nullptr;
   return AudioClip::Create(TrackName(track), Synth::kSampleRate, Compose(track));
+}
+
+AudioClipPtr SilentClip(int track) {
+  if (track < 0 || track >= TrackCount()) return nullptr;
+  return AudioClip::Silent(TrackName(track), Synth::kSampleRate,
+                           Synth::Samples(SongSeconds(kPlans[track])));
 }
 
 }  // namespace wh::MusicComposer

@@ -19,5 +19,7 @@ std::string TrackName(int track);
 std::vector<float> Compose(int track);
 // The composed track as a clip called TrackName(track); null for an unknown track.
 AudioClipPtr ComposeClip(int track);
+// The track as long as composed and without its samples, for a run nobody hears.
+AudioClipPtr SilentClip(int track);
 
 }  // namespace wh::MusicComposer

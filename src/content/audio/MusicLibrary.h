@@ -1,7 +1,8 @@
 // The composed music of one engine: every track is composed once, on a worker thread started by
 // the first request, and kept in memory for the engine's life. A window run asks without
 // waiting (a track not yet ready reads as null and the sound manager asks again); a headless
-// run waits for it, so its sound repeats from run to run.
+// run waits for it, so its sound repeats from run to run. When nobody hears the engine's sound
+// (the null audio backend), the tracks are silent clips of the same lengths, made at once.
 #pragma once
 
 #include <future>
@@ -17,7 +18,7 @@ class Engine;
 
 class MusicLibrary : public EngineSystem {
  public:
-  explicit MusicLibrary(bool waitForTracks);
+  explicit MusicLibrary(bool waitForTracks, bool silent = false);
   ~MusicLibrary() override;
   static MusicLibrary& Of(Engine& engine);
 
@@ -30,6 +31,7 @@ class MusicLibrary : public EngineSystem {
   void StartComposing();
 
   bool waitForTracks_;
+  bool silent_;
   std::vector<std::promise<AudioClipPtr>> promises_;
   std::vector<std::shared_future<AudioClipPtr>> tracks_;
   std::thread worker_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/audio/Synth.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
 namespace wh {
@@ -59,9 +60,12 @@ Buffer ElectricMotor(Rng& rng) {
   return b;
 }
 
+std::string NameOf(BusEngineKind kind) {
+  return "engine_" + std::string(VehicleClips::kKindNames[static_cast<int>(kind)]);
+}
+
 AudioClipPtr Make(BusEngineKind kind) {
-  const std::string name =
-      "engine_" + std::string(VehicleClips::kKindNames[static_cast<int>(kind)]);
+  const std::string name = NameOf(kind);
   Rng rng(Synth::SeedFor(name));
   Buffer samples;
   switch (kind) {
@@ -86,12 +90,17 @@ VehicleClips& VehicleClips::Get() {
 
 VehicleClips& VehicleClips::Of(Engine& engine) {
   if (auto* existing = engine.GetSystem<VehicleClips>()) return *existing;
-  return engine.AddSystem(std::make_unique<VehicleClips>());
+  return engine.AddSystem(
+      std::make_unique<VehicleClips>(!AudioSystem::Of(engine).Backend().Hears()));
 }
 
 AudioClipPtr VehicleClips::EngineLoop(BusEngineKind kind) {
   AudioClipPtr& clip = cache_[kind];
-  if (!clip) clip = Make(kind);
+  if (!clip) {
+    clip = silent_
+               ? AudioClip::Silent(NameOf(kind), Synth::kSampleRate, Synth::Samples(kLoopSeconds))
+               : Make(kind);
+  }
   return clip;
 }
 

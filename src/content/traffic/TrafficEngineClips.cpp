@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/audio/Synth.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
 namespace wh {
@@ -54,13 +55,15 @@ Buffer Make(const Recipe& r, Rng& rng) {
 
 TrafficEngineClips& TrafficEngineClips::Of(Engine& engine) {
   if (auto* existing = engine.GetSystem<TrafficEngineClips>()) return *existing;
-  return engine.AddSystem(std::make_unique<TrafficEngineClips>());
+  return engine.AddSystem(
+      std::make_unique<TrafficEngineClips>(!AudioSystem::Of(engine).Backend().Hears()));
 }
 
 AudioClipPtr TrafficEngineClips::Loop(TrafficEngineKind kind) {
   AudioClipPtr& clip = cache_[kind];
   if (!clip) {
     const Recipe& r = kRecipes[static_cast<int>(kind)];
+    if (silent_) return clip = AudioClip::Silent(r.name, Synth::kSampleRate, Synth::Samples(1.0));
     Rng rng(Synth::SeedFor(r.name));
     clip = AudioClip::Create(r.name, Synth::kSampleRate, Make(r, rng));
   }

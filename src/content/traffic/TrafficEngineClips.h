@@ -1,6 +1,7 @@
 // The traffic's engine loops, synthesised on first use and kept for the life of the engine: a
 // car's four-cylinder petrol hum and a motorbike's single-cylinder rasp (a van uses the bus
-// diesel). Like the bus engines, each is made at high revs for pitch 1 and loops seamlessly.
+// diesel). Like the bus engines, each is made at high revs for pitch 1 and loops seamlessly, and
+// is a silent clip of the same length when nobody hears the engine's sound.
 #pragma once
 
 #include <map>
@@ -16,10 +17,12 @@ enum class TrafficEngineKind { Petrol = 0, Bike = 1 };
 
 class TrafficEngineClips : public EngineSystem {
  public:
+  explicit TrafficEngineClips(bool silent = false) : silent_(silent) {}
   static TrafficEngineClips& Of(Engine& engine);
   AudioClipPtr Loop(TrafficEngineKind kind);
 
  private:
+  bool silent_;
   std::map<TrafficEngineKind, AudioClipPtr> cache_;
 };
 

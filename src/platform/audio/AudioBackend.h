@@ -46,6 +46,9 @@ class AudioBackend {
   virtual void EndFrame() {}
   // Voices started and not yet stopped.
   virtual int LiveVoiceCount() const = 0;
+  // Whether anyone hears what this backend plays. When nobody does (the null backend), the
+  // game's sounds may be made as silent clips of the same length: nothing reads their samples.
+  virtual bool Hears() const { return true; }
 };
 
 }  // namespace wh

@@ -17,6 +17,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
     : name_(std::move(name)),
       sampleRate_(sampleRate),
       samples_(std::move(samples)),
+      sampleCount_(samples_.size()),
       id_(nextClipId++) {
   if (sampleRate_ <= 0) {
     throw std::invalid_argument(
@@ -40,6 +41,13 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int samp
   std::vector<float> converted(samples.size());
   for (size_t i = 0; i < samples.size(); ++i) converted[i] = samples[i] / 32768.0f;
   return Create(std::move(name), sampleRate, std::move(converted));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, int sampleRate,
+                                                   size_t sampleCount) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, std::vector<float>());
+  clip->sampleCount_ = sampleCount;
+  return clip;
 }
 
 }  // namespace wh

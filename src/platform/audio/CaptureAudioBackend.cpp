@@ -23,7 +23,7 @@ CaptureAudioBackend::CaptureAudioBackend(std::unique_ptr<AudioBackend> inner,
 AudioBackend::VoiceId CaptureAudioBackend::StartVoice(const AudioClipPtr& clip,
                                                       const VoiceParams& params,
                                                       double offsetSeconds) {
-  if (!clip || clip->SampleCount() == 0) return kNoVoice;
+  if (!clip || clip->Samples().empty()) return kNoVoice;
   Voice v;
   v.clip = clip;
   v.params = params;

@@ -17,6 +17,7 @@ class NullAudioBackend : public AudioBackend {
   void PauseVoice(VoiceId, bool) override {}
   void StopVoice(VoiceId voice) override { live_.erase(voice); }
   int LiveVoiceCount() const override { return static_cast<int>(live_.size()); }
+  bool Hears() const override { return false; }
 
  private:
   VoiceId next_ = 1;

@@ -122,7 +122,7 @@ OpenAlBackend::~OpenAlBackend() {
 
 AudioBackend::VoiceId OpenAlBackend::StartVoice(const AudioClipPtr& clip, const VoiceParams& params,
                                                 double offsetSeconds) {
-  if (!clip || clip->SampleCount() == 0) return kNoVoice;
+  if (!clip || clip->Samples().empty()) return kNoVoice;
   impl_->MakeCurrent();
   const ALuint buffer = impl_->BufferFor(clip);
   if (!buffer) return kNoVoice;

@@ -1,5 +1,6 @@
 // Particle emission and motion. Particles live in a vector reserved to maxParticles, so a
-// running system does not allocate; dead ones are swapped out.
+// running system does not allocate; dead ones are swapped out. Time is banked each frame and
+// simulated when the system is looked at.
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kDegToRad = 0.017453292f;
+// Owed time up to this is one frame of a drawn system (the clock caps a frame at a third of a
+// second), simulated in one step as it always was; more is a catch-up, in short steps.
+constexpr float kOneFrame = 0.4f;
+constexpr float kCatchUpStep = 1.0f / 30.0f;
 
 }  // namespace
 
@@ -28,6 +33,7 @@ void ParticleSystem::EnsureSeeded() {
 }
 
 void ParticleSystem::Play() {
+  Settle();
   if (paused_) {
     paused_ = false;
     return;
@@ -41,6 +47,7 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+  Settle();
   playing_ = false;
   emitting_ = false;
   paused_ = false;
@@ -48,14 +55,17 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Pause() {
+  Settle();
   if (playing_ || !particles_.empty()) paused_ = true;
 }
 
 void ParticleSystem::Emit(int count) {
+  Settle();
   for (int i = 0; i < count; ++i) EmitOne(nullptr);
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
+  Settle();
   for (int i = 0; i < count; ++i) EmitOne(&params);
 }
 
@@ -109,26 +119,72 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-  if (paused_ || dt <= 0.0f) return;
-  if (playing_ && emitting_) {
-    // Emit over only the part of the step that lies within the cycle.
-    float emitTime = dt;
-    time_ += dt;
-    if (time_ >= duration) {
-      if (looping && duration > 0.0f) {
-        time_ = std::fmod(time_, duration);
-      } else {
-        emitTime = std::max(0.0f, dt - (time_ - duration));
-        time_ = duration;
-        emitting_ = false;
-        playing_ = false;
-      }
-    }
-    emitDebt_ += std::max(0.0f, rateOverTime) * emitTime;
-    const int n = static_cast<int>(emitDebt_);
-    emitDebt_ -= static_cast<float>(n);
-    for (int i = 0; i < n; ++i) EmitOne(nullptr);
+  Settle();
+  Step(dt);
+}
+
+void ParticleSystem::Defer(float dt) {
+  // A stopped, empty system has nothing to simulate.
+  if (paused_ || dt <= 0.0f || (!playing_ && particles_.empty())) return;
+  // Seeded when it would first have emitted, so deferring does not move the engine's draws.
+  if (playing_ && emitting_ && rateOverTime > 0.0f) EnsureSeeded();
+  owed_ += dt;
+}
+
+void ParticleSystem::Settle() {
+  float owed = owed_;
+  owed_ = 0.0f;
+  if (owed <= 0.0f) return;
+  if (owed <= kOneFrame) return Step(owed);
+  const float horizon = Horizon();
+  if (owed > horizon) {
+    // Whatever would have been emitted before the last lifetime is gone by now: only the cycle
+    // and the particles alive now move on over that time.
+    const float skipped = owed - horizon;
+    if (playing_ && emitting_) AdvanceCycle(skipped);
+    emitDebt_ = 0.0f;
+    Move(skipped);
+    owed = horizon;
   }
+  const int steps = static_cast<int>(std::ceil(owed / kCatchUpStep));
+  for (int i = 0; i < steps; ++i) Step(owed / static_cast<float>(steps));
+}
+
+float ParticleSystem::Horizon() const {
+  return std::max({startLifetime.min, startLifetime.max, 0.0f});
+}
+
+void ParticleSystem::Step(float dt) {
+  if (paused_ || dt <= 0.0f) return;
+  if (playing_ && emitting_) EmitOver(AdvanceCycle(dt));
+  Move(dt);
+}
+
+float ParticleSystem::AdvanceCycle(float dt) {
+  // Emit over only the part of the step that lies within the cycle.
+  float emitTime = dt;
+  time_ += dt;
+  if (time_ >= duration) {
+    if (looping && duration > 0.0f) {
+      time_ = std::fmod(time_, duration);
+    } else {
+      emitTime = std::max(0.0f, dt - (time_ - duration));
+      time_ = duration;
+      emitting_ = false;
+      playing_ = false;
+    }
+  }
+  return emitTime;
+}
+
+void ParticleSystem::EmitOver(float seconds) {
+  emitDebt_ += std::max(0.0f, rateOverTime) * seconds;
+  const int n = static_cast<int>(emitDebt_);
+  emitDebt_ -= static_cast<float>(n);
+  for (int i = 0; i < n; ++i) EmitOne(nullptr);
+}
+
+void ParticleSystem::Move(float dt) {
   const Vector3 gravity = Vector3::Down() * (kGravity * gravityModifier * dt);
   const float keep = std::max(0.0f, 1.0f - drag * dt);
   for (size_t i = 0; i < particles_.size();) {
@@ -210,6 +266,8 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
+  // A disabled system's clock stands still: what it owes up to now is its last.
+  Settle();
   if (auto* world = RenderWorld::Find()) world->Remove(this);
 }
 

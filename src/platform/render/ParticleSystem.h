@@ -1,6 +1,8 @@
 // Billboard particles: a main module (lifetime, speed, size, colour, rotation, gravity), an
 // emission rate, an emitter shape, fading over the lifetime, and direct emission with given
-// values (tyre smoke). The simulation runs every frame, headless too; the backend only draws.
+// values (tyre smoke). The simulation is lazy: the render world only banks each frame's time,
+// and the system catches up when something looks at it (the renderer drawing it, a reader of its
+// particles or state), so a system nobody draws (headless, or no camera) costs nearly nothing.
 #pragma once
 
 #include <cstdint>
@@ -100,22 +102,33 @@ class ParticleSystem : public Component {
   // Stops emitting; live particles run out unless `clear`.
   void Stop(bool clear = false);
   void Pause();
-  void Clear() { particles_.clear(); }
-  bool IsPlaying() const { return playing_ && !paused_; }
-  bool IsEmitting() const { return playing_ && emitting_; }
+  void Clear() {
+    Settle();
+    particles_.clear();
+  }
+  bool IsPlaying() const { return Settled().playing_ && !paused_; }
+  bool IsEmitting() const { return Settled().playing_ && emitting_; }
   bool IsPaused() const { return paused_; }
   // Playing or still showing particles.
-  bool IsAlive() const { return playing_ || !particles_.empty(); }
+  bool IsAlive() const { return Settled().playing_ || !particles_.empty(); }
   // Seconds into the current cycle.
-  float PlaybackTime() const { return time_; }
+  float PlaybackTime() const { return Settled().time_; }
 
   void Emit(int count);
   void Emit(const EmitParams& params, int count);
-  // Advances the system by dt seconds (the render world does it every frame).
+  // Advances the system by dt seconds now (after any time still owed).
   void Simulate(float dt);
+  // Owes the system dt seconds, simulated when it is next looked at (the render world does it
+  // every frame). Time owed beyond the particles' lifetimes is skipped: what was emitted then has
+  // died, so the catch-up only replays the last lifetime, in short steps, and looks settled.
+  void Defer(float dt);
+  // Simulates the time owed. Every reader does it itself; the renderer calls it before drawing.
+  void Settle();
+  // Seconds owed and not yet simulated.
+  float DeferredTime() const { return owed_; }
 
-  size_t ParticleCount() const { return particles_.size(); }
-  const std::vector<Particle>& Particles() const { return particles_; }
+  size_t ParticleCount() const { return Settled().particles_.size(); }
+  const std::vector<Particle>& Particles() const { return Settled().particles_; }
   // A particle's position, size and colour as drawn now.
   Vector3 WorldPosition(const Particle& p) const;
   float CurrentSize(const Particle& p) const;
@@ -130,8 +143,21 @@ class ParticleSystem : public Component {
   void OnDisable() override;
 
  private:
+  // Reading is settling: the simulated state is a function of the time owed, so a const reader
+  // may bring it up to date (components are never const objects).
+  const ParticleSystem& Settled() const {
+    if (owed_ > 0.0f) const_cast<ParticleSystem*>(this)->Settle();
+    return *this;
+  }
   void EnsureSeeded();
   void EmitOne(const EmitParams* params);
+  void Step(float dt);
+  // Moves the cycle on by dt; returns the part of dt in which the system still emitted.
+  float AdvanceCycle(float dt);
+  void EmitOver(float seconds);
+  void Move(float dt);
+  // The longest a particle from the system's own emission lives.
+  float Horizon() const;
 
   std::vector<Particle> particles_;
   Rng rng_;
@@ -143,6 +169,7 @@ class ParticleSystem : public Component {
   bool autoPlayed_ = false;
   float time_ = 0.0f;
   float emitDebt_ = 0.0f;
+  float owed_ = 0.0f;
 };
 
 }  // namespace wh

@@ -1,4 +1,4 @@
-// Registry of drawable components and the per-frame particle step.
+// Registry of drawable components and the per-frame particle clock.
 #include "platform/render/RenderWorld.h"
 
 #include "platform/core/Engine.h"
@@ -36,10 +36,10 @@ void RenderWorld::Remove(Light* l) {
 
 void RenderWorld::LateFrame() {
   const Clock& clock = Engine::Current().GetClock();
-  // By index: a system's step never adds or removes systems.
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    ParticleSystem* p = particles_[i];
-    p->Simulate(p->useUnscaledTime ? clock.UnscaledDeltaTime() : clock.DeltaTime());
+  // Only banked: a system is simulated when it is drawn or read, so one nobody looks at (every
+  // system of a headless run) costs nothing. Deferring never adds or removes systems.
+  for (ParticleSystem* p : particles_) {
+    p->Defer(p->useUnscaledTime ? clock.UnscaledDeltaTime() : clock.DeltaTime());
   }
 }
 

@@ -1,6 +1,7 @@
 // What there is to draw in an engine: the enabled cameras, renderers, lights, flares and
-// particle systems, and the scene-wide render settings. It advances the particle systems every
-// frame, headless too; a drawing backend (the OpenGL renderer) reads it.
+// particle systems, and the scene-wide render settings. It gives the particle systems each
+// frame's time, which they simulate when drawn or read; a drawing backend (the OpenGL renderer)
+// reads it.
 #pragma once
 
 #include <vector>

@@ -29,10 +29,12 @@ TEST(MusicComposerTest, TracksAreLongLoopingAndAudible) {
     EXPECT_LE(peak, 0.75f);
     EXPECT_GT(20.0 * std::log10(std::sqrt(sum / s.size())), -30.0);
     EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
+    EXPECT_EQ(MusicComposer::SilentClip(track)->SampleCount(), s.size()) << "as long, unheard";
   }
   EXPECT_EQ(MusicComposer::Compose(1), MusicComposer::Compose(1));
   EXPECT_TRUE(MusicComposer::Compose(MusicComposer::TrackCount()).empty());
   EXPECT_EQ(MusicComposer::ComposeClip(-1), nullptr);
+  EXPECT_EQ(MusicComposer::SilentClip(-1), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Render components as plain data: procedural meshes, material copies, particles and lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/LineRenderer.h"
@@ -185,6 +187,57 @@ TEST(ParticleSystemTest, PlayStopLoopingAndCapacity) {
     EXPECT_EQ(a->Particles()[i].velocity, b->Particles()[i].velocity);
     EXPECT_EQ(a->Particles()[i].randomSeed, b->Particles()[i].randomSeed);
   }
+}
+
+// Nobody draws or reads a system headless: the render world only banks its time. The first look
+// after a long while shows it as a system simulated all along would be: full of particles of
+// every age, falling, and moving on from frame to frame.
+TEST(ParticleSystemTest, AnUnseenSystemOnlyBanksTimeAndLooksSettledWhenSeen) {
+  Engine engine;
+  auto make = [](const char* name) {
+    auto* ps = GameObject::Create(name)->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 200.0f;
+    ps->startLifetime = {0.4f, 0.6f};
+    ps->startSpeed = 0.0f;
+    ps->gravityModifier = 1.0f;
+    ps->randomSeed = 5;
+    return ps;
+  };
+  ParticleSystem* unseen = make("Unseen");
+  ParticleSystem* watched = make("Watched");
+  for (int i = 0; i < 600; ++i) {
+    engine.RunFrame();
+    watched->Settle();  // as the renderer does every frame it draws a system
+  }
+  EXPECT_NEAR(unseen->DeferredTime(), engine.GetClock().Time(), 0.05) << "not simulated";
+
+  auto meanFall = [](const ParticleSystem* ps) {
+    float sum = 0.0f;
+    for (const auto& p : ps->Particles()) sum += p.velocity.y;
+    return ps->ParticleCount() ? sum / static_cast<float>(ps->ParticleCount()) : 0.0f;
+  };
+  const size_t settled = watched->ParticleCount();
+  EXPECT_NEAR(static_cast<float>(unseen->ParticleCount()), static_cast<float>(settled),
+              0.1f * static_cast<float>(settled));
+  EXPECT_EQ(unseen->DeferredTime(), 0.0f) << "read, so caught up";
+  EXPECT_NEAR(meanFall(unseen), meanFall(watched), 0.5f);
+  float youngest = 1.0f, oldest = 0.0f;
+  for (const auto& p : unseen->Particles()) {
+    youngest = std::min(youngest, p.NormalizedAge());
+    oldest = std::max(oldest, p.NormalizedAge());
+  }
+  EXPECT_LT(youngest, 0.1f);
+  EXPECT_GT(oldest, 0.9f);
+
+  std::vector<uint32_t> before;
+  for (const auto& p : unseen->Particles()) before.push_back(p.randomSeed);
+  engine.RunFor(0.7);
+  EXPECT_NEAR(static_cast<float>(unseen->ParticleCount()), static_cast<float>(settled),
+              0.1f * static_cast<float>(settled));
+  const auto survivors = std::count_if(
+      unseen->Particles().begin(), unseen->Particles().end(),
+      [&](const auto& p) { return std::count(before.begin(), before.end(), p.randomSeed) > 0; });
+  EXPECT_EQ(survivors, 0) << "not frozen: the old ones died, new ones came";
 }
 
 // A streak lies along the particle's travel, its size times the length scale plus the stretch
