@@ -14,6 +14,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -298,6 +299,11 @@ void MainMenuFlow::VehicleView(bool on) {
       if (t && t->transform->Parent()) t->transform->Parent()->gameObject->SetActive(show);
     }
   };
+  // The faded panel lets touches through to the bay: nothing on it is pressed unseen (its reward
+  // offer, which the block does not hold back, least of all).
+  if (GameObject* top = TopPanel()) {
+    if (auto* group = top->GetComponent<CanvasGroup>()) group->blocksRaycasts = !on;
+  }
   if (on) {
     _blockUiInteraction = true;
     _isVehicleViewMode = true;

@@ -207,7 +207,7 @@ void BuildGarageControls(MainMenuFlow& menu, GameObject* panel) {
   menu._garageCamUiDrag = drag;
   // The select button comes first: the keyboard focus starts on it.
   Button* select = ui::MakeButton(
-      "Select", panel, "SELECT", {{1.0f, 0.5f}, {-300.0f, 0.0f}, {320.0f, 120.0f}},
+      "Select", panel, "SELECT", {{1.0f, 0.5f}, {-130.0f, 0.0f}, {320.0f, 120.0f}},
       [flow] { flow->UIBtnClick("GarageNext"); }, kGreen);
   m->_selectBtn = select->gameObject;
   m->_selectBtnText = select->GetComponentInChildren<Text>(true);
@@ -238,15 +238,15 @@ void BuildGarageControls(MainMenuFlow& menu, GameObject* panel) {
                                       {{0.0f, 0.5f}, {140.0f, -70.0f}, {240.0f, 44.0f}}, 28);
   ui::MakeButton("Previous", panel, "<", {{0.0f, 0.5f}, {70.0f, -30.0f}, {90.0f, 90.0f}},
                  garage([](VehicleManager& v) { v.ShowNextVehicle(-1); }));
-  ui::MakeButton("Next", panel, ">", {{1.0f, 0.5f}, {-70.0f, -30.0f}, {90.0f, 90.0f}},
+  ui::MakeButton("Next", panel, ">", {{1.0f, 0.5f}, {-20.0f, -30.0f}, {90.0f, 90.0f}},
                  garage([](VehicleManager& v) { v.ShowNextVehicle(1); }));
   Button* buy =
-      ui::MakeButton("Buy", panel, "BUY", {{1.0f, 0.5f}, {-300.0f, 0.0f}, {320.0f, 120.0f}},
+      ui::MakeButton("Buy", panel, "BUY", {{1.0f, 0.5f}, {-130.0f, 0.0f}, {320.0f, 120.0f}},
                      garage([](VehicleManager& v) { v.Buy(); }), kGold);
   m->_buyBtn = buy->gameObject;
   m->_priceTxt = buy->GetComponentInChildren<Text>(true);
   m->_lockedLabel = ui::MakeText("Locked", panel, "LOCKED",
-                                 {{1.0f, 0.5f}, {-300.0f, 80.0f}, {320.0f, 40.0f}}, 28, kGold)
+                                 {{1.0f, 0.5f}, {-130.0f, 80.0f}, {320.0f, 40.0f}}, 28, kGold)
                         ->gameObject;
   GameObject* poor = ui::MakeBoxPanel("NotEnoughCoins", panel,
                                       {{0.5f, 0.5f}, {0.0f, 260.0f}, {700.0f, 160.0f}}, kPanel);

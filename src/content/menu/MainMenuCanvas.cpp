@@ -7,6 +7,7 @@
 
 #include "content/level/LevelPromptPanels.h"
 #include "content/level/LoadingScreenPanel.h"
+#include "content/menu/CashOfferButton.h"
 #include "content/menu/GarageBay.h"
 #include "content/menu/MenuStyle.h"
 #include "content/ui/RewardPanels.h"
@@ -40,6 +41,10 @@ namespace {
 
 using namespace menu_style;
 using Modes = UiModeSelection::Modes;
+
+// What the free-cash offers pay per advertisement watched.
+constexpr int32_t kMainMenuCash = 1500;
+constexpr int32_t kGarageCash = 2000;
 
 GameObject* Hidden(GameObject* o) {
   o->SetActive(false);
@@ -75,13 +80,13 @@ GameObject* BuildMainPanel(MainMenuFlow& menu, GameObject* canvas) {
   GameObject* panel = menu_build::MakeMenuPanel("MainMenuPanel", "MAIN MENU", canvas,
                                                 At(0.0f, 0.5f, 40, -60, 620, 820));
   panel->SetActive(true);
-  ui::MakeText("Title", panel, "WHEELHAVEN", At(0.5f, 1.0f, 0, -40, 580, 100), 76, kGold);
+  ui::MakeText("Title", panel, "WHEELHAVEN", At(0.5f, 1.0f, 0, -30, 580, 90), 76, kGold);
   MainMenuFlow* m = &menu;
   // "MORE GAMES" opens the game's store page.
   const std::string storePage =
       ExternalLinks::LoadSettings(Engine::Current().Resources()).storePage;
   ui::MakeButton(
-      "Play", panel, "PLAY", At(0.5f, 1.0f, 0, -170, 520, 140), [m] { m->UIBtnClick("Play"); },
+      "Play", panel, "PLAY", At(0.5f, 1.0f, 0, -140, 520, 130), [m] { m->UIBtnClick("Play"); },
       kGreen);
   struct Entry {
     const char* name;
@@ -98,11 +103,13 @@ GameObject* BuildMainPanel(MainMenuFlow& menu, GameObject* canvas) {
          m->OpenLink(storePage);
        }},
   };
-  float y = -350;
+  float y = -290;
   for (const Entry& e : entries) {
-    ui::MakeButton(e.name, panel, e.label, At(0.5f, 1.0f, 0, y, 520, 100), e.click);
-    y -= 115;
+    ui::MakeButton(e.name, panel, e.label, At(0.5f, 1.0f, 0, y, 520, 88), e.click);
+    y -= 100;
   }
+  // Last in the column, so the keyboard's focus still starts on "PLAY".
+  menu_build::MakeCashOffer("CashOffer", panel, At(0.5f, 0.0f, 0, 24, 520, 96), kMainMenuCash);
   return panel;
 }
 
@@ -155,6 +162,9 @@ GameObject* BuildGaragePanel(MainMenuFlow& menu, GameObject* canvas) {
   GameObject* panel =
       menu_build::MakeMenuPanel("GaragePanel", "GARAGE", canvas, At(0.5f, 0.0f, 0, 40, 1500, 200));
   BuildGarageControls(menu, panel);
+  // Between the figures and the price, a little below the select button's row so that the
+  // keyboard's focus still starts on "SELECT".
+  menu_build::MakeCashOffer("CashOffer", panel, At(0.0f, 0.5f, 760, -30, 275, 110), kGarageCash);
   return panel;
 }
 

@@ -1,5 +1,6 @@
 #include "content/menu/MenuStyle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -58,6 +59,34 @@ Color GroundOf(UiModeSelection::Modes mode) {
 
 std::shared_ptr<const Sprite> ScenePicture(UiModeSelection::Modes mode, int variant, bool open) {
   return PictureOf(GroundOf(mode), variant, open);
+}
+
+std::shared_ptr<const Sprite> AdIcon() {
+  static const std::shared_ptr<const Sprite> icon = [] {
+    constexpr int kSize = 48;
+    constexpr float kCorner = 10.0f;
+    std::vector<std::uint8_t> rgba(kSize * kSize * 4);
+    const Color32 gold = Color32::FromColor(kGold);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        // Distance into the rounded corners: outside them the badge is see-through.
+        const float cx = std::max({kCorner - x - 0.5f, x + 0.5f - (kSize - kCorner), 0.0f});
+        const float cy = std::max({kCorner - y - 0.5f, y + 0.5f - (kSize - kCorner), 0.0f});
+        const bool inside = cx * cx + cy * cy <= kCorner * kCorner;
+        // The arrow points right: its height shrinks to nothing from its left edge to its tip.
+        const float u = (x - 16.0f) / 20.0f, v = std::abs(y + 0.5f - kSize / 2.0f) / 14.0f;
+        const bool arrow = u >= 0.0f && u <= 1.0f && v <= 1.0f - u;
+        std::uint8_t* px = &rgba[static_cast<size_t>((y * kSize + x) * 4)];
+        const Color32 c = arrow ? Color32{16, 18, 26, 255} : gold;
+        px[0] = c.r;
+        px[1] = c.g;
+        px[2] = c.b;
+        px[3] = inside ? 255 : 0;
+      }
+    }
+    return Sprite::FromPixels(kSize, kSize, std::move(rgba), "AdIcon");
+  }();
+  return icon;
 }
 
 const PanelAnimation& PanelAnimations() {

@@ -38,4 +38,7 @@ const PanelAnimation& PanelAnimations();
 // for each variant (a level's index); grey when locked.
 std::shared_ptr<const Sprite> ScenePicture(UiModeSelection::Modes mode, int variant, bool open);
 
+// The mark of an offer paid by watching an advertisement: a gold badge with a dark "play" arrow.
+std::shared_ptr<const Sprite> AdIcon();
+
 }  // namespace wh::menu_style
