@@ -176,6 +176,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                  "Write every ad request, show and outcome to FILE as "
                  "JSON lines")
       ->check(kWritableFile);
+  app.add_option("--fuzz-inputs", out.fuzzSeed,
+                 "With --autoplay: mix seeded random presses, keys, pauses, camera changes and "
+                 "restarts into the bot's run, one logged line each (checks poses as "
+                 "--check-finite does)")
+      ->type_name("SEED")
+      ->check(kSeed)
+      ->excludes("--script")
+      ->excludes("--demo");
+  app.add_flag("--check-finite", out.checkFinite,
+               "After every frame, check that every pose and velocity is finite and within "
+               "100 km; the first that is not ends the run with exit 3");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

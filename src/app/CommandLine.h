@@ -45,6 +45,10 @@ struct CommandLine {
   // frame); every ad decision also goes to `adsLog` as JSON lines when it is given.
   std::string ads = "normal";
   std::string adsLog;
+  // Soak runs: seeded random play mixed into a bot's run, and the check after every frame that
+  // every pose and velocity is finite (on with the fuzzer too).
+  std::optional<uint64_t> fuzzSeed;
+  bool checkFinite = false;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

@@ -1,0 +1,101 @@
+#include "app/FiniteStateWatch.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace wh {
+namespace {
+
+bool Finite(float v) {
+  return std::isfinite(v);
+}
+
+std::string Text(const Vector3& v) {
+  return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
+
+std::string Text(const Quaternion& q) {
+  return fmt::format("({}, {}, {}, {})", q.x, q.y, q.z, q.w);
+}
+
+// The object's place in its hierarchy, "Bus/Body/Upper", so the report says which one it was.
+std::string PathOf(const GameObject& object) {
+  std::string path = object.name;
+  for (const Transform* t = object.transform->Parent(); t; t = t->Parent()) {
+    path = t->gameObject->name + "/" + path;
+  }
+  return path;
+}
+
+}  // namespace
+
+FiniteStateWatch::FiniteStateWatch(Engine& engine, std::ostream& report)
+    : engine_(engine), report_(report) {}
+
+void FiniteStateWatch::EndFrame() {
+  if (!violated_ && !Check()) engine_.RequestQuit();
+}
+
+bool FiniteStateWatch::Check() {
+  if (violated_) return false;
+  // Bodies first, velocities before poses: a bad velocity carries into the pose within a step,
+  // and the report should name the cause.
+  if (const PhysicsWorld* world = engine_.GetSystem<PhysicsWorld>()) {
+    for (const Rigidbody* body : world->Bodies()) {
+      const GameObject& object = *body->gameObject;
+      if (!CheckPoint(object, "velocity", body->velocity(), false) ||
+          !CheckPoint(object, "angular velocity", body->angularVelocity(), false) ||
+          !CheckPoint(object, "body position", body->position(), true) ||
+          !CheckRotation(object, "body rotation", body->rotation())) {
+        return false;
+      }
+    }
+  }
+  for (const auto& object : engine_.Objects()) {
+    if (object && object->ActiveInHierarchy() && !CheckObject(*object)) return false;
+  }
+  return true;
+}
+
+bool FiniteStateWatch::CheckObject(const GameObject& object) {
+  const Transform& t = *object.transform;
+  return CheckPoint(object, "position", t.LocalPosition(), true) &&
+         CheckRotation(object, "rotation", t.LocalRotation()) &&
+         CheckPoint(object, "scale", t.LocalScale(), false);
+}
+
+bool FiniteStateWatch::CheckPoint(const GameObject& object, const char* what, const Vector3& value,
+                                  bool bounded) {
+  const bool finite = Finite(value.x) && Finite(value.y) && Finite(value.z);
+  if (finite &&
+      (!bounded || (std::fabs(value.x) <= kMaxDistance && std::fabs(value.y) <= kMaxDistance &&
+                    std::fabs(value.z) <= kMaxDistance))) {
+    return true;
+  }
+  Report(object, what, Text(value) + (finite ? fmt::format(", beyond {} m", kMaxDistance) : ""));
+  return false;
+}
+
+bool FiniteStateWatch::CheckRotation(const GameObject& object, const char* what,
+                                     const Quaternion& value) {
+  if (Finite(value.x) && Finite(value.y) && Finite(value.z) && Finite(value.w)) return true;
+  Report(object, what, Text(value));
+  return false;
+}
+
+void FiniteStateWatch::Report(const GameObject& object, const char* what,
+                              const std::string& value) {
+  violated_ = true;
+  violation_ = fmt::format("finite-state: frame {}: '{}' {} is {}", engine_.GetClock().FrameCount(),
+                           PathOf(object), what, value);
+  report_ << violation_ << '\n';
+  report_.flush();
+}
+
+}  // namespace wh
