@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "game/GamePlayManager.h"
@@ -141,6 +142,9 @@ void InputFuzzer::ReleaseDue(int64_t frame) {
   if (pointerDown_) {
     engine_.GetInput().PushPointer({-1, PointerEvent::Phase::Up, pointerAt_});
     pointerDown_ = false;
+    // The release is routed next frame, after this system; what its click opens is seen the
+    // frame after, and only then may the next press look for its target.
+    pointerFreeFrom_ = frame + 2;
   }
 }
 
@@ -155,7 +159,9 @@ void InputFuzzer::StartEvent() {
   Fire(action);
   // One event in five comes again a few times in quick succession.
   if (action.kind != Kind::Restart && action.kind != Kind::Menu && rng_.Value() < 0.2f) {
-    burst_ = {action, rng_.Range(1, 5), rng_.Range(1, 10), engine_.GetClock().FrameCount() + 1};
+    // A press takes three frames: down, up, and what the click opened showing.
+    const int gap = std::max(action.kind == Kind::Press ? 3 : 1, rng_.Range(1, 10));
+    burst_ = {action, rng_.Range(1, 5), gap, engine_.GetClock().FrameCount() + gap};
     Log(fmt::format("  and {} times more, every {} frames", burst_.left, burst_.gapFrames));
   }
 }
@@ -191,6 +197,10 @@ void InputFuzzer::Fire(const Action& action) {
       auto* rect = button ? button->GetComponent<RectTransform>() : nullptr;
       if (!rect || !button->ActiveInHierarchy()) {
         Log("press: the button is gone");
+        return;
+      }
+      if (pointerDown_ || engine_.GetClock().FrameCount() < pointerFreeFrom_) {
+        Log(fmt::format("press '{}': the last press is still going on", PathOf(*button)));
         return;
       }
       pointerAt_ = rect->ScreenRect().Center();

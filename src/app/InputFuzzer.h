@@ -84,6 +84,7 @@ class InputFuzzer : public EngineSystem {
   Burst burst_;
   std::array<HeldKey, 8> held_{};
   bool pointerDown_ = false;
+  int64_t pointerFreeFrom_ = 0;
   Vector2 pointerAt_;
   Ref<GamePlayManager> level_;
   int entries_ = 0;

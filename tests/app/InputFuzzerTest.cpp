@@ -91,7 +91,9 @@ TEST(InputFuzzer, ASeedRepeatsItsEventsExactlyAndAnotherSeedDoesNot) {
 }
 
 TEST(InputFuzzer, PressesArriveAndTheLevelIsNeverLeftPausedAwayOrRestartedTooOften) {
-  for (uint64_t seed : {1, 2, 3, 4}) {
+  // Seed 7 once pressed the pause button twice in a row; the second press landed on the panel
+  // the first had opened, a restart beyond the allowance.
+  for (uint64_t seed : {1, 2, 3, 4, 7}) {
     const Outcome outcome = Play(seed, 90.0);
     EXPECT_GT(outcome.clicks, 0) << "seed " << seed;
     EXPECT_LE(outcome.entries, 4) << "seed " << seed << "\n" << outcome.log;
