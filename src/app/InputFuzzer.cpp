@@ -183,8 +183,11 @@ bool InputFuzzer::Choose(Kind kind, Action& action) {
       action.key = Key::Escape;
       return !level_->IsPaused();
     case Kind::Restart:
-    case Kind::Menu:
-      return RestartsLeft() && !level_->IsLevelFinished();
+    case Kind::Menu: {
+      // Only when the pause panel could offer it: not while the level loads or after its end.
+      const GameObject* loading = level_->_loadingScreen.Get();
+      return RestartsLeft() && !level_->IsLevelFinished() && !(loading && loading->ActiveSelf());
+    }
   }
   return false;
 }
