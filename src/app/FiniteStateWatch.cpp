@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "platform/core/Engine.h"
@@ -14,6 +16,22 @@ namespace {
 
 bool Finite(float v) {
   return std::isfinite(v);
+}
+
+// One comparison per number and no branches: false for NaN and for anything beyond the limit
+// (the largest float as the limit leaves only the test for finite). Tens of thousands of
+// objects are checked every frame, so the usual case must cost next to nothing.
+inline bool Within(float v, float limit) {
+  return std::fabs(v) <= limit;
+}
+inline bool Within(const Vector3& v, float limit) {
+  return Within(v.x, limit) & Within(v.y, limit) & Within(v.z, limit);
+}
+inline bool Plausible(const Transform& t) {
+  constexpr float kAny = std::numeric_limits<float>::max();
+  const Quaternion& q = t.LocalRotation();
+  return Within(t.LocalPosition(), FiniteStateWatch::kMaxDistance) & Within(q.x, kAny) &
+         Within(q.y, kAny) & Within(q.z, kAny) & Within(q.w, kAny) & Within(t.LocalScale(), kAny);
 }
 
 std::string Text(const Vector3& v) {
@@ -57,8 +75,16 @@ bool FiniteStateWatch::Check() {
       }
     }
   }
-  for (const auto& object : engine_.Objects()) {
-    if (object && object->ActiveInHierarchy() && !CheckObject(*object)) return false;
+  // The transforms in a sweep of a few thousand a frame, taking up where the last frame stopped.
+  const auto& objects = engine_.Objects();
+  const size_t count = std::min(objects.size(), kTransformsPerFrame);
+  for (size_t i = 0; i < count; ++i, ++next_) {
+    if (next_ >= objects.size()) next_ = 0;
+    const GameObject* object = objects[next_].get();
+    if (object && !Plausible(*object->transform) && object->ActiveInHierarchy() &&
+        !CheckObject(*object)) {
+      return false;
+    }
   }
   return true;
 }

@@ -1,9 +1,12 @@
-// A guard for long unattended runs: after every frame, every active object's pose and every
-// simulated body's pose and velocity must be finite numbers within reach of the world. The first
-// that is not is reported with its object's name, the value and the frame, and the game is asked
-// to quit, so that the run ends at the fault rather than minutes later in a crash.
+// A guard for long unattended runs: after every frame, every simulated body's pose and velocity
+// must be finite numbers within reach of the world, and so must every active object's pose,
+// looked at in a sweep of a few thousand objects a frame (a city of 22,000 in six frames: all of
+// them every frame would slow a run to half its speed). The first that is not is reported with
+// its object's name, the value and the frame, and the game is asked to quit, so that the run
+// ends at the fault rather than minutes later in a crash.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -23,6 +26,8 @@ class FiniteStateWatch : public EngineSystem {
   static constexpr int kExitCode = 3;
   // Nothing of ours goes farther than this from the origin (metres); the worlds are a few km.
   static constexpr float kMaxDistance = 100000.0f;
+  // Objects whose pose is looked at per frame; a smaller world is looked at whole every frame.
+  static constexpr size_t kTransformsPerFrame = 4096;
 
   FiniteStateWatch(Engine& engine, std::ostream& report);
 
@@ -44,6 +49,7 @@ class FiniteStateWatch : public EngineSystem {
 
   Engine& engine_;
   std::ostream& report_;
+  size_t next_ = 0;  // where the sweep of the objects goes on
   bool violated_ = false;
   std::string violation_;
 };

@@ -91,5 +91,17 @@ TEST(FiniteStateWatch, EachPlantedBadNumberIsNamedAtTheEndOfItsFrameAndEndsTheRu
   }
 }
 
+TEST(FiniteStateWatch, ALargeWorldIsSweptWithinAFewFrames) {
+  Scene scene;
+  // Two and a half frames' worth of objects: wherever the sweep stands, three frames reach all.
+  const size_t count = FiniteStateWatch::kTransformsPerFrame * 5 / 2;
+  for (size_t i = 0; i < count; ++i) GameObject::Create("Tree");
+  scene.engine.RunFrames(4);
+  scene.engine.Objects().back()->transform->SetLocalPosition({kNaN, 0.0f, 0.0f});
+  scene.engine.RunFrames(3);
+  EXPECT_NE(scene.watch->Violation().find("'Tree' position is (nan, 0, 0)"), std::string::npos)
+      << scene.watch->Violation();
+}
+
 }  // namespace
 }  // namespace wh
