@@ -7,6 +7,7 @@
 #include <limits>
 #include <ostream>
 
+#include "app/ObjectPath.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -40,15 +41,6 @@ std::string Text(const Vector3& v) {
 
 std::string Text(const Quaternion& q) {
   return fmt::format("({}, {}, {}, {})", q.x, q.y, q.z, q.w);
-}
-
-// The object's place in its hierarchy, "Bus/Body/Upper", so the report says which one it was.
-std::string PathOf(const GameObject& object) {
-  std::string path = object.name;
-  for (const Transform* t = object.transform->Parent(); t; t = t->Parent()) {
-    path = t->gameObject->name + "/" + path;
-  }
-  return path;
 }
 
 }  // namespace
@@ -119,7 +111,7 @@ void FiniteStateWatch::Report(const GameObject& object, const char* what,
                               const std::string& value) {
   violated_ = true;
   violation_ = fmt::format("finite-state: frame {}: '{}' {} is {}", engine_.GetClock().FrameCount(),
-                           PathOf(object), what, value);
+                           ObjectPath(object), what, value);
   report_ << violation_ << '\n';
   report_.flush();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/ObjectPath.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -43,14 +44,6 @@ const char* KindName(InputFuzzer::Kind kind) {
       return "menu";
   }
   return "?";
-}
-
-std::string PathOf(const GameObject& object) {
-  std::string path = object.name;
-  for (const Transform* t = object.transform->Parent(); t; t = t->Parent()) {
-    path = t->gameObject->name + "/" + path;
-  }
-  return path;
 }
 
 bool IsWithin(const GameObject* object, const GameObject* ancestor) {
@@ -203,16 +196,16 @@ void InputFuzzer::Fire(const Action& action) {
         return;
       }
       if (pointerDown_ || engine_.GetClock().FrameCount() < pointerFreeFrom_) {
-        Log(fmt::format("press '{}': the last press is still going on", PathOf(*button)));
+        Log(fmt::format("press '{}': the last press is still going on", ObjectPath(*button)));
         return;
       }
       pointerAt_ = rect->ScreenRect().Center();
       // A repeat finds the button where it was; something opened over it takes no press.
       if (UiSystem* ui = UiSystem::Find(); !ui || !IsWithin(ui->Raycast(pointerAt_), button)) {
-        Log(fmt::format("press '{}': covered now", PathOf(*button)));
+        Log(fmt::format("press '{}': covered now", ObjectPath(*button)));
         return;
       }
-      Log(fmt::format("press '{}' at ({:.0f}, {:.0f})", PathOf(*button), pointerAt_.x,
+      Log(fmt::format("press '{}' at ({:.0f}, {:.0f})", ObjectPath(*button), pointerAt_.x,
                       pointerAt_.y));
       engine_.GetInput().PushPointer({-1, PointerEvent::Phase::Down, pointerAt_});
       pointerDown_ = true;
