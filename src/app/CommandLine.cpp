@@ -11,10 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <vector>
 
 #include "platform/core/NumberParsing.h"
 #include "platform/render/RenderScale.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/ConsentSdk.h"
 
 namespace wh {
 namespace {
@@ -102,11 +105,35 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                    "as fast as it goes, a line per stop, exit 0 once completed)")
           ->excludes("--script")
           ->excludes("--demo");
-  app.add_option("--autoplay-limit", out.autoplayLimit,
-                 "Seconds of game time after which an unfinished autoplay fails (default 900)")
-      ->type_name("S")
-      ->check(FiniteRange(1.0, kMaximumSeconds))
-      ->needs(autoplay);
+  auto* autoplayAll =
+      app.add_flag("--autoplay-all", out.autoplayAll,
+                   "Headless: play every level of every mode in turn with the bots (free drive for "
+                   "--free-drive-time), print a table and exit 0 only if every level completed")
+          ->excludes("--script")
+          ->excludes("--demo")
+          ->excludes(autoplay);
+  // Options of the bots' runs, taken by --autoplay and --autoplay-all alike.
+  std::vector<CLI::Option*> botOptions;
+  botOptions.push_back(
+      app.add_option("--autoplay-limit", out.autoplayLimit,
+                     "Seconds of game time after which an unfinished autoplay fails (default 900)")
+          ->type_name("S")
+          ->check(FiniteRange(1.0, kMaximumSeconds)));
+  botOptions.push_back(app.add_option("--free-drive-time", out.freeDriveTime,
+                                      "Seconds of game time the bot drives a free-drive map for "
+                                      "(default 300)")
+                           ->type_name("S")
+                           ->check(FiniteRange(1.0, kMaximumSeconds)));
+  botOptions.push_back(app.add_option("--bus", out.bus,
+                                      "The bus the bots drive, by its place in the garage (0 = the "
+                                      "first); the stored selection is kept")
+                           ->type_name("N")
+                           ->check(WholeRange(0, 1000)));
+  app.add_option("--tour-levels", out.tourLevels,
+                 "The tour plays only the first N levels of each mode")
+      ->type_name("N")
+      ->check(WholeRange(1, 1000))
+      ->needs(autoplayAll);
   app.add_option("--data-dir", out.dataDir,
                  "Keep progress in DIR instead of the user's data directory")
       ->type_name("DIR");
@@ -187,6 +214,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--check-finite", out.checkFinite,
                "After every frame, check that every pose and velocity is finite and within "
                "100 km; the first that is not ends the run with exit 3");
+  app.add_option("--consent", out.consent,
+                 "Consent to ads and usage statistics: stored (ask once, then remember), ask "
+                 "(forget the stored choice and ask), granted or denied (this run only); "
+                 "default stored in a window, granted for headless, scripted and screenshot runs")
+      ->check(CLI::IsMember({"stored", "ask", "granted", "denied"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -194,9 +226,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     // --help and --version end with 0; every real error with 2.
     return code == 0 ? 0 : 2;
   }
+  for (CLI::Option* option : botOptions) {
+    if (option->count() > 0 && !out.autoplay && !out.autoplayAll) {
+      std::cerr << fmt::format("{} requires --autoplay or --autoplay-all\n", option->get_name());
+      return 2;
+    }
+  }
   // The ad network is made when the game first calls the SDK; it takes these then.
   ads::AdNetwork::SetRunOptions(
       {ads::AdsSettings::ParseMode(out.ads).value_or(ads::AdsSettings::Mode::Normal), out.adsLog});
+  if (out.consent.empty()) {
+    const bool unattended =
+        out.headless || !out.script.empty() || !out.screenshot.empty() || out.demo || out.autoplay;
+    out.consent = unattended ? "granted" : "stored";
+  }
+  consent::ConsentSdk::SetRunOptions(*consent::ParseRunConsent(out.consent));
   return std::nullopt;
 }
 

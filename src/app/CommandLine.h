@@ -15,6 +15,15 @@ struct CommandLine {
   // `autoplayLimit` seconds of game time fails.
   bool autoplay = false;
   double autoplayLimit = 900.0;
+  // Play every level of every mode in turn with the bots, and print a table of the tour.
+  bool autoplayAll = false;
+  // The tour plays only the first `tourLevels` levels of each mode (nothing = all of them).
+  std::optional<int> tourLevels;
+  // Seconds of game time a free drive is driven for by the bot.
+  double freeDriveTime = 300.0;
+  // The bus the bots drive, by its number in the garage (0 = the first); nothing = the stored
+  // selection.
+  std::optional<int> bus;
   std::string dataDir;     // "" = the user's data directory
   std::string contentDir;  // "" = the content folder of the source tree
   uint64_t seed = 0;
@@ -49,6 +58,11 @@ struct CommandLine {
   // every pose and velocity is finite (on with the fuzzer too).
   std::optional<uint64_t> fuzzSeed;
   bool checkFinite = false;
+  // Consent: "stored" (the player's stored choice; the form asks when there is none), "ask"
+  // (the stored choice cleared, the form asks), "granted" or "denied" (preset for this run, the
+  // stored choice untouched). "" = stored for a window run, granted for headless, scripted,
+  // screenshot, demo and autoplay runs.
+  std::string consent;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

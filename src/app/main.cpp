@@ -115,7 +115,9 @@ int main(int argc, char** argv) {
   if (cli.offline) engine.App().SetInternetReachability(wh::NetworkReachability::NotReachable);
 
   // A level is played from its host scene, as the menu would open it.
-  if (cli.autoplay && cli.scene.empty()) cli.scene = wh::GameScenes::kGamePlayScenesManager;
+  if ((cli.autoplay || cli.autoplayAll) && cli.scene.empty()) {
+    cli.scene = wh::GameScenes::kGamePlayScenesManager;
+  }
   const std::string startScene =
       cli.scene.empty() ? engine.Scenes().GetSceneByBuildIndex(0)->Name() : cli.scene;
   if (!engine.Scenes().GetSceneByName(startScene)) {
@@ -140,6 +142,13 @@ int main(int argc, char** argv) {
   auto watched = [watch](int code) {
     return watch && watch->Violated() ? wh::FiniteStateWatch::kExitCode : code;
   };
+  if (cli.autoplayAll) {
+    if (!cli.headless) {
+      std::cerr << "wheelhaven: --autoplay-all runs headless; add --headless\n";
+      return 2;
+    }
+    return watched(wh::AutoplayRunner::RunTour(engine, cli, std::cout, std::cerr));
+  }
   if (cli.autoplay) {
     return watched(cli.headless ? wh::AutoplayRunner::RunHeadless(engine, cli, std::cout, std::cerr)
                                 : wh::AutoplayRunner::RunInWindow(engine, cli));

@@ -8,12 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/packages/navigation/RoadNavigator.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
 #include "transport/BusTerminalManager.h"
 #include "transport/Terminal.h"
-#include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_MobileButtons.h"
-#include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_UIController.h"
 #include "vehicle/VehicleInput.h"
 
@@ -22,11 +19,6 @@ namespace {
 
 // The door button is pressed only once the bus has come to rest.
 constexpr float kAtRest = 0.3f;
-
-Transform* PlayerBus() {
-  Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
-  return registry ? registry->activePlayerVehicle.Get() : nullptr;
-}
 
 // The door button as the driver sees it: hidden, or showing its open or its close form.
 enum class DoorButton { Hidden, Open, Close };
@@ -40,21 +32,6 @@ DoorButton DoorButtonShown() {
   if (button->ChildObject(0)->ActiveSelf()) return DoorButton::Open;
   if (button->ChildObject(1)->ActiveSelf()) return DoorButton::Close;
   return DoorButton::Hidden;
-}
-
-// The stop has handed the bus back to its driver.
-bool ControlsGivenBack() {
-  Transform* bus = PlayerBus();
-  auto* input = bus ? bus->gameObject->GetComponent<VehicleInput>() : nullptr;
-  return input && !input->_getExternalInput;
-}
-
-// The bot drives forwards only: a gear someone else chose (park, reverse) would hold the bus or
-// send it backwards, so it is put back in drive as a player would.
-void KeepInDrive() {
-  Torv_MobileButtons* buttons = Torv_MobileButtons::Instance();
-  Torv_UIController* gear = buttons ? buttons->gearButton.Get() : nullptr;
-  if (gear && gear->input != 1.0f) gear->ChangeGear(1.0f);
 }
 
 void PressDoorButton() {
@@ -85,49 +62,29 @@ std::string GameClock(double seconds) {
   return fmt::format("{}:{:04.1f}", minutes, seconds - 60.0 * minutes);
 }
 
+Transform* PlayerBus() {
+  return BusReader::PlayerBus();
+}
 float BusSpeed(const Transform& bus) {
-  const Rigidbody* body = bus.gameObject->GetComponent<Rigidbody>();
-  return body ? Vector3::Dot(body->velocity(), bus.Forward()) : 0.0f;
+  return BusReader::Speed(bus);
 }
 
-// The tightest circle the middle of the wheelbase can follow, with some steering to spare.
-float MinimumRadius(const LaneDriver::Bus& bus) {
-  constexpr float kSpare = 1.15f;
-  return kSpare * bus.wheelbase / std::tan(bus.maxSteerAngle * Mathf::kDeg2Rad);
+// The stop has handed the bus back to its driver.
+bool ControlsGivenBack() {
+  Transform* bus = PlayerBus();
+  auto* input = bus ? bus->gameObject->GetComponent<VehicleInput>() : nullptr;
+  return input && !input->_getExternalInput;
+}
+
+// The bot drives forwards only: a gear someone else chose (park, reverse) would hold the bus or
+// send it backwards, so it is put back in drive as a player would.
+void KeepInDrive() {
+  Torv_MobileButtons* buttons = Torv_MobileButtons::Instance();
+  Torv_UIController* gear = buttons ? buttons->gearButton.Get() : nullptr;
+  if (gear && gear->input != 1.0f) gear->ChangeGear(1.0f);
 }
 
 }  // namespace
-
-bool PickDropBot::ReadBus(Transform& bus, LaneDriver::Bus& out) {
-  auto* controller = bus.gameObject->GetComponent<Torv_CarControllerV3>();
-  if (!controller) return false;
-  if (measured_ != &bus) {
-    // The bus turns about its unsteered axles; the wheelbase runs from there to the steered one.
-    Vector3 steered, fixed;
-    int steeredCount = 0, fixedCount = 0;
-    for (const Torv_CarControllerV3::Wheel& wheel : controller->wheels) {
-      const WheelCollider* collider = wheel.wheelCollider.Get();
-      if (!collider) continue;
-      const Vector3 local = bus.InverseTransformPoint(collider->transform->Position());
-      if (wheel.steer) {
-        steered = steered + local, ++steeredCount;
-      } else {
-        fixed = fixed + local, ++fixedCount;
-      }
-    }
-    if (steeredCount == 0 || fixedCount == 0) return false;
-    rearAxleLocal_ = fixed * (1.0f / fixedCount);
-    wheelbase_ = std::abs(steered.z / steeredCount - rearAxleLocal_.z);
-    measured_ = &bus;
-  }
-  out.position = bus.Position();
-  out.forward = bus.Forward();
-  out.rearAxle = bus.TransformPoint(rearAxleLocal_);
-  out.speed = BusSpeed(bus);
-  out.wheelbase = wheelbase_;
-  out.maxSteerAngle = controller->maxSteerAngle;
-  return true;
-}
 
 void PickDropBot::FixedUpdate() {
   if (phase_ != Phase::Driving) return;
@@ -138,7 +95,7 @@ void PickDropBot::FixedUpdate() {
 
 void PickDropBot::Drive(Transform& bus, VehicleInput& input) {
   LaneDriver::Bus state;
-  if (!ReadBus(bus, state)) return;
+  if (!reader_.Read(bus, state)) return;
   const RouteKeeper* route = RoadNavigator::Instance ? RoadNavigator::Instance->Keeper() : nullptr;
   if (!route || !route->HasTarget() || !route->Route().found) {
     path_.Clear();
@@ -146,7 +103,7 @@ void PickDropBot::Drive(Transform& bus, VehicleInput& input) {
     routeSeen_ = nullptr;
   } else if (route != routeSeen_ || route->Plans() != plansSeen_) {
     // A new route (a new stop, or the navigator planned again): drive it from the start.
-    path_.Assign(route->Route().points, MinimumRadius(state));
+    path_.Assign(route->Route().points, BusReader::MinimumRadius(state));
     if (RoadNavigator::Instance->network) {
       junctions_.Assign(*RoadNavigator::Instance->network, route->Route(), path_);
     }
@@ -168,7 +125,7 @@ void PickDropBot::Update() {
     phase_ = Phase::Driving;
     stop_ = lastServed_ = nullptr;
     routeSeen_ = nullptr;
-    measured_ = nullptr;
+    reader_ = BusReader();
   }
   KeepInDrive();
   switch (phase_) {
