@@ -204,7 +204,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                  "JSON lines")
       ->check(kWritableFile);
   app.add_option("--fuzz-inputs", out.fuzzSeed,
-                 "With --autoplay: mix seeded random presses, keys, pauses, camera changes and "
+                 "With --autoplay or --autoplay-all: mix seeded random presses, keys, pauses, "
+                 "camera changes and "
                  "restarts into the bot's run, one logged line each (checks poses as "
                  "--check-finite does)")
       ->type_name("SEED")

@@ -102,14 +102,17 @@ bool InputFuzzer::KeepLevelInPlay(double now) {
   if (current && current != level_.Get()) {
     // A level (re)started: by us, by a pressed button, or the first one of the run.
     level_ = current;
-    ++entries_;
+    entries_ = SelectionChanged() ? 1 : entries_ + 1;
+    KeepSelection();
     burst_.left = 0;
     resumeAt_ = -1.0;
     if (entries_ > 1)
       Log(fmt::format("level entered again ({} of {})", entries_, 1 + options_.maxRestarts));
   }
   if (current) return true;
-  if (engine_.Scenes().HasPendingLoads() || entries_ == 0) return false;
+  if (!options_.leavesForMenu || engine_.Scenes().HasPendingLoads() || entries_ == 0) {
+    return false;
+  }
   // In the menu: no presses there (they would choose another level), just go back in.
   if (reenterAt_ < 0.0) {
     reenterAt_ = now + rng_.Range(1.0f, 4.0f);
@@ -123,6 +126,19 @@ bool InputFuzzer::KeepLevelInPlay(double now) {
     engine_.Scenes().LoadSceneAsync(GameScenes::kGamePlayScenesManager);
   }
   return false;
+}
+
+bool InputFuzzer::SelectionChanged() const {
+  return mode_ != MainMenuManager::SelectedMode || levelNo_ != MainMenuManager::LevelNo ||
+         weather_ != MainMenuManager::SelectedWeather ||
+         cycle_ != MainMenuManager::SelectedDayNightCycle;
+}
+
+void InputFuzzer::KeepSelection() {
+  mode_ = MainMenuManager::SelectedMode;
+  levelNo_ = MainMenuManager::LevelNo;
+  weather_ = MainMenuManager::SelectedWeather;
+  cycle_ = MainMenuManager::SelectedDayNightCycle;
 }
 
 void InputFuzzer::ReleaseDue(int64_t frame) {
@@ -175,8 +191,10 @@ bool InputFuzzer::Choose(Kind kind, Action& action) {
     case Kind::Pause:
       action.key = Key::Escape;
       return !level_->IsPaused();
-    case Kind::Restart:
-    case Kind::Menu: {
+    case Kind::Menu:
+      if (!options_.leavesForMenu) return false;
+      [[fallthrough]];
+    case Kind::Restart: {
       // Only when the pause panel could offer it: not while the level loads or after its end.
       const GameObject* loading = level_->_loadingScreen.Get();
       return RestartsLeft() && !level_->IsLevelFinished() && !(loading && loading->ActiveSelf());
@@ -186,7 +204,6 @@ bool InputFuzzer::Choose(Kind kind, Action& action) {
 }
 
 void InputFuzzer::Fire(const Action& action) {
-  ++events_;
   switch (action.kind) {
     case Kind::Press: {
       GameObject* button = action.button.Get();
@@ -231,8 +248,11 @@ void InputFuzzer::Fire(const Action& action) {
 
 bool InputFuzzer::PickButton(Action& action) {
   CollectButtons();
-  // Once the restarts are spent, the pause panel's buttons (retry, home) are left alone.
-  if (buttons_.empty() || (!RestartsLeft() && level_->IsPaused())) return false;
+  // Once the restarts are spent, or when the level must not be left, the pause panel's buttons
+  // (retry, home) are left alone.
+  if (buttons_.empty() || ((!RestartsLeft() || !options_.leavesForMenu) && level_->IsPaused())) {
+    return false;
+  }
   action.button = buttons_[rng_.Range(0, static_cast<int>(buttons_.size()))];
   return true;
 }

@@ -32,6 +32,9 @@ class InputFuzzer : public EngineSystem {
     // Restarts and trips to the menu per run: the level starts over each time, so a bot
     // must still be able to finish within its limit.
     int maxRestarts = 2;
+    // Trips to the menu and back in. Off when someone else moves between levels (the bots'
+    // tour): the fuzzer then never leaves a level, nor loads one.
+    bool leavesForMenu = true;
   };
   enum class Kind { Press, Key, Pause, Camera, Restart, Menu };
 
@@ -40,9 +43,6 @@ class InputFuzzer : public EngineSystem {
   // Before the interface routes this frame's pointers; what is pushed here acts next frame.
   int Order() const override { return -1000; }
   void BeginFrame() override;
-
-  int EventCount() const { return events_; }
-  int LevelEntries() const { return entries_; }
 
  private:
   struct Action {
@@ -73,6 +73,8 @@ class InputFuzzer : public EngineSystem {
   void Hold(Key key, int frames);
   void Log(const std::string& what);
   bool RestartsLeft() const { return entries_ - 1 < options_.maxRestarts; }
+  bool SelectionChanged() const;
+  void KeepSelection();
 
   Engine& engine_;
   Options options_;
@@ -88,9 +90,9 @@ class InputFuzzer : public EngineSystem {
   Vector2 pointerAt_;
   Ref<GamePlayManager> level_;
   int entries_ = 0;
-  int events_ = 0;
   std::vector<GameObject*> buttons_;
-  // The level as it was chosen, put back before entering it again from the menu.
+  // The level as it was chosen, put back before entering it again from the menu; another
+  // choice is another level, with restarts of its own.
   UiModeSelection::Modes mode_;
   int levelNo_;
   UiWeatherSelection::Weather weather_;

@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
   }
   if (cli.fuzzSeed) {
     engine.AddSystem(std::make_unique<wh::InputFuzzer>(
-        engine, wh::InputFuzzer::Options{.seed = *cli.fuzzSeed}, std::cout));
+        engine, wh::InputFuzzer::Options{.seed = *cli.fuzzSeed, .leavesForMenu = !cli.autoplayAll},
+        std::cout));
   }
   auto watched = [watch](int code) {
     return watch && watch->Violated() ? wh::FiniteStateWatch::kExitCode : code;

@@ -26,7 +26,7 @@ struct Outcome {
   double longestAway = 0.0;
 };
 
-Outcome Play(uint64_t seed, double seconds) {
+Outcome Play(uint64_t seed, double seconds, bool leavesForMenu = true) {
   Log::SetConsoleEnabled(false);
   MainMenuManager::ResetSelection();
   Outcome outcome;
@@ -54,22 +54,28 @@ Outcome Play(uint64_t seed, double seconds) {
     level->_pausePanel = panel->gameObject;
   });
   std::ostringstream log;
-  auto& fuzzer = engine.AddSystem(std::make_unique<InputFuzzer>(
-      engine, InputFuzzer::Options{.seed = seed, .maxRestarts = 3}, log));
+  engine.AddSystem(std::make_unique<InputFuzzer>(
+      engine, InputFuzzer::Options{.seed = seed, .maxRestarts = 3, .leavesForMenu = leavesForMenu},
+      log));
   engine.Scenes().LoadSceneAsync(GameScenes::kGamePlayScenesManager);
   double pausedSince = -1.0;
   double awaySince = -1.0;
+  Ref<GamePlayManager> seen;
   const double frame = engine.Options().frameTime;
   for (double t = 0.0; t < seconds; t += frame) {
     engine.RunFrame();
     GamePlayManager* level = GamePlayManager::Instance();
+    // Counted here, not taken from the fuzzer: the allowance is what is being checked.
+    if (level && level != seen.Get()) {
+      seen = level;
+      ++outcome.entries;
+    }
     pausedSince = level && level->IsPaused() ? (pausedSince < 0.0 ? t : pausedSince) : -1.0;
     awaySince = level ? -1.0 : (awaySince < 0.0 ? t : awaySince);
     if (pausedSince >= 0.0) outcome.longestPause = std::max(outcome.longestPause, t - pausedSince);
     if (awaySince >= 0.0) outcome.longestAway = std::max(outcome.longestAway, t - awaySince);
   }
   outcome.log = log.str();
-  outcome.entries = fuzzer.LevelEntries();
   Log::SetConsoleEnabled(true);
   MainMenuManager::ResetSelection();
   return outcome;
@@ -99,6 +105,18 @@ TEST(InputFuzzer, PressesArriveAndTheLevelIsNeverLeftPausedAwayOrRestartedTooOft
     EXPECT_LE(outcome.entries, 4) << "seed " << seed << "\n" << outcome.log;
     EXPECT_LT(outcome.longestPause, 5.0) << "seed " << seed << "\n" << outcome.log;
     EXPECT_LT(outcome.longestAway, 6.0) << "seed " << seed << "\n" << outcome.log;
+  }
+}
+
+// The bots' tour moves between levels itself: the fuzzer must neither leave a level for the
+// menu nor load one, and still restarts within the allowance.
+TEST(InputFuzzer, LeftToStayInTheLevelItNeverGoesToTheMenu) {
+  for (uint64_t seed : {1, 2, 3}) {
+    const Outcome outcome = Play(seed, 120.0, false);
+    EXPECT_EQ(outcome.log.find("menu"), std::string::npos) << "seed " << seed << "\n"
+                                                           << outcome.log;
+    EXPECT_EQ(outcome.longestAway, 0.0) << "seed " << seed;
+    EXPECT_LE(outcome.entries, 4) << "seed " << seed;
   }
 }
 
