@@ -229,6 +229,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--expect-final", out.expectFinal,
                "With --replay: exit 1, naming the difference, unless the run ends as recorded")
       ->needs(replay);
+  app.add_option("--fuzz-inputs", out.fuzzSeed,
+                 "With --autoplay or --autoplay-all: mix seeded random presses, keys, pauses, "
+                 "camera changes and "
+                 "restarts into the bot's run, one logged line each (checks poses as "
+                 "--check-finite does)")
+      ->type_name("SEED")
+      ->check(kSeed)
+      ->excludes("--script")
+      ->excludes("--demo")
+      // Its restarts go through the level's handler, not the inputs a recording keeps.
+      ->excludes("--record")
+      ->excludes("--replay");
+  app.add_flag("--check-finite", out.checkFinite,
+               "After every frame, check that every pose and velocity is finite and within "
+               "100 km; the first that is not ends the run with exit 3");
   app.add_option("--consent", out.consent,
                  "Consent to ads and usage statistics: stored (ask once, then remember), ask "
                  "(forget the stored choice and ask), granted or denied (this run only); "

@@ -59,6 +59,10 @@ struct CommandLine {
   std::string record;
   std::string replay;
   bool expectFinal = false;
+  // Soak runs: seeded random play mixed into a bot's run, and the check after every frame that
+  // every pose and velocity is finite (on with the fuzzer too).
+  std::optional<uint64_t> fuzzSeed;
+  bool checkFinite = false;
   // Consent: "stored" (the player's stored choice; the form asks when there is none), "ask"
   // (the stored choice cleared, the form asks), "granted" or "denied" (preset for this run, the
   // stored choice untouched). "" = stored for a window run, granted for headless, scripted,

@@ -11,6 +11,8 @@
 #include "app/AutoplayRunner.h"
 #include "app/CommandLine.h"
 #include "app/DemoRunner.h"
+#include "app/FiniteStateWatch.h"
+#include "app/InputFuzzer.h"
 #include "app/InputRecorder.h"
 #include "app/ReplayRunner.h"
 #include "app/WindowFrames.h"
@@ -133,27 +135,40 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cli.demo) return wh::DemoRunner::Run(engine, std::cout, std::cerr);
+  // Soak runs: the watch stops the run at the first non-finite pose, whatever else it reports.
+  wh::FiniteStateWatch* watch = nullptr;
+  if (cli.checkFinite || cli.fuzzSeed) {
+    watch = &engine.AddSystem(std::make_unique<wh::FiniteStateWatch>(engine, std::cerr));
+  }
+  if (cli.fuzzSeed) {
+    engine.AddSystem(std::make_unique<wh::InputFuzzer>(
+        engine, wh::InputFuzzer::Options{.seed = *cli.fuzzSeed, .leavesForMenu = !cli.autoplayAll},
+        std::cout));
+  }
+  auto watched = [watch](int code) {
+    return watch && watch->Violated() ? wh::FiniteStateWatch::kExitCode : code;
+  };
   if (cli.autoplayAll) {
     if (!cli.headless) {
       std::cerr << "wheelhaven: --autoplay-all runs headless; add --headless\n";
       return 2;
     }
-    return wh::AutoplayRunner::RunTour(engine, cli, std::cout, std::cerr);
+    return watched(wh::AutoplayRunner::RunTour(engine, cli, std::cout, std::cerr));
   }
   if (cli.autoplay) {
-    return cli.headless ? wh::AutoplayRunner::RunHeadless(engine, cli, std::cout, std::cerr)
-                        : wh::AutoplayRunner::RunInWindow(engine, cli);
+    return watched(cli.headless ? wh::AutoplayRunner::RunHeadless(engine, cli, std::cout, std::cerr)
+                                : wh::AutoplayRunner::RunInWindow(engine, cli));
   }
   engine.Scenes().LoadSceneAsync(startScene);
 
-  if (!cli.script.empty()) return RunScript(engine, cli);
-  if (!cli.headless) return wh::WindowRunner::Run(engine, cli);
+  if (!cli.script.empty()) return watched(RunScript(engine, cli));
+  if (!cli.headless) return watched(wh::WindowRunner::Run(engine, cli));
   if (cli.seconds) {
     engine.RunFor(*cli.seconds);
     std::cout << fmt::format("wheelhaven: ran {:.2f} s headless ({} frames)\n",
                              engine.GetClock().UnscaledTime(), engine.GetClock().FrameCount());
-    return 0;
+    return watched(0);
   }
   while (!engine.QuitRequested()) engine.RunFrame();
-  return 0;
+  return watched(0);
 }

@@ -101,6 +101,16 @@ bool ParkingBot::AcquireBus() {
     bus = level ? level->GetActivePlayer() : nullptr;
   }
   if (!bus || !bus->GetComponent<Torv_CarControllerV3>()) return false;
+  if (_phase != Phase::WaitForControl || !_legs.empty()) {
+    // A new bus after driving one: the level started again (a restart, the menu and back).
+    _phase = Phase::WaitForControl;
+    _legs.clear();
+    _leg = 0;
+    _attempts = 0;
+    _crashed = false;
+    _fingerDown = false;
+    spot = nullptr;
+  }
   _bus = bus->transform;
   _controller = bus->GetComponent<Torv_CarControllerV3>();
   // The turning point and wheelbase as the driving bots measure them.

@@ -11,6 +11,7 @@
 #include "transport/BusTerminalManager.h"
 #include "transport/Terminal.h"
 #include "vehicle/Torv_MobileButtons.h"
+#include "vehicle/Torv_UIController.h"
 #include "vehicle/VehicleInput.h"
 
 namespace wh {
@@ -68,6 +69,21 @@ float BusSpeed(const Transform& bus) {
   return BusReader::Speed(bus);
 }
 
+// The stop has handed the bus back to its driver.
+bool ControlsGivenBack() {
+  Transform* bus = PlayerBus();
+  auto* input = bus ? bus->gameObject->GetComponent<VehicleInput>() : nullptr;
+  return input && !input->_getExternalInput;
+}
+
+// The bot drives forwards only: a gear someone else chose (park, reverse) would hold the bus or
+// send it backwards, so it is put back in drive as a player would.
+void KeepInDrive() {
+  Torv_MobileButtons* buttons = Torv_MobileButtons::Instance();
+  Torv_UIController* gear = buttons ? buttons->gearButton.Get() : nullptr;
+  if (gear && gear->input != 1.0f) gear->ChangeGear(1.0f);
+}
+
 }  // namespace
 
 void PickDropBot::FixedUpdate() {
@@ -103,6 +119,15 @@ void PickDropBot::Drive(Transform& bus, VehicleInput& input) {
 void PickDropBot::Update() {
   BusTerminalManager* manager = BusTerminalManager::Instance();
   if (!manager) return;
+  if (manager != level_.Get()) {
+    // The level started (again, after a restart or a trip to the menu): from its first stop.
+    level_ = manager;
+    phase_ = Phase::Driving;
+    stop_ = lastServed_ = nullptr;
+    routeSeen_ = nullptr;
+    reader_ = BusReader();
+  }
+  KeepInDrive();
   switch (phase_) {
     case Phase::Driving: {
       // The stop's trigger has taken the bus in: from here the approach drives.
@@ -117,27 +142,34 @@ void PickDropBot::Update() {
     }
     case Phase::Arriving: {
       Transform* bus = PlayerBus();
-      if (DoorButtonShown() == DoorButton::Open && bus && std::abs(BusSpeed(*bus)) < kAtRest) {
+      const DoorButton door = DoorButtonShown();
+      if (door == DoorButton::Open && bus && std::abs(BusSpeed(*bus)) < kAtRest) {
         PressDoorButton();
+        phase_ = Phase::Boarding;
+      } else if (door == DoorButton::Close) {
+        // The player (or anyone at the door button) opened it first: board as usual.
         phase_ = Phase::Boarding;
       }
       break;
     }
-    case Phase::Boarding:
+    case Phase::Boarding: {
       fewestAboard_ = std::min(fewestAboard_, manager->PassengersTravellingOnBus.size());
-      if (DoorButtonShown() == DoorButton::Close) {
+      const DoorButton door = DoorButtonShown();
+      if (door == DoorButton::Close) {
         ReportStop();
         PressDoorButton();
         phase_ = Phase::Leaving;
+      } else if (ControlsGivenBack()) {
+        // Someone else closed the door and the stop gave the controls back: drive on.
+        ReportStop();
+        phase_ = Phase::Driving;
       }
       break;
-    case Phase::Leaving: {
-      // Closing the door gives the controls back (at the last stop it ends the level instead).
-      Transform* bus = PlayerBus();
-      auto* input = bus ? bus->gameObject->GetComponent<VehicleInput>() : nullptr;
-      if (input && !input->_getExternalInput) phase_ = Phase::Driving;
-      break;
     }
+    case Phase::Leaving:
+      // Closing the door gives the controls back (at the last stop it ends the level instead).
+      if (ControlsGivenBack()) phase_ = Phase::Driving;
+      break;
   }
 }
 

@@ -16,6 +16,7 @@
 
 namespace wh {
 
+class BusTerminalManager;
 class RouteKeeper;
 class Terminal;
 class VehicleInput;
@@ -43,6 +44,8 @@ class PickDropBot : public AutoplayBot {
   void Drive(Transform& bus, VehicleInput& input);
   void ReportStop();
 
+  // The level's stops the phase belongs to.
+  Ref<BusTerminalManager> level_;
   Phase phase_ = Phase::Driving;
   PathAhead path_;
   RouteJunctions junctions_;

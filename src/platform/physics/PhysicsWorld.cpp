@@ -114,6 +114,9 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 size_t PhysicsWorld::BodyCount() const {
   return impl_->bodies.size();
 }
+const std::vector<Rigidbody*>& PhysicsWorld::Bodies() const {
+  return impl_->bodies;
+}
 size_t PhysicsWorld::ColliderCount() const {
   size_t n = impl_->lone.size();
   for (Rigidbody* b : impl_->bodies) n += b->State().solids.size() + b->State().wheels.size();

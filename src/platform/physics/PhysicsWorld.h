@@ -74,6 +74,8 @@ class PhysicsWorld : public EngineSystem {
   void StepWheelColliders(float dt);
 
   size_t BodyCount() const;
+  // Every body taking part in the simulation (enabled, on an active object).
+  const std::vector<Rigidbody*>& Bodies() const;
   size_t ColliderCount() const;
 
   struct Impl;
