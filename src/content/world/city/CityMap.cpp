@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/core/ResourceLoader.h"
 #include "platform/packages/roads/RoadMapLoader.h"
@@ -77,11 +78,14 @@ class CityReader {
   void ReadShapes() {
     if (!data_.contains("roads") || !data_["roads"].is_array()) return;
     const RoadNetwork& network = *out_.roads;
+    // The road loader keeps only the first road of a name; a later one may hold anything.
+    std::set<std::string, std::less<>> named;
     for (size_t i = 0; i < data_["roads"].size(); ++i) {
       const json& r = data_["roads"][i];
       if (!r.is_object() || !r.contains("name") || !r["name"].is_string()) continue;
       CityRoadShape shape;
       shape.name = r["name"].get<std::string>();
+      if (!named.insert(shape.name).second) continue;
       bool loaded = false;
       for (int l = 0; l < network.RoadLaneCount() && !loaded; ++l) {
         loaded = network.Lane(l).road == shape.name;

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ResourceLoader.h"
@@ -172,11 +173,21 @@ class Reader {
   void ReadRoads() {
     const json* list = List("roads");
     if (!list) return;
+    // Stops, routes and road shapes find a road by its name, so a second road of a name is
+    // left out, whether or not the first one loaded.
+    std::map<std::string, size_t, std::less<>> firstOfName;
     for (size_t i = 0; i < list->size(); ++i) {
       const json& r = (*list)[i];
       std::string what = NameOf(r, "road", i);
       if (!r.is_object() || !r.contains("name") || !r["name"].is_string()) {
         Problem(what, "name", "missing");
+        continue;
+      }
+      const auto [earlier, unique] = firstOfName.emplace(r["name"].get<std::string>(), i);
+      if (!unique) {
+        Problem(what, "name",
+                fmt::format("road #{} has this name already; names must be unique",
+                            earlier->second + 1));
         continue;
       }
       int from = Junction(r, what, "from");
