@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -75,7 +76,13 @@ class Reader {
       Problem(what, field, "not a number");
       return false;
     }
-    out = item[field].get<float>();
+    // 1e39 is a finite double and an infinite float.
+    const float value = item[field].get<float>();
+    if (!std::isfinite(value)) {
+      Problem(what, field, fmt::format("{} is not a finite number", item[field].dump()));
+      return false;
+    }
+    out = value;
     return true;
   }
 
