@@ -15,6 +15,7 @@
 #include "platform/core/NumberParsing.h"
 #include "platform/render/RenderScale.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/ConsentSdk.h"
 
 namespace wh {
 namespace {
@@ -176,6 +177,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                  "Write every ad request, show and outcome to FILE as "
                  "JSON lines")
       ->check(kWritableFile);
+  app.add_option("--consent", out.consent,
+                 "Consent to ads and usage statistics: stored (ask once, then remember), ask "
+                 "(forget the stored choice and ask), granted or denied (this run only); "
+                 "default stored in a window, granted for headless, scripted and screenshot runs")
+      ->check(CLI::IsMember({"stored", "ask", "granted", "denied"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -186,6 +192,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   // The ad network is made when the game first calls the SDK; it takes these then.
   ads::AdNetwork::SetRunOptions(
       {ads::AdsSettings::ParseMode(out.ads).value_or(ads::AdsSettings::Mode::Normal), out.adsLog});
+  if (out.consent.empty()) {
+    const bool unattended =
+        out.headless || !out.script.empty() || !out.screenshot.empty() || out.demo || out.autoplay;
+    out.consent = unattended ? "granted" : "stored";
+  }
+  consent::ConsentSdk::SetRunOptions(*consent::ParseRunConsent(out.consent));
   return std::nullopt;
 }
 

@@ -45,6 +45,11 @@ struct CommandLine {
   // frame); every ad decision also goes to `adsLog` as JSON lines when it is given.
   std::string ads = "normal";
   std::string adsLog;
+  // Consent: "stored" (the player's stored choice; the form asks when there is none), "ask"
+  // (the stored choice cleared, the form asks), "granted" or "denied" (preset for this run, the
+  // stored choice untouched). "" = stored for a window run, granted for headless, scripted,
+  // screenshot, demo and autoplay runs.
+  std::string consent;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (--help, --version,

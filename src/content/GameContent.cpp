@@ -33,6 +33,7 @@
 #include "platform/physics/PhysicsScriptProbes.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/sdk/AdsConsoleCommands.h"
+#include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/UiScriptCommands.h"
 #include "state/GameScenes.h"
 #include "state/ProgressStore.h"
@@ -82,6 +83,7 @@ void RegisterGameContent(Engine& engine) {
   RegisterVehicleConsoleCommands(engine);
   RegisterWarningViewCommands(engine.GetConsole());
   ads::RegisterAdsConsoleCommands(engine.GetConsole());
+  AnalyticsSdk::RegisterConsoleCommands(engine.GetConsole());
   RegisterNetworkSwitch(engine);
 }
 

@@ -4,6 +4,7 @@
 #include "content/ads/AdsManagerObjects.h"
 #include "content/audio/SoundManagerPrefab.h"
 #include "platform/core/Engine.h"
+#include "services/AnalyticsInitializer.h"
 
 namespace wh {
 namespace {
@@ -22,6 +23,7 @@ void BuildStartupScene(Scene&) {
   GameObject* root = GameObject::Create("Startup");
   root->AddComponent<StartupHandOver>();
   BuildAdsManagerObjects();
+  GameObject::Create("AnalyticsInitializer")->AddComponent<AnalyticsInitializer>();
 }
 
 }  // namespace wh

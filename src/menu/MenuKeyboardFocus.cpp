@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "menu/MainMenuFlow.h"
+#include "platform/sdk/ConsentSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -68,6 +69,8 @@ std::vector<Selectable*> MenuKeyboardFocus::Candidates(bool withIcons) const {
 
 void MenuKeyboardFocus::Update() {
   if (!menu) return;
+  // The consent SDK's form over the menu takes the keys while it is up.
+  if (auto* consent = consent::ConsentSdk::Find(); consent && consent->FormShowing()) return;
   // Behind the loading screen the choice is made: no key steps back out of it.
   if (menu->_loadingScreen && menu->_loadingScreen->ActiveInHierarchy()) return;
   // A mouse or a finger at work hides the frame; the next key shows it again where it was.

@@ -57,6 +57,7 @@ void VehicleManager::Start() {
   if (!Bus(_onScreenVehicle)) _onScreenVehicle = 0;
   if (MenuVehicleMove* bus = Bus(_onScreenVehicle)) bus->gameObject->SetActive(true);
   UpdateUnlockedVehicleTxt();
+  ShowBusName();
 }
 
 void VehicleManager::Update() {
@@ -75,9 +76,16 @@ void VehicleManager::ShowOwnedButtons(bool owned) {
   Show(_selectBtn, owned);
 }
 
+void VehicleManager::ShowBusName() {
+  if (!_busNameTxt) return;
+  const auto index = static_cast<size_t>(_onScreenVehicle);
+  _busNameTxt->text = index < _vehicleNames.size() ? _vehicleNames[index] : std::string();
+}
+
 void VehicleManager::CheckIfVehicleIsUnlocked() {
   const bool owned = ProgressStore::OwnsBus(Store(), _onScreenVehicle);
   ShowOwnedButtons(owned);
+  ShowBusName();
   if (!owned && _priceTxt && _onScreenVehicle < static_cast<int>(_vehiclePrices.size())) {
     _priceTxt->text =
         fmt::format("BUY {} $", FormatN0(_vehiclePrices[static_cast<size_t>(_onScreenVehicle)]));

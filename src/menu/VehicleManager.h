@@ -32,6 +32,9 @@ class VehicleManager : public Behaviour {
   Ref<Transform> _busMoveStartPoint, _busOnScreenPoint, _busMoveEndPoint;
   std::vector<VehicleSpecs> _vehicleSpecs;
   std::vector<std::int32_t> _vehiclePrices;
+  // What the nameplate reads for each bus ("LONG CITY BUS").
+  std::vector<std::string> _vehicleNames;
+  Ref<Text> _busNameTxt;
   Ref<Image> _brakingBar, _steeringBar, _powerBar;
   Ref<Text> _brakeTxt, _steerTxt, _powerTxt;
   Ref<Text> _selectBtnText, _priceTxt, _unlockedBusesTxt;
@@ -60,6 +63,7 @@ class VehicleManager : public Behaviour {
  private:
   MenuVehicleMove* Bus(int index) const;
   void ShowOwnedButtons(bool owned);
+  void ShowBusName();
   Routine FillBars(VehicleSpecs from, VehicleSpecs to);
 
   int _onScreenVehicle = 0;

@@ -77,13 +77,13 @@ void AdsBannerSlots::SetBannerState(const ads::BannerView* view, bool state) {
 void AdsBannerSlots::Hide(SlotIndex index) {
   Slot& slot = slots_[index];
   slot.isShowing = false;
-  if (manager_.IsSdkReady() && slot.view) slot.view->Hide();
+  if (manager_.IsSdkStarted() && slot.view) slot.view->Hide();
 }
 
 void AdsBannerSlots::HideTop() {
   slots_[kTop].isShowing = false;
   slots_[kFullAdaptiveTop].isShowing = false;
-  if (!manager_.IsSdkReady()) return;
+  if (!manager_.IsSdkStarted()) return;
   for (SlotIndex index : {kTop, kFullAdaptiveTop}) {
     if (slots_[index].view) slots_[index].view->Hide();
   }

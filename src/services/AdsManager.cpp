@@ -45,6 +45,10 @@ std::string AdsManager::TestUnit(ads::AdFormat format) const {
   return ads::AdNetwork::Get().Settings().TestUnit(format);
 }
 
+bool AdsManager::IsSdkReady() const {
+  return _isInitialized == true && (!_consentController || _consentController->CanRequestAds());
+}
+
 bool AdsManager::IsAdOnScreen() {
   const ads::AdNetwork* network = ads::AdNetwork::Find();
   return network && network->Showing();
@@ -113,6 +117,23 @@ void AdsManager::InitializeMobileAdsConsent() {
   });
 }
 
+void AdsManager::ShowPrivacyOptionsForm() {
+  if (!_consentController) return;
+  std::weak_ptr<AdsManager*> alive = alive_;
+  _consentController->ShowPrivacyOptionsForm([this, alive](std::optional<std::string> error) {
+    if (alive.expired() || !*alive.lock()) return;
+    if (error) Log::Warning("Privacy options form error: {}", *error);
+    const bool allowed = _consentController->CanRequestAds();
+    Log::Info("Ads manager: privacy options closed, ads {}",
+              allowed ? "may be requested" : "may not be requested");
+    if (allowed) {
+      InitializeMobileAds();
+    } else {
+      HideAllBanners();
+    }
+  });
+}
+
 void AdsManager::InitializeMobileAds() {
   if (_isInitialized.has_value()) return;
   _isInitialized = false;
@@ -128,7 +149,8 @@ void AdsManager::InitializeMobileAds() {
       Log::Error("Ads manager: SDK initialisation failed; the game runs without ads");
       _isInitialized.reset();
     }
-    StartHandOver();
+    // Consent given later from the privacy options starts the SDK after the hand-over.
+    if (!handedOver_) StartHandOver();
   });
 }
 
@@ -278,7 +300,7 @@ void AdsManager::ContinueClick() {
 }
 
 void AdsManager::HideAllBanners() {
-  if (!IsSdkReady()) return;
+  if (!IsSdkStarted()) return;
   HideTopBanner();
   HideBottomLeftBanner();
   HideTopLeftBanner();

@@ -71,7 +71,10 @@ class AdsManager : public Behaviour, public IAdsManager {
 
   // No value: the SDK is not started (or its start failed); false: starting; true: ready.
   std::optional<bool> _isInitialized;
-  bool IsSdkReady() const { return _isInitialized == true; }
+  // Started, and the player's consent still allows ad requests.
+  bool IsSdkReady() const;
+  // Started, whatever consent says now: what is on screen may still be taken down.
+  bool IsSdkStarted() const { return _isInitialized == true; }
   bool DeviceQualifies() const { return _memSize >= _minMemSize; }
   std::string TestUnit(ads::AdFormat format) const;
 
@@ -96,6 +99,9 @@ class AdsManager : public Behaviour, public IAdsManager {
   void ShowAppOpenAd();
   // The no-internet panel's continue button.
   void ContinueClick();
+  // The settings' privacy button: the privacy options form; a changed answer starts the SDK or
+  // stops its requests.
+  void ShowPrivacyOptionsForm();
 
   // Banners.
   void ShowBannerTop() { banners_.Show(AdsBannerSlots::kTop); }

@@ -1,5 +1,6 @@
-// What the advertising manager asks of the consent flow before it starts the ads SDK: whether
-// ads may be requested, and gathering consent with a completion (an error message, or none).
+// What the advertising manager and the settings panel ask of the consent flow: whether ads may
+// be requested, gathering consent at start-up, the privacy options form and a reset. Each
+// completion gets an error message, or none.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,8 @@ class IConsentGate {
   virtual ~IConsentGate() = default;
   virtual bool CanRequestAds() const = 0;
   virtual void GatherConsent(Completion onComplete) = 0;
+  virtual void ShowPrivacyOptionsForm(Completion onComplete) = 0;
+  virtual void ResetConsentInformation() = 0;
 };
 
 }  // namespace wh

@@ -7,11 +7,19 @@ namespace {
 constexpr std::array<std::string_view, UiModeSelection::kModeCount> kNames = {
     "CityPickDrop",     "CityFreeDrive", "OffroadPickDrop",
     "OffroadFreeDrive", "BusParking",    "SteeringOnlyParking"};
-}
+constexpr std::array<std::string_view, UiModeSelection::kModeCount> kTitles = {
+    "CITY PICK & DROP",    "CITY FREE DRIVE", "OFF-ROAD PICK & DROP",
+    "OFF-ROAD FREE DRIVE", "BUS PARKING",     "STEERING-ONLY PARKING"};
+}  // namespace
 
 std::string_view UiModeSelection::Name(Modes mode) {
   auto i = static_cast<size_t>(mode);
   return i < kNames.size() ? kNames[i] : std::string_view("Unknown");
+}
+
+std::string_view UiModeSelection::Title(Modes mode) {
+  auto i = static_cast<size_t>(mode);
+  return i < kTitles.size() ? kTitles[i] : std::string_view("UNKNOWN");
 }
 
 std::optional<UiModeSelection::Modes> UiModeSelection::FromName(std::string_view name) {

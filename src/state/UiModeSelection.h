@@ -26,6 +26,8 @@ class UiModeSelection : public Component {
   static constexpr int kModeCount = 6;
 
   static std::string_view Name(Modes mode);
+  // What the player reads: "CITY PICK & DROP" on the menu's cards and the level's caption.
+  static std::string_view Title(Modes mode);
   // Exact value name ("CityPickDrop"); nothing for any other text.
   static std::optional<Modes> FromName(std::string_view name);
 

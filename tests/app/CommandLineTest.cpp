@@ -70,6 +70,7 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
       {"--ads sometimes", nullptr, 2, "--ads"},
       {"--ads-log DIR", nullptr, 2, "is a directory, not a file"},
       {"--ads-log DIR/missing/ads.jsonl", nullptr, 2, "cannot write"},
+      {"--consent maybe", nullptr, 2, "--consent: maybe not in {stored,ask,granted,denied}"},
       {"--bogus", nullptr, 2, "--bogus"},
       {"--headless --seconds 0 --scene Atlantis", nullptr, 2, "--scene: unknown scene 'Atlantis'"},
       {"--content-dir FILE", nullptr, 2, "--content-dir"},

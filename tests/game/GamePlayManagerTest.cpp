@@ -291,6 +291,7 @@ TEST_F(GamePlayManagerTest, TheCompletionSequenceFadesThenCelebratesThenStopsTim
 TEST_F(GamePlayManagerTest, AnalyticsThatIsPresentButNotInitialisedCountsNothing) {
   AnalyticsSdk::Get().SetAnalyticsCollectionEnabled(true);
   AnalyticsSdk::Get().Clear();
+  AnalyticsSdk::Get().SetDependencyStatus(AnalyticsSdk::DependencyStatus::UnavailableOther);
   GameObject::Create("Analytics")->AddComponent<AnalyticsInitializer>();
   engine.RunFor(1.6);  // it registers 1.5 s after creation
   ASSERT_TRUE(AnalyticsInitializer::Instance());

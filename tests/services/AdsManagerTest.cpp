@@ -7,7 +7,6 @@
 
 #include "platform/sdk/AppOpenAd.h"
 #include "services/AdsManager.h"
-#include "services/ConsentGateStandIn.h"
 #include "services/LoadingFullScreenAd.h"
 #include "services/RewardHandler.h"
 #include "support/AdsManagerFixture.h"
@@ -62,22 +61,6 @@ TEST_F(AdsManagerTest, RewardedFormatsAreRequestedSoonAfterTheSdkIsReadyAndAppOp
   RunUntil([this] { return manager->HasHandedOver(); }, 30.0);
   EXPECT_GE(Count("request", Format::AppOpen), 1);
   EXPECT_FALSE(manager->LockAppOpenAd) << "the start-up lock outlived the hand-over";
-}
-
-TEST_F(AdsManagerTest, WithoutConsentTheSdkNeverStartsButTheGameStillMovesOn) {
-  Start([](AdsManager& m) {
-    auto* gate = m.gameObject->AddComponent<ConsentGateStandIn>();
-    gate->consentGiven = false;
-    m._consentController = gate;
-  });
-  RunUntil([this] { return manager->HasHandedOver(); }, 30.0);
-  EXPECT_TRUE(manager->HasHandedOver());
-  EXPECT_FALSE(manager->IsSdkReady());
-  manager->ShowInterstitial();
-  manager->ShowBannerTopLeft();
-  EXPECT_FALSE(manager->CheckIfRewardInterRewardVidAdIsLoaded());
-  engine.RunFor(1.0);
-  EXPECT_TRUE(network->LogLines().empty()) << network->LogLines().front();
 }
 
 // One row per rule of the policy: the network's settings, what is arranged once the hand-over

@@ -2,6 +2,7 @@
 
 #include "audio/IPanelSounds.h"
 #include "content/level/LevelPanelStyle.h"
+#include "content/ui/ConsentDialogLayout.h"
 #include "content/ui/UiFactory.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
@@ -9,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManager.h"
-#include "services/ConsentGateStandIn.h"
+#include "services/ConsentManager.h"
 #include "services/LoadingFullScreenAd.h"
 
 namespace wh {
@@ -22,6 +23,7 @@ const Color kBarBack{1.0f, 1.0f, 1.0f, 0.12f};
 // Above the level's panels; the ad cards themselves are drawn above everything.
 constexpr int kLoadingPanelOrder = 800;
 constexpr int kNoInternetOrder = 900;
+constexpr int kConsentOrder = 950;
 
 struct Bar {
   Image* fill;
@@ -55,16 +57,10 @@ GameObject* KeptCanvas(const char* name, GameObject* owner, int order) {
   return canvas;
 }
 
-void BuildConsentGate(AdsManager& manager, GameObject* owner) {
-  auto* gate = owner->AddComponent<ConsentGateStandIn>();
-  GameObject* canvas = KeptCanvas("ConsentCanvas", owner, kNoInternetOrder);
-  GameObject* panel = ui::MakeBoxPanel("ConsentPanel", canvas, At(0.5f, 0.5f, 0, -320, 900, 200),
-                                       level_style::kPanel);
-  ui::MakeText("Message", panel, "Checking your privacy choices...", At(0.5f, 0.5f, 0, 0, 860, 160),
-               44);
-  panel->SetActive(false);
-  gate->_consentPanel = panel;
-  manager._consentController = gate;
+// The consent flow and the dialog that shows its forms, above everything but the ad cards.
+void BuildConsent(AdsManager& manager, GameObject* owner) {
+  manager._consentController = owner->AddComponent<ConsentManager>();
+  BuildConsentDialog(owner, kConsentOrder);
 }
 
 void BuildLoadingFullScreenAd(AdsManager& manager, GameObject* owner) {
@@ -123,7 +119,7 @@ AdsManager* BuildAdsManagerObjects() {
     if (IPanelSounds* sounds = IPanelSounds::Instance()) sounds->PlayUiClick();
   };
   BuildStartupLoadingBar(*manager);
-  BuildConsentGate(*manager, owner);
+  BuildConsent(*manager, owner);
   BuildLoadingFullScreenAd(*manager, owner);
   BuildNoInternetPanel(*manager, owner);
   return manager;

@@ -124,7 +124,7 @@ void BuildGamePlayHostScene(Scene&) {
     controls->FadePanel->transform->SetParent(canvas->transform, false);
   }
   ui::MakeText("LevelInfo", hud,
-               fmt::format("{} LEVEL {}", UiModeSelection::Name(MainMenuManager::SelectedMode),
+               fmt::format("{} LEVEL {}", UiModeSelection::Title(MainMenuManager::SelectedMode),
                            MainMenuManager::LevelNo + 1),
                At(0.5f, 1.0f, 0, -50, 900, 60), 40);
   level_hud::BuildCashCounter(*manager, hud);

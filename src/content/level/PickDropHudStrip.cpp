@@ -60,9 +60,10 @@ Image* Gauge(GameObject* parent, const char* name, const char* caption, float y,
   return bar;
 }
 
-void BuildGauges(PickDropScenesUIManager& display, GameObject* hud) {
-  GameObject* gauges =
-      ui::MakeBoxPanel("Gauges", hud, At(0.0f, 1.0f, kLeft, kTop - 136.0f, kWidth, 150), kBacking);
+// `raise` lifts the gauges into the room the stop rows would take.
+void BuildGauges(PickDropScenesUIManager& display, GameObject* hud, float raise) {
+  GameObject* gauges = ui::MakeBoxPanel(
+      "Gauges", hud, At(0.0f, 1.0f, kLeft, kTop - 136.0f + raise, kWidth, 150), kBacking);
   // The skill gauge's own object is the one hidden in free roaming.
   GameObject* skill =
       ui::MakeBoxPanel("Skill", gauges, At(0.0f, 1.0f, 0, 0, kWidth, 96), Color::Clear());
@@ -128,18 +129,21 @@ void BuildArrows(PickDropScenesUIManager& display, GameObject* hud) {
 
 PickDropScenesUIManager* BuildPickDropHud(GamePlayManager& manager, GameObject* hud) {
   (void)manager;
-  // Free drive has no stops, passengers, skill or fuel: its strip holds the speed alone, and
-  // without a fuel gauge its throttle burns none (nothing would show it running out).
-  const bool freeDrive = UiModeSelection::IsFreeDrive(MainMenuManager::SelectedMode);
+  // Stops and passengers belong to the pick-and-drop modes. Parking keeps the skill and fuel
+  // gauges (the skill counts in its earnings); free drive has neither, so its strip holds the
+  // speed alone, and without a fuel gauge its throttle burns none (nothing would show it
+  // running out).
+  const UiModeSelection::Modes mode = MainMenuManager::SelectedMode;
+  const bool withStops = UiModeSelection::IsPickDrop(mode);
   GameObject* strip = ui::MakeBoxPanel(
-      "PickDropStrip", hud, At(0.0f, 1.0f, kLeft, kTop, kWidth, freeDrive ? 52 : 130), kBacking);
+      "PickDropStrip", hud, At(0.0f, 1.0f, kLeft, kTop, kWidth, withStops ? 130 : 52), kBacking);
   auto* display = strip->AddComponent<PickDropScenesUIManager>();
   display->_speedText = Row(strip, "Speed", "SPEED", "0 KM/H", 0);
-  if (!freeDrive) {
+  if (withStops) {
     display->_terminalsTxt = Row(strip, "Stops", "STOPS", "0/0", 1);
     display->_passengersInBusTxt = Row(strip, "Passengers", "ON BUS", "0", 2);
-    BuildGauges(*display, hud);
   }
+  if (!UiModeSelection::IsFreeDrive(mode)) BuildGauges(*display, hud, withStops ? 0.0f : 78.0f);
   BuildDialogueBox(*display, hud);
   BuildArrows(*display, hud);
   display->levelFailedOutOfFuel = [] {

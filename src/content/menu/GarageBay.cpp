@@ -1,5 +1,6 @@
 #include "content/menu/GarageBay.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -97,14 +98,31 @@ MenuVehicleMove* ShownBus(const std::string& name, Transform* container, Transfo
   return move;
 }
 
+}  // namespace
+
+std::string BusDisplayName(std::string_view name) {
+  std::string shown;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool wordStart = std::isupper(static_cast<unsigned char>(c)) && i > 0 &&
+                           std::islower(static_cast<unsigned char>(name[i - 1]));
+    if (wordStart) shown += ' ';
+    shown += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return shown;
+}
+
+namespace {
+
 // The panel's parts as the manager holds them.
 struct GaragePanelParts {
   Ref<Image> _brakingBar, _steeringBar, _powerBar;
   Ref<Text> _brakeTxt, _steerTxt, _powerTxt;
-  Ref<Text> _selectBtnText, _priceTxt, _unlockedBusesTxt;
+  Ref<Text> _selectBtnText, _priceTxt, _unlockedBusesTxt, _busNameTxt;
   Ref<GameObject> _buyBtn, _lockedLabel, _selectBtn, _notEnoughCoinsPanel;
 
   void WireInto(VehicleManager& v) const {
+    v._busNameTxt = _busNameTxt;
     v._brakingBar = _brakingBar;
     v._steeringBar = _steeringBar;
     v._powerBar = _powerBar;
@@ -163,6 +181,7 @@ VehicleManager* BuildGarageBay(MainMenuFlow& menu, Transform* world) {
         ShownBus(f.name, container->transform, manager->_busOnScreenPoint.Get()));
     manager->_vehicleSpecs.push_back(SpecsFrom(f));
     manager->_vehiclePrices.push_back(f.price);
+    manager->_vehicleNames.push_back(BusDisplayName(f.name));
   }
   return manager;
 }
@@ -210,6 +229,11 @@ void BuildGarageControls(MainMenuFlow& menu, GameObject* panel) {
     *texts[i] =
         ui::MakeText(name + "Txt", panel, "0%", {{0.0f, 0.5f}, {640.0f, y}, {100.0f, 44.0f}}, 30);
   }
+  // The nameplate stands on the panel's top edge, over the bay's view.
+  GameObject* plate =
+      ui::MakeBoxPanel("BusName", panel, {{0.0f, 1.0f}, {320.0f, 70.0f}, {440.0f, 60.0f}}, kPanel);
+  m->_busNameTxt =
+      ui::MakeText("Text", plate, "", {{0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 52.0f}}, 36, kGold);
   m->_unlockedBusesTxt = ui::MakeText("Buses", panel, "BUSES: 1/1",
                                       {{0.0f, 0.5f}, {140.0f, -70.0f}, {240.0f, 44.0f}}, 28);
   ui::MakeButton("Previous", panel, "<", {{0.0f, 0.5f}, {70.0f, -30.0f}, {90.0f, 90.0f}},

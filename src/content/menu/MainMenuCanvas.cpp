@@ -108,16 +108,15 @@ GameObject* BuildMainPanel(MainMenuFlow& menu, GameObject* canvas) {
 
 struct ModeCard {
   Modes mode;
-  const char* title;
   const char* line;
 };
 constexpr ModeCard kModeCards[] = {
-    {Modes::CityPickDrop, "CITY PICK & DROP", "CARRY PASSENGERS FROM STOP TO STOP"},
-    {Modes::CityFreeDrive, "CITY FREE DRIVE", "ROAM THE CITY, PICK UP CASH"},
-    {Modes::OffroadPickDrop, "OFF-ROAD PICK & DROP", "COUNTRY ROUTES BETWEEN VILLAGES"},
-    {Modes::OffroadFreeDrive, "OFF-ROAD FREE DRIVE", "ROAM THE HILLS, PICK UP CASH"},
-    {Modes::BusParking, "BUS PARKING", "PARK IN THE MARKED SPOT"},
-    {Modes::SteeringOnlyParking, "STEERING-ONLY PARKING", "THE BUS CREEPS, YOU STEER"},
+    {Modes::CityPickDrop, "CARRY PASSENGERS FROM STOP TO STOP"},
+    {Modes::CityFreeDrive, "ROAM THE CITY, PICK UP CASH"},
+    {Modes::OffroadPickDrop, "COUNTRY ROUTES BETWEEN VILLAGES"},
+    {Modes::OffroadFreeDrive, "ROAM THE HILLS, PICK UP CASH"},
+    {Modes::BusParking, "PARK IN THE MARKED SPOT"},
+    {Modes::SteeringOnlyParking, "THE BUS CREEPS, YOU STEER"},
 };
 
 GameObject* BuildModePanel(MainMenuFlow& menu, GameObject* canvas, GameObject* (&levelPanels)[6]) {
@@ -134,8 +133,8 @@ GameObject* BuildModePanel(MainMenuFlow& menu, GameObject* canvas, GameObject* (
     button = ui::MakeButton(
         std::string(UiModeSelection::Name(card.mode)), scroll->content->gameObject, "",
         At(0.0f, 0.5f, kGap + i * (kCardWidth + kGap), 0, kCardWidth, 560), nullptr, kCard);
-    ui::MakeText("Title", button->gameObject, card.title, At(0.5f, 1.0f, 0, -30, 380, 130), 48,
-                 kGold);
+    ui::MakeText("Title", button->gameObject, std::string(UiModeSelection::Title(card.mode)),
+                 At(0.5f, 1.0f, 0, -30, 380, 130), 48, kGold);
     Image* picture = ui::MakeImage("Picture", button->gameObject, At(0.5f, 1.0f, 0, -175, 360, 200),
                                    Color::White());
     picture->sprite = ScenePicture(card.mode, i, true);

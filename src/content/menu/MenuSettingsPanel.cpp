@@ -1,14 +1,17 @@
 // The settings panel: two tabs (controls, audio); the controls tab offers on-screen buttons, a
-// steering wheel and tilt, the audio tab the music and sound volumes.
+// steering wheel and tilt, the audio tab the music and sound volumes. Beside the tabs, the
+// privacy button opens the privacy options form.
 #include "content/menu/MainMenuCanvas.h"
 #include "content/menu/MenuStyle.h"
 #include "menu/MainMenuFlow.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "services/AdsManager.h"
 
 namespace wh::menu_build {
 namespace {
@@ -32,14 +35,24 @@ GameObject* BuildSettingsPanel(MainMenuFlow& menu, GameObject* canvas) {
   GameObject* panel = MakeMenuPanel("SettingsPanel", "SETTINGS", canvas);
   MainMenuFlow* m = &menu;
   Button* controlTab = ui::MakeButton(
-      "GameControl", panel, "CONTROLS", At(0.5f, 1.0f, -220, -30, 400, 90),
+      "GameControl", panel, "CONTROLS", At(0.5f, 1.0f, -400, -30, 360, 90),
       [m] { m->SettingsPanelUiClick("GameControl"); }, kGold);
   Button* audioTab = ui::MakeButton(
-      "GameAudio", panel, "AUDIO", At(0.5f, 1.0f, 220, -30, 400, 90),
+      "GameAudio", panel, "AUDIO", At(0.5f, 1.0f, 0, -30, 360, 90),
       [m] { m->SettingsPanelUiClick("GameAudio"); }, Color::Black());
   menu._gameControlBtn = ImageOf(controlTab);
   menu._gameAudioBtn = ImageOf(audioTab);
   if (auto* t = controlTab->GetComponentInChildren<Text>(true)) t->color = Color::Black();
+  ui::MakeButton(
+      "Privacy", panel, "PRIVACY", At(0.5f, 1.0f, 400, -30, 360, 90),
+      [] {
+        if (AdsManager* ads = AdsManager::Instance()) {
+          ads->ShowPrivacyOptionsForm();
+        } else {
+          Log::Info("Privacy options: no advertising manager in this scene");
+        }
+      },
+      kBlue);
 
   GameObject* controls =
       ui::MakeBoxPanel("Controls", panel, At(0.5f, 0.0f, 0, 30, 1500, 460), Color::Clear());

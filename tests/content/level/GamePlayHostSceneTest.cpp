@@ -2,6 +2,8 @@
 // button to the player, under the panels that cover the view.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "content/level/GamePlayHostScene.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
@@ -38,17 +40,20 @@ TEST(GamePlayHostSceneTest, TheDoorButtonStaysWhileTheDrivingHudIsHiddenAtAStop)
   Log::SetConsoleEnabled(true);
 }
 
-// The stops, passengers, skill and fuel belong to the pick-and-drop modes; free drive keeps the
-// speed alone, and its throttle burns no fuel that nothing would show.
-TEST(GamePlayHostSceneTest, OnlyThePickAndDropModesShowTheStopsPassengersSkillAndFuel) {
+// The stops and passengers belong to the pick-and-drop modes, the skill and fuel to them and the
+// parking modes; free drive keeps the speed alone, and its throttle burns no fuel that nothing
+// would show.
+TEST(GamePlayHostSceneTest, EachDrivingModeShowsOnlyTheHudPartsItUses) {
   using Modes = UiModeSelection::Modes;
   Log::SetConsoleEnabled(false);
-  for (const Modes mode : {Modes::CityPickDrop, Modes::OffroadPickDrop, Modes::CityFreeDrive,
-                           Modes::OffroadFreeDrive}) {
+  for (const Modes mode :
+       {Modes::CityPickDrop, Modes::OffroadPickDrop, Modes::CityFreeDrive, Modes::OffroadFreeDrive,
+        Modes::BusParking, Modes::SteeringOnlyParking}) {
     SCOPED_TRACE(std::string(UiModeSelection::Name(mode)));
     MainMenuManager::ResetSelection();
     MainMenuManager::SelectedMode = mode;
     const bool pickDrop = UiModeSelection::IsPickDrop(mode);
+    const bool gauges = !UiModeSelection::IsFreeDrive(mode);
     Engine engine;
     RegisterGamePlayScenes(engine);
     engine.Scenes().LoadSceneNow("GamePlayScenesManager");
@@ -58,16 +63,19 @@ TEST(GamePlayHostSceneTest, OnlyThePickAndDropModesShowTheStopsPassengersSkillAn
     Transform* speed = hud->transform->Find("PickDropStrip/Speed");
     ASSERT_NE(speed, nullptr);
     EXPECT_TRUE(speed->gameObject->ActiveInHierarchy());
-    for (const char* part :
-         {"PickDropStrip/Stops", "PickDropStrip/Passengers", "Gauges/Skill", "Gauges/FuelBar"}) {
+    const std::pair<const char*, bool> parts[] = {{"PickDropStrip/Stops", pickDrop},
+                                                  {"PickDropStrip/Passengers", pickDrop},
+                                                  {"Gauges/Skill", gauges},
+                                                  {"Gauges/FuelBar", gauges}};
+    for (const auto& [part, expected] : parts) {
       Transform* shown = hud->transform->Find(part);
-      EXPECT_EQ(shown && shown->gameObject->ActiveInHierarchy(), pickDrop) << part;
+      EXPECT_EQ(shown && shown->gameObject->ActiveInHierarchy(), expected) << part;
     }
     PickDropScenesUIManager* display = PickDropScenesUIManager::Instance();
     ASSERT_NE(display, nullptr);
     const float before = display->GetFuelBarValue();
     display->UpdateFuelBar(-0.1f);
-    EXPECT_EQ(display->GetFuelBarValue() < before, pickDrop);
+    EXPECT_EQ(display->GetFuelBarValue() < before, gauges);
   }
   MainMenuManager::ResetSelection();
   Log::SetConsoleEnabled(true);

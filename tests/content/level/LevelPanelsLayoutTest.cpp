@@ -40,8 +40,7 @@ class LevelPanelsLayoutTest : public ::testing::Test {
   void SetUp() override {
     Log::SetConsoleEnabled(false);
     MainMenuManager::ResetSelection();
-    // The longest mode name and the last level give the longest level caption.
-    MainMenuManager::SelectedMode = Modes::SteeringOnlyParking;
+    MainMenuManager::SelectedMode = mode_;
     MainMenuManager::LevelNo = kLastLevel;
     RegisterGamePlayScenes(engine);
     engine.Scenes().LoadSceneNow("GamePlayScenesManager");
@@ -55,6 +54,8 @@ class LevelPanelsLayoutTest : public ::testing::Test {
     MainMenuManager::ResetSelection();
     Log::SetConsoleEnabled(true);
   }
+  // The longest mode name and the last level give the longest level caption.
+  Modes mode_ = Modes::SteeringOnlyParking;
 
   // Only `panel` of the canvas's panels is shown.
   void ShowAlone(GameObject* panel) {
@@ -238,10 +239,20 @@ TEST_F(LevelPanelsLayoutTest, TheFailPanelsHoldEveryFailureText) {
 // The driving display at its widest: a top speed, three-digit stop and passenger counts, the
 // low-fuel warning and refill offer, the horn and music bars shown beside it, and every shipped
 // conversation line in the box.
-TEST_F(LevelPanelsLayoutTest, TheDrivingDisplayHoldsItsWidestTextsBesideTheSideBars) {
+// The driving display with everything a pick-and-drop level shows: stops, passengers, gauges.
+class PickDropPanelsLayoutTest : public LevelPanelsLayoutTest {
+ protected:
+  PickDropPanelsLayoutTest() { mode_ = Modes::CityPickDrop; }
+};
+
+TEST_F(PickDropPanelsLayoutTest, TheDrivingDisplayHoldsItsWidestTextsBesideTheSideBars) {
   PickDropScenesUIManager* display = PickDropScenesUIManager::Instance();
   ASSERT_NE(display, nullptr);
   ShowOverHud(nullptr);
+  // A first level opens on its tutorial; this view is the drive after it.
+  if (Transform* tutorial = manager->_uiCanvas->transform->Find("Tutorial")) {
+    tutorial->gameObject->SetActive(false);
+  }
   display->_speedText->text = "999 KM/H";
   display->_terminalsTxt->text = "999/999";
   display->_passengersInBusTxt->text = "999";
