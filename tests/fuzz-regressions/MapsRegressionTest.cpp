@@ -1,9 +1,13 @@
 // Map files the fuzzer found faults with, cut down to what shows each fault.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "content/world/city/CityMap.h"
+#include "content/world/offroad/OffroadMap.h"
+#include "content/world/offroad/TrackPath.h"
+#include "platform/packages/roads/RoadMapLoader.h"
 #include "platform/packages/roads/RoadNetwork.h"
 
 namespace wh {
@@ -72,6 +76,34 @@ TEST(MapsRegression, ANameOfAnyTypeAndANumberOutOfRangeGetAProblemNotAThrow) {
   EXPECT_TRUE(
       HasProblem(map, "map 'odd': junction 'Far': field 'x': 1e+39 is not a finite number"));
   EXPECT_EQ(map.roads->FindJunction("Far"), -1);
+}
+
+// Off-road tracks are rounded before the road loader sees them, from the junctions' and via
+// points' numbers as written: one beyond a float's range made the length infinite and its step
+// count NaN cast to int, and a far but finite one asked for more points than an int holds.
+TEST(MapsRegression, ATrackThroughAPointOffAnyMapIsLeftAsDrawnAndTheRoadLoaderNamesIt) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(RoundTrack({{0, 0, 0}, {kInfinity, 0, 0}}, 4.0f).size(), 2u);
+  for (float far : {1e7f, 1e30f}) {
+    const size_t points = RoundTrack({{0, 0, 0}, {far, 0, 0}}, 4.0f).size();
+    EXPECT_GE(points, 2u) << far;
+    EXPECT_LE(points, 100001u) << far;
+  }
+
+  for (const char* b :
+       {R"({"name": "B", "x": 1e39, "z": 0})", R"({"name": "B", "x": 10, "z": 0})"}) {
+    json data = json::parse(R"({"junctions": [{"name": "A", "x": 0, "z": 0}],
+                                "roads": [{"name": "T", "from": "A", "to": "B",
+                                           "via": [[5, 1e39]]}]})");
+    data["junctions"].push_back(json::parse(b));
+    std::vector<std::string> problems;
+    const OffroadMap map = OffroadMap::Read(data, "far", problems);
+    const RoadMapResult roads = RoadMapLoader::Load(map.roadMap, "far");
+    EXPECT_EQ(roads.network.RoadLaneCount(), 0) << b;
+    bool named = false;
+    for (const std::string& p : roads.problems) named = named || p.find("1e+39") != p.npos;
+    EXPECT_TRUE(named) << b << ": " << (roads.problems.empty() ? "" : roads.problems.front());
+  }
 }
 
 }  // namespace

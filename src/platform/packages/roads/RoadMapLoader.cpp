@@ -132,7 +132,12 @@ class Reader {
         Problem(what, "via", "not a list of [x, z] points");
         return false;
       }
-      via.push_back({p[0].get<float>(), 0.0f, p[1].get<float>()});
+      const Vector3 point{p[0].get<float>(), 0.0f, p[1].get<float>()};
+      if (!std::isfinite(point.x) || !std::isfinite(point.z)) {
+        Problem(what, "via", fmt::format("{} is not a point of finite numbers", p.dump()));
+        return false;
+      }
+      via.push_back(point);
     }
     return true;
   }
