@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "content/world/city/CityMap.h"
 #include "content/world/offroad/OffroadMap.h"
@@ -90,19 +91,28 @@ TEST(MapsRegression, ATrackThroughAPointOffAnyMapIsLeftAsDrawnAndTheRoadLoaderNa
     EXPECT_LE(points, 100001u) << far;
   }
 
-  for (const char* b :
-       {R"({"name": "B", "x": 1e39, "z": 0})", R"({"name": "B", "x": 10, "z": 0})"}) {
+  // The far junction, then the far via point: the loader's problems quote the number as
+  // written, not what rounding would have made of it.
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"name": "B", "x": 1e39, "z": 0})", "[[5, 5]]"},
+      {R"({"name": "B", "x": 10, "z": 0})", "[[5, 1e39]]"},
+  };
+  for (const auto& [b, via] : cases) {
     json data = json::parse(R"({"junctions": [{"name": "A", "x": 0, "z": 0}],
-                                "roads": [{"name": "T", "from": "A", "to": "B",
-                                           "via": [[5, 1e39]]}]})");
+                                "roads": [{"name": "T", "from": "A", "to": "B"}]})");
     data["junctions"].push_back(json::parse(b));
+    data["roads"][0]["via"] = json::parse(via);
     std::vector<std::string> problems;
     const OffroadMap map = OffroadMap::Read(data, "far", problems);
     const RoadMapResult roads = RoadMapLoader::Load(map.roadMap, "far");
     EXPECT_EQ(roads.network.RoadLaneCount(), 0) << b;
+    ASSERT_FALSE(roads.problems.empty()) << b;
     bool named = false;
-    for (const std::string& p : roads.problems) named = named || p.find("1e+39") != p.npos;
-    EXPECT_TRUE(named) << b << ": " << (roads.problems.empty() ? "" : roads.problems.front());
+    for (const std::string& p : roads.problems) {
+      named = named || p.find("1e+39") != p.npos;
+      EXPECT_EQ(p.find("null"), p.npos) << p;
+    }
+    EXPECT_TRUE(named) << b << ": " << roads.problems.front();
   }
 }
 
