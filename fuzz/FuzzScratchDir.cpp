@@ -15,13 +15,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path MakeDir() {
+// libFuzzer ends a timed run with _Exit, past the clean-up at exit, so scripts/fuzz names a
+// directory of its own to hold these and removes it afterwards. Loaders that sync every write
+// (the store) run ten times faster on tmpfs.
+fs::path ScratchBase() {
+  if (const char* chosen = std::getenv("WHEELHAVEN_FUZZ_SCRATCH"); chosen && *chosen) {
+    return chosen;
+  }
   std::error_code ec;
-  // Loaders that sync every write (the store) run ten times faster on tmpfs.
-  fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
-                      ? fs::path("/dev/shm")
-                      : fs::temp_directory_path();
-  std::string pattern = (base / "wheelhaven-fuzz-XXXXXX").string();
+  if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
+fs::path MakeDir() {
+  std::string pattern = (ScratchBase() / "wheelhaven-fuzz-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
   return pattern;
 }

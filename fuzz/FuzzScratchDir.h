@@ -1,6 +1,7 @@
 // What the fuzz targets share: a directory of their own for the files a loader reads (content
-// files, a store), made once per process in memory-backed storage when there is some and
-// removed at exit, and the bytes of an input as text.
+// files, a store), made once per process below $WHEELHAVEN_FUZZ_SCRATCH, else in
+// memory-backed storage when there is some, and removed at a normal exit; and the bytes of an
+// input as text.
 #pragma once
 
 #include <cstddef>
