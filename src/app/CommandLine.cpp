@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <vector>
 
 #include "platform/core/NumberParsing.h"
 #include "platform/render/RenderScale.h"
@@ -103,11 +105,35 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                    "as fast as it goes, a line per stop, exit 0 once completed)")
           ->excludes("--script")
           ->excludes("--demo");
-  app.add_option("--autoplay-limit", out.autoplayLimit,
-                 "Seconds of game time after which an unfinished autoplay fails (default 900)")
-      ->type_name("S")
-      ->check(FiniteRange(1.0, kMaximumSeconds))
-      ->needs(autoplay);
+  auto* autoplayAll =
+      app.add_flag("--autoplay-all", out.autoplayAll,
+                   "Headless: play every level of every mode in turn with the bots (free drive for "
+                   "--free-drive-time), print a table and exit 0 only if every level completed")
+          ->excludes("--script")
+          ->excludes("--demo")
+          ->excludes(autoplay);
+  // Options of the bots' runs, taken by --autoplay and --autoplay-all alike.
+  std::vector<CLI::Option*> botOptions;
+  botOptions.push_back(
+      app.add_option("--autoplay-limit", out.autoplayLimit,
+                     "Seconds of game time after which an unfinished autoplay fails (default 900)")
+          ->type_name("S")
+          ->check(FiniteRange(1.0, kMaximumSeconds)));
+  botOptions.push_back(app.add_option("--free-drive-time", out.freeDriveTime,
+                                      "Seconds of game time the bot drives a free-drive map for "
+                                      "(default 300)")
+                           ->type_name("S")
+                           ->check(FiniteRange(1.0, kMaximumSeconds)));
+  botOptions.push_back(app.add_option("--bus", out.bus,
+                                      "The bus the bots drive, by its place in the garage (0 = the "
+                                      "first); the stored selection is kept")
+                           ->type_name("N")
+                           ->check(WholeRange(0, 1000)));
+  app.add_option("--tour-levels", out.tourLevels,
+                 "The tour plays only the first N levels of each mode")
+      ->type_name("N")
+      ->check(WholeRange(1, 1000))
+      ->needs(autoplayAll);
   app.add_option("--data-dir", out.dataDir,
                  "Keep progress in DIR instead of the user's data directory")
       ->type_name("DIR");
@@ -177,6 +203,32 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                  "Write every ad request, show and outcome to FILE as "
                  "JSON lines")
       ->check(kWritableFile);
+  app.add_option("--record", out.record,
+                 "Write the run's inputs, frame times and final state to FILE for --replay")
+      ->type_name("FILE")
+      ->check(kWritableFile)
+      ->excludes("--demo")
+      // The tour moves from level to level by itself, which no replay repeats.
+      ->excludes("--autoplay-all");
+  auto* replay =
+      app.add_option("--replay", out.replay,
+                     "Play a recorded run again headless (its level, seed and store; the player's "
+                     "store is not touched), then print the bus's pose and the store")
+          ->type_name("FILE")
+          ->excludes("--record")
+          ->excludes("--script")
+          ->excludes("--demo")
+          ->excludes("--autoplay")
+          ->excludes("--autoplay-all")
+          ->excludes("--mode")
+          ->excludes("--level")
+          ->excludes("--weather")
+          ->excludes("--time")
+          ->excludes("--seed")
+          ->excludes("--scene");
+  app.add_flag("--expect-final", out.expectFinal,
+               "With --replay: exit 1, naming the difference, unless the run ends as recorded")
+      ->needs(replay);
   app.add_option("--consent", out.consent,
                  "Consent to ads and usage statistics: stored (ask once, then remember), ask "
                  "(forget the stored choice and ask), granted or denied (this run only); "
@@ -188,6 +240,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     int code = app.exit(e);
     // --help and --version end with 0; every real error with 2.
     return code == 0 ? 0 : 2;
+  }
+  for (CLI::Option* option : botOptions) {
+    if (option->count() > 0 && !out.autoplay && !out.autoplayAll) {
+      std::cerr << fmt::format("{} requires --autoplay or --autoplay-all\n", option->get_name());
+      return 2;
+    }
   }
   // The ad network is made when the game first calls the SDK; it takes these then.
   ads::AdNetwork::SetRunOptions(

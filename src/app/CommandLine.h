@@ -15,6 +15,15 @@ struct CommandLine {
   // `autoplayLimit` seconds of game time fails.
   bool autoplay = false;
   double autoplayLimit = 900.0;
+  // Play every level of every mode in turn with the bots, and print a table of the tour.
+  bool autoplayAll = false;
+  // The tour plays only the first `tourLevels` levels of each mode (nothing = all of them).
+  std::optional<int> tourLevels;
+  // Seconds of game time a free drive is driven for by the bot.
+  double freeDriveTime = 300.0;
+  // The bus the bots drive, by its number in the garage (0 = the first); nothing = the stored
+  // selection.
+  std::optional<int> bus;
   std::string dataDir;     // "" = the user's data directory
   std::string contentDir;  // "" = the content folder of the source tree
   uint64_t seed = 0;
@@ -45,6 +54,11 @@ struct CommandLine {
   // frame); every ad decision also goes to `adsLog` as JSON lines when it is given.
   std::string ads = "normal";
   std::string adsLog;
+  // Write the run's inputs to this file as it is played ("" = none); play such a file again
+  // headless, and with `expectFinal` fail unless it ends as the recording did.
+  std::string record;
+  std::string replay;
+  bool expectFinal = false;
   // Consent: "stored" (the player's stored choice; the form asks when there is none), "ask"
   // (the stored choice cleared, the form asks), "granted" or "denied" (preset for this run, the
   // stored choice untouched). "" = stored for a window run, granted for headless, scripted,

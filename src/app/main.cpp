@@ -11,6 +11,8 @@
 #include "app/AutoplayRunner.h"
 #include "app/CommandLine.h"
 #include "app/DemoRunner.h"
+#include "app/InputRecorder.h"
+#include "app/ReplayRunner.h"
 #include "app/WindowFrames.h"
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
   wh::CommandLine cli;
   if (auto exitCode = wh::ParseCommandLine(argc, argv, cli)) return *exitCode;
   ApplySelection(cli);
+  if (!cli.replay.empty()) return wh::ReplayRunner::Run(cli, std::cout, std::cerr);
 
   // The demo always runs headless: its transcript must repeat exactly.
   if (cli.demo) cli.headless = true;
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
   options.contentDir = cli.contentDir;
   options.persistentStore = true;
   wh::Engine engine(options);
+  // Before anything runs, so the recording hears every input.
+  wh::RecordingOnExit recording(engine, cli);
   if (std::string error;
       !cli.audioCapture.empty() && !wh::InstallAudioCapture(engine, cli.audioCapture, &error)) {
     std::cerr << fmt::format("wheelhaven: --audio-capture: {}\n", error);
@@ -113,7 +118,9 @@ int main(int argc, char** argv) {
   if (cli.offline) engine.App().SetInternetReachability(wh::NetworkReachability::NotReachable);
 
   // A level is played from its host scene, as the menu would open it.
-  if (cli.autoplay && cli.scene.empty()) cli.scene = wh::GameScenes::kGamePlayScenesManager;
+  if ((cli.autoplay || cli.autoplayAll) && cli.scene.empty()) {
+    cli.scene = wh::GameScenes::kGamePlayScenesManager;
+  }
   const std::string startScene =
       cli.scene.empty() ? engine.Scenes().GetSceneByBuildIndex(0)->Name() : cli.scene;
   if (!engine.Scenes().GetSceneByName(startScene)) {
@@ -126,6 +133,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cli.demo) return wh::DemoRunner::Run(engine, std::cout, std::cerr);
+  if (cli.autoplayAll) {
+    if (!cli.headless) {
+      std::cerr << "wheelhaven: --autoplay-all runs headless; add --headless\n";
+      return 2;
+    }
+    return wh::AutoplayRunner::RunTour(engine, cli, std::cout, std::cerr);
+  }
   if (cli.autoplay) {
     return cli.headless ? wh::AutoplayRunner::RunHeadless(engine, cli, std::cout, std::cerr)
                         : wh::AutoplayRunner::RunInWindow(engine, cli);

@@ -24,6 +24,7 @@
 #include "state/ProgressStore.h"
 #include "state/UiModeSelection.h"
 #include "state/UiWeatherSelection.h"
+#include "transport/MenuTerminalCivilians.h"
 
 namespace wh {
 namespace {
@@ -234,11 +235,11 @@ void MainMenuFlow::EndTransition() {
 }
 
 void MainMenuFlow::UpdateDynamicEnvObjects(bool state) {
-  // A bus that left mid-drive stands at the display point again; the menu terminal's passengers
-  // come with the terminal's crowd.
+  // A bus that left mid-drive stands at the display point again.
   if (state && _playerBusesContainer && !_playerBusesContainer->ActiveSelf() && _vehicleManager)
     _vehicleManager->AdjustOnScreenVehiclePosition();
   if (_playerBusesContainer) _playerBusesContainer->SetActive(state);
+  if (_menuTerminalCivilians) _menuTerminalCivilians->UpdatePassengersActivationState(state);
 }
 
 void MainMenuFlow::BackBtn() {

@@ -26,6 +26,7 @@ class UiWeatherSelection;
 class VehicleManager;
 class GarageCamera;
 class GarageCamUiDrag;
+class MenuTerminalCivilians;
 
 class MainMenuFlow : public MainMenuManager {
  public:
@@ -35,6 +36,8 @@ class MainMenuFlow : public MainMenuManager {
   Ref<GameObject> _iconBack, _iconSettings;
   Ref<Text> _panelsLabel, _cashText;
   Ref<GameObject> _playerBusesContainer;
+  // The terminal's crowd, shown and hidden with the bus.
+  Ref<MenuTerminalCivilians> _menuTerminalCivilians;
   // The garage; the select button's caption ("SELECT" or "DRIVE IT!") is also the manager's.
   Ref<VehicleManager> _vehicleManager;
   // The close-up camera draws only while the vehicle view is on.

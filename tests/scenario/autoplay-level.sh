@@ -5,12 +5,13 @@
 # in the run's closing line). The reported profit must be the clean drive's EXPECTED_PROFIT or
 # at most 2 % less: a knock on the way wears the skill bar down a little, and traffic decides
 # whether the bot touches anything.
-# Usage: autoplay-level.sh GAME MODE LEVEL EXPECTED_PROFIT
+# Usage: autoplay-level.sh GAME MODE LEVEL EXPECTED_PROFIT [wheelhaven options...]
 set -u
 game="$1"; mode="$2"; level="$3"; profit="$4"
+shift 4
 data_dir=$(mktemp -d)
 trap 'rm -rf "$data_dir"' EXIT
-out=$("$game" --headless --data-dir "$data_dir" --mode "$mode" --level "$level" --autoplay 2>&1)
+out=$("$game" --headless --data-dir "$data_dir" --mode "$mode" --level "$level" --autoplay "$@" 2>&1)
 code=$?
 echo "$out" | grep -v '^\[info\]'
 if [ "$code" -ne 0 ]; then

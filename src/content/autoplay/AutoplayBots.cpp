@@ -1,5 +1,6 @@
 #include "content/autoplay/AutoplayBots.h"
 
+#include "content/autoplay/FreeDriveBot.h"
 #include "content/autoplay/ParkingBot.h"
 #include "content/autoplay/PickDropBot.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,9 @@ AutoplayBot* AddAutoplayBot(UiModeSelection::Modes mode, GameObject& host) {
     case UiModeSelection::Modes::BusParking:
     case UiModeSelection::Modes::SteeringOnlyParking:
       return host.AddComponent<ParkingBot>();
+    case UiModeSelection::Modes::CityFreeDrive:
+    case UiModeSelection::Modes::OffroadFreeDrive:
+      return host.AddComponent<FreeDriveBot>();
     default:
       return nullptr;
   }

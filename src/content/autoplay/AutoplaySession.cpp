@@ -4,6 +4,7 @@
 
 #include "content/autoplay/AutoplayBot.h"
 #include "content/autoplay/AutoplayBots.h"
+#include "content/level/LevelCollisionLinks.h"
 #include "game/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "state/MainMenuManager.h"
@@ -22,6 +23,11 @@ std::string FailureText(const GamePlayManager& level) {
              : "the level failed: the bus crashed";
 }
 
+int KnocksCounted() {
+  auto* links = dynamic_cast<LevelCollisionLinks*>(CollisionCheckLinks::Instance());
+  return links ? links->Knocks() : 0;
+}
+
 }  // namespace
 
 AutoplayBot* AutoplaySession::Start(Engine& engine, std::ostream* transcript, std::string* why) {
@@ -38,11 +44,20 @@ AutoplayBot* AutoplaySession::Start(Engine& engine, std::ostream* transcript, st
   return bot;
 }
 
-AutoplayResult AutoplaySession::Run(Engine& engine, const AutoplayBot& bot, double limit) {
+AutoplayResult AutoplaySession::Run(Engine& engine, const AutoplayBot& bot, double limit,
+                                    double freeDrive) {
+  AutoplayResult result = Play(engine, bot, limit, freeDrive);
+  result.impacts = KnocksCounted();
+  return result;
+}
+
+AutoplayResult AutoplaySession::Play(Engine& engine, const AutoplayBot& bot, double limit,
+                                     double freeDrive) {
   AutoplayResult result;
   Clock& clock = engine.GetClock();
   const double start = clock.Time();
   const double startUnscaled = clock.UnscaledTime();
+  const bool freeDriving = UiModeSelection::IsFreeDrive(MainMenuManager::SelectedMode);
   double endedAt = -1.0;
   while (!engine.QuitRequested()) {
     engine.RunFrame();
@@ -68,6 +83,12 @@ AutoplayResult AutoplaySession::Run(Engine& engine, const AutoplayBot& bot, doub
         return result;
       }
       continue;
+    }
+    if (freeDriving && now >= freeDrive) {
+      result.gameSeconds = now;
+      result.roadCash = level ? level->InGameCollectedCash() : 0;
+      result.completed = true;
+      return result;
     }
     // A clock held at scale 0 (a pause nobody lifts) would never reach the limit.
     if (now > limit || clock.UnscaledTime() - startUnscaled > 2.0 * limit) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/autoplay/BusReader.h"
 #include "content/parking/ParkingLevelWay.h"
 #include "content/parking/ParkingPathPlanner.h"
 #include "game/GamePlayManager.h"
@@ -44,6 +45,21 @@ constexpr float kClearDistance = 3.0f;
 // The bot's own, stricter idea of parked, so that it never shifts into P at the spot's edge.
 constexpr float kParkedDistance = 1.8f;
 constexpr float kParkedDot = 0.975f;
+// The guard against touching looks this far ahead of the body beyond where the bus can stop
+// with this braking (m, m/s²).
+constexpr float kTouchReach = 0.3f;
+constexpr float kTouchBraking = 3.0f;
+// m/s: slower than this the bus is taken to creep at this speed while its turn is carried on.
+constexpr float kTouchSlowest = 0.5f;
+// The search sees the obstacles within this much of the line from the bus to the spot (m).
+constexpr float kSearchReach = 40.0f;
+// A bus this near the spot's axis and this nearly parallel to it (|cos|) stands on the axis.
+constexpr float kOnAxisDistance = 0.3f;
+constexpr float kOnAxisDot = 0.9986f;  // 3 degrees
+// The wheelbase the look-ahead suits (the city bus's, m).
+constexpr float kLookAheadWheelbase = 5.9f;
+// Kept clear round the body along the level's way (m): the bot cuts its corners a little.
+constexpr float kWayCheckMargin = 0.3f;
 
 Vector3 Flat(const Vector3& v) {
   return {v.x, 0.0f, v.z};
@@ -87,18 +103,11 @@ bool ParkingBot::AcquireBus() {
   if (!bus || !bus->GetComponent<Torv_CarControllerV3>()) return false;
   _bus = bus->transform;
   _controller = bus->GetComponent<Torv_CarControllerV3>();
-  // The axles from the wheel nodes: the rear one is the turning point going forwards.
-  float rear = std::numeric_limits<float>::max(), front = -rear;
-  if (Transform* wheels = _bus->Find("WheelColliders")) {
-    for (int i = 0; i < wheels->ChildCount(); ++i) {
-      const float z = wheels->GetChild(i)->LocalPosition().z;
-      rear = std::min(rear, z);
-      front = std::max(front, z);
-    }
-  }
-  if (front > rear) {
-    _rearAxle = rear;
-    _wheelbase = front - rear;
+  // The turning point and wheelbase as the driving bots measure them.
+  LaneDriver::Bus geometry;
+  if (BusReader().Read(*_bus, geometry)) {
+    _rearAxle = _bus->InverseTransformPoint(geometry.rearAxle).z;
+    _wheelbase = geometry.wheelbase;
   }
   if (Transform* upper = _bus->Find("Body/Upper")) {
     if (auto* box = upper->gameObject->GetComponent<BoxCollider>()) _bodySize = box->size();
@@ -206,7 +215,8 @@ void ParkingBot::Update() {
       return;
     case Phase::BackOff:
       _backOffFrom += speed * Time::DeltaTime();
-      if (_backOffFrom < _backOffDistance && !BlockedAhead(_backOffReverse)) {
+      if (_backOffFrom < _backOffDistance && !BlockedAhead(_backOffReverse) &&
+          (_obstacles.empty() || !AboutToTouch(_backOffReverse))) {
         Drive(0.0f, creepSpeed * 1.5f, _backOffReverse);
         return;
       }
@@ -232,8 +242,19 @@ void ParkingBot::DriveLeg() {
     _phase = _leg + 1 < _legs.size() ? Phase::Turnaround : Phase::Settle;
     return;
   }
+  if (AboutToTouch(leg.reverse)) {
+    // Off the way by more than its room: stop short, back away and plan from where it stands,
+    // as a driver straightens up before a tight bay.
+    Log::Info("Parking bot: about to touch an obstacle; backing off to plan again");
+    HoldStill();
+    BackOffThenPlan(kClearDistance, !leg.reverse);
+    return;
+  }
   // Backwards the tail swings wide of the track, so slower.
-  const float top = leg.reverse ? cruiseSpeed * 0.5f : cruiseSpeed;
+  // A longer wheelbase swings its ends wider for the same lag of the wheel: slower again.
+  const float slower = std::min(1.0f, kLookAheadWheelbase / _wheelbase);
+  const float cruise = cruiseSpeed * slower * slower;
+  const float top = leg.reverse ? cruise * 0.5f : cruise;
   const float target = std::clamp(remaining * 0.5f, creepSpeed, top);
   Drive(PursuitSteer(leg), target, leg.reverse);
 }
@@ -246,24 +267,23 @@ void ParkingBot::MakePlan() {
   }
   _legs.clear();
   _leg = 0;
-  if (_attempts == 1 && PlanLevelWay()) {
+  // Knocking anything is a crash, so what stands now stands for the whole level.
+  _obstacles = ParkingPathPlanner::CollectObstacles(_bus->gameObject);
+  if ((_attempts == 1 && PlanLevelWay()) || PlanStraightAlongAxis()) {
     _phase = Phase::Drive;
     return;
   }
-  ParkingPathPlanner::Vehicle vehicle;
-  vehicle.wheelbase = _wheelbase;
-  vehicle.rearAxle = _rearAxle;
-  vehicle.halfWidth = _bodySize.x * 0.5f;
-  vehicle.halfLength = _bodySize.z * 0.5f;
-  // A little short of the lock: the bus's own steering lags the wheel.
-  vehicle.maxSteer = _controller->maxSteerAngle * 0.85f;
+  const ParkingPathPlanner::Vehicle vehicle = PlannerVehicle();
   const Vector3 root = _bus->Position();
   const ParkingPathPlanner::Pose start{root.x, root.z, _bus->EulerAngles().y};
   const Vector3 centre = spot->transform->Position();
-  const auto obstacles = ParkingPathPlanner::CollectObstacles(_bus->gameObject);
-  const auto way =
-      ParkingPathPlanner::Plan(start, {centre.x, centre.z}, spot->transform->EulerAngles().y,
-                               obstacles, vehicle, ParkingPathPlanner::Settings{});
+  const std::vector<ParkingPathPlanner::Box> obstacles = ObstaclesNear(root, centre);
+  // A long bus enters its bay straighter: the same few degrees swing its far longer nose
+  // into the bay's neighbours.
+  ParkingPathPlanner::Settings settings;
+  settings.goalHeading /= std::max(1.0f, _wheelbase / kLookAheadWheelbase);
+  const auto way = ParkingPathPlanner::Plan(
+      start, {centre.x, centre.z}, spot->transform->EulerAngles().y, obstacles, vehicle, settings);
   if (way.size() < 2) {
     // Too far for the search: follow a route round the obstacles for a while and plan again.
     const auto route = ParkingPathPlanner::FieldRoute(start, {centre.x, centre.z},
@@ -311,6 +331,78 @@ void ParkingBot::MakePlan() {
   _phase = Phase::Drive;
 }
 
+ParkingPathPlanner::Vehicle ParkingBot::PlannerVehicle() const {
+  ParkingPathPlanner::Vehicle vehicle;
+  vehicle.wheelbase = _wheelbase;
+  vehicle.rearAxle = _rearAxle;
+  vehicle.halfWidth = _bodySize.x * 0.5f;
+  vehicle.halfLength = _bodySize.z * 0.5f;
+  // A little short of the lock: the bus's own steering lags the wheel.
+  vehicle.maxSteer = _controller->maxSteerAngle * 0.85f;
+  return vehicle;
+}
+
+std::vector<ParkingPathPlanner::Box> ParkingBot::ObstaclesNear(const Vector3& from,
+                                                               const Vector3& to) const {
+  // The search tests every pose against every box: the lot's far fences and parked rows, well
+  // off any way between the bus and the spot, only cost it time.
+  const Vector2 a(from.x, from.z), ab = Vector2(to.x, to.z) - a;
+  const float length2 = std::max(Vector2::Dot(ab, ab), 1e-6f);
+  std::vector<ParkingPathPlanner::Box> near;
+  for (const ParkingPathPlanner::Box& box : _obstacles) {
+    const float t = std::clamp(Vector2::Dot(box.centre - a, ab) / length2, 0.0f, 1.0f);
+    const float off = (box.centre - (a + ab * t)).Magnitude() - box.half.Magnitude();
+    if (off < kSearchReach) near.push_back(box);
+  }
+  return near;
+}
+
+bool ParkingBot::AboutToTouch(bool reverse) const {
+  // Where the body will be once the bus has stopped from its speed, and a little beyond, still
+  // turning as it turns now: a turning bus sweeps its nose and tail sideways.
+  const float speed = std::fabs(_controller->speed());
+  const float reach = kTouchReach + speed * speed / (2.0f * kTouchBraking);
+  const auto* body = _bus->gameObject->GetComponent<Rigidbody>();
+  const float yawRate = body ? body->angularVelocity().y * kRadToDeg : 0.0f;
+  const float seconds = reach / std::max(speed, kTouchSlowest);
+  const ParkingPathPlanner::Vehicle vehicle = PlannerVehicle();
+  for (float share : {0.5f, 1.0f}) {
+    const Vector3 travel = FlatDirection(_bus->Forward()) * (share * (reverse ? -reach : reach));
+    const Vector3 root = _bus->Position() + travel;
+    const float yaw = _bus->EulerAngles().y + yawRate * seconds * share;
+    if (ParkingPathPlanner::Collides({root.x, root.z, yaw}, _obstacles, vehicle, 0.0f)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParkingBot::LegsStayClear() const {
+  // The rear axle moves along the bus's heading, so a bus whose axle keeps to a track faces
+  // along it; its body is checked every half metre of every leg (the stretch past a leg's end
+  // is only the look-ahead's aim).
+  constexpr float kSpacing = 0.5f;
+  const ParkingPathPlanner::Vehicle vehicle = PlannerVehicle();
+  const auto& obstacles = _obstacles;
+  for (const Leg& leg : _legs) {
+    for (size_t i = 0; i + 2 < leg.track.size(); ++i) {
+      const Vector3 a = leg.track[i], ab = leg.track[i + 1] - a;
+      const float length = ab.Magnitude();
+      if (length < 1e-3f) continue;
+      const Vector3 heading = ab / length * (leg.reverse ? -1.0f : 1.0f);
+      const float yaw = std::atan2(heading.x, heading.z) * kRadToDeg;
+      for (float t = 0.0f; t < length; t += kSpacing) {
+        const Vector3 root = a + ab * (t / length) - heading * _rearAxle;
+        if (ParkingPathPlanner::Collides({root.x, root.z, yaw}, obstacles, vehicle,
+                                         kWayCheckMargin)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 bool ParkingBot::PlanLevelWay() {
   ParkingModeGPManager* manager = ParkingModeGPManager::Instance();
   Transform* level = manager ? manager->_activeLevel.Get() : nullptr;
@@ -348,8 +440,33 @@ bool ParkingBot::PlanLevelWay() {
     if (!_legs.empty()) _legs.back().planAgainAtEnd = true;
   }
   if (_legs.empty()) return false;
+  // The way is laid out for the city bus: a longer bus may sweep what it passes.
+  if (!LegsStayClear()) {
+    Log::Info(
+        "Parking bot: this bus's body would touch an obstacle on the level's way; "
+        "planning its own");
+    _legs.clear();
+    return false;
+  }
   Log::Info("Parking bot: the level's way of {} leg(s) into the spot", _legs.size());
   return true;
+}
+
+bool ParkingBot::PlanStraightAlongAxis() {
+  // The search turns off a line as readily as it keeps to it; a bus on the bay's axis, facing
+  // along it, has the one way a long bus can drive without swinging into the bay's neighbours.
+  const Vector3 axis = FlatDirection(spot->transform->Forward());
+  const Vector3 off = Flat(_bus->Position() - spot->transform->Position());
+  const float lateral = std::abs(Vector3::Dot(off, {axis.z, 0.0f, -axis.x}));
+  const float facing = std::abs(Vector3::Dot(FlatDirection(_bus->Forward()), axis));
+  if (lateral > kOnAxisDistance || facing < kOnAxisDot) return false;
+  PlanStraightIn();
+  if (LegsStayClear()) {
+    Log::Info("Parking bot: on the spot's axis; straight in");
+    return true;
+  }
+  _legs.clear();
+  return false;
 }
 
 void ParkingBot::PlanStraightIn() {
@@ -413,7 +530,10 @@ float ParkingBot::PursuitSteer(Leg& leg) {
   const size_t segment = near.segment;
   const float at = near.at;
   Vector3 goal = track.back();
-  float left = leg.reverse ? lookAhead * 0.75f : lookAhead;
+  // The look-ahead is the city bus's; a longer wheelbase needs a longer one, or the pursuit
+  // overcorrects and the bus weaves into the bay's neighbours.
+  const float reach = lookAhead * std::max(1.0f, _wheelbase / kLookAheadWheelbase);
+  float left = leg.reverse ? reach * 0.75f : reach;
   for (size_t i = segment; i + 1 < track.size(); ++i) {
     const Vector3 a = i == segment ? track[i] + (track[i + 1] - track[i]) * at : track[i];
     const float len = Vector3::Distance(a, track[i + 1]);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/autoplay/AutoplayBot.h"
+#include "content/parking/ParkingPathPlanner.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 
@@ -73,7 +74,15 @@ class ParkingBot : public AutoplayBot {
   // The level's own way, when it has one: forward along its points, backing up the last stretch
   // when the level says so.
   bool PlanLevelWay();
+  ParkingPathPlanner::Vehicle PlannerVehicle() const;
+  // Whether the bus's body keeps clear of every obstacle along the planned legs.
+  bool LegsStayClear() const;
+  // Whether the body, carried on to where the bus could stop, would touch an obstacle.
+  bool AboutToTouch(bool reverse) const;
+  std::vector<ParkingPathPlanner::Box> ObstaclesNear(const Vector3& from, const Vector3& to) const;
   void PlanStraightIn();
+  // Straight in, when the bus stands on the spot's axis and the line is clear; false otherwise.
+  bool PlanStraightAlongAxis();
   // `trackRoots`: the rear axle follows the roots' own line (a designer's way with corners)
   // rather than the line the poses put it on.
   void AddLeg(const std::vector<Vector3>& roots, const std::vector<float>& yaws, bool reverse,
@@ -100,6 +109,7 @@ class ParkingBot : public AutoplayBot {
 
   Phase _phase = Phase::WaitForControl;
   std::vector<Leg> _legs;
+  std::vector<ParkingPathPlanner::Box> _obstacles;
   size_t _leg = 0;
   int _attempts = 0;
   float _backOffFrom = 0.0f;

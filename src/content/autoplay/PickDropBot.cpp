@@ -8,12 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/packages/navigation/RoadNavigator.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
 #include "transport/BusTerminalManager.h"
 #include "transport/Terminal.h"
-#include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_MobileButtons.h"
-#include "vehicle/Torv_SceneManager.h"
 #include "vehicle/VehicleInput.h"
 
 namespace wh {
@@ -21,11 +18,6 @@ namespace {
 
 // The door button is pressed only once the bus has come to rest.
 constexpr float kAtRest = 0.3f;
-
-Transform* PlayerBus() {
-  Torv_SceneManager* registry = Torv_SceneManager::InstanceOrNull();
-  return registry ? registry->activePlayerVehicle.Get() : nullptr;
-}
 
 // The door button as the driver sees it: hidden, or showing its open or its close form.
 enum class DoorButton { Hidden, Open, Close };
@@ -69,49 +61,14 @@ std::string GameClock(double seconds) {
   return fmt::format("{}:{:04.1f}", minutes, seconds - 60.0 * minutes);
 }
 
-float BusSpeed(const Transform& bus) {
-  const Rigidbody* body = bus.gameObject->GetComponent<Rigidbody>();
-  return body ? Vector3::Dot(body->velocity(), bus.Forward()) : 0.0f;
+Transform* PlayerBus() {
+  return BusReader::PlayerBus();
 }
-
-// The tightest circle the middle of the wheelbase can follow, with some steering to spare.
-float MinimumRadius(const LaneDriver::Bus& bus) {
-  constexpr float kSpare = 1.15f;
-  return kSpare * bus.wheelbase / std::tan(bus.maxSteerAngle * Mathf::kDeg2Rad);
+float BusSpeed(const Transform& bus) {
+  return BusReader::Speed(bus);
 }
 
 }  // namespace
-
-bool PickDropBot::ReadBus(Transform& bus, LaneDriver::Bus& out) {
-  auto* controller = bus.gameObject->GetComponent<Torv_CarControllerV3>();
-  if (!controller) return false;
-  if (measured_ != &bus) {
-    // The bus turns about its unsteered axles; the wheelbase runs from there to the steered one.
-    Vector3 steered, fixed;
-    int steeredCount = 0, fixedCount = 0;
-    for (const Torv_CarControllerV3::Wheel& wheel : controller->wheels) {
-      const WheelCollider* collider = wheel.wheelCollider.Get();
-      if (!collider) continue;
-      const Vector3 local = bus.InverseTransformPoint(collider->transform->Position());
-      if (wheel.steer) {
-        steered = steered + local, ++steeredCount;
-      } else {
-        fixed = fixed + local, ++fixedCount;
-      }
-    }
-    if (steeredCount == 0 || fixedCount == 0) return false;
-    rearAxleLocal_ = fixed * (1.0f / fixedCount);
-    wheelbase_ = std::abs(steered.z / steeredCount - rearAxleLocal_.z);
-    measured_ = &bus;
-  }
-  out.position = bus.Position();
-  out.forward = bus.Forward();
-  out.rearAxle = bus.TransformPoint(rearAxleLocal_);
-  out.speed = BusSpeed(bus);
-  out.wheelbase = wheelbase_;
-  out.maxSteerAngle = controller->maxSteerAngle;
-  return true;
-}
 
 void PickDropBot::FixedUpdate() {
   if (phase_ != Phase::Driving) return;
@@ -122,7 +79,7 @@ void PickDropBot::FixedUpdate() {
 
 void PickDropBot::Drive(Transform& bus, VehicleInput& input) {
   LaneDriver::Bus state;
-  if (!ReadBus(bus, state)) return;
+  if (!reader_.Read(bus, state)) return;
   const RouteKeeper* route = RoadNavigator::Instance ? RoadNavigator::Instance->Keeper() : nullptr;
   if (!route || !route->HasTarget() || !route->Route().found) {
     path_.Clear();
@@ -130,7 +87,7 @@ void PickDropBot::Drive(Transform& bus, VehicleInput& input) {
     routeSeen_ = nullptr;
   } else if (route != routeSeen_ || route->Plans() != plansSeen_) {
     // A new route (a new stop, or the navigator planned again): drive it from the start.
-    path_.Assign(route->Route().points, MinimumRadius(state));
+    path_.Assign(route->Route().points, BusReader::MinimumRadius(state));
     if (RoadNavigator::Instance->network) {
       junctions_.Assign(*RoadNavigator::Instance->network, route->Route(), path_);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/autoplay/AutoplayBot.h"
+#include "content/autoplay/BusReader.h"
 #include "content/autoplay/LaneDriver.h"
 #include "content/autoplay/PathAhead.h"
 #include "content/autoplay/RouteJunctions.h"
@@ -39,8 +40,6 @@ class PickDropBot : public AutoplayBot {
   void Update() override;
 
  private:
-  // The bus as the driver reads it; false when there is no bus to drive.
-  bool ReadBus(Transform& bus, LaneDriver::Bus& out);
   void Drive(Transform& bus, VehicleInput& input);
   void ReportStop();
 
@@ -58,10 +57,7 @@ class PickDropBot : public AutoplayBot {
   double arrivedAt_ = 0.0;
   size_t aboardOnArrival_ = 0;
   size_t fewestAboard_ = 0;
-  // The bus whose wheels were last measured.
-  const Transform* measured_ = nullptr;
-  Vector3 rearAxleLocal_;
-  float wheelbase_ = 5.9f;
+  BusReader reader_;
 };
 
 }  // namespace wh

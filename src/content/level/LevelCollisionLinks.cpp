@@ -33,10 +33,12 @@ float* LevelCollisionLinks::PassengerMoodBar() {
 }
 
 void LevelCollisionLinks::PlayAngryVoice() {
+  ++knocks_;
   if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayAngryVoice();
 }
 
 void LevelCollisionLinks::PlayCollidedSound() {
+  ++knocks_;
   if (ISoundManager* sound = ISoundManager::Instance()) sound->PlayCollidedSound();
 }
 

@@ -18,8 +18,15 @@ class LevelCollisionLinks : public Behaviour, public CollisionCheckLinks {
   void PlayAngryVoice() override;
   void PlayCollidedSound() override;
 
+  // The knocks counted in this level: hard knocks while driving (the angry voice), hits in a
+  // parking level (the collision sound).
+  int Knocks() const { return knocks_; }
+
   void OnEnable() override { CollisionCheckLinks::Install(this); }
   void OnDisable() override { CollisionCheckLinks::Uninstall(this); }
+
+ private:
+  int knocks_ = 0;
 };
 
 }  // namespace wh

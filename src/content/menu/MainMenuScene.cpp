@@ -7,6 +7,8 @@
 #include "content/menu/MainMenuCanvas.h"
 #include "content/menu/MenuCameraDrift.h"
 #include "content/menu/MenuLevelCounts.h"
+#include "content/menu/MenuTerminalCrowd.h"
+#include "content/menu/MenuTerminalLayout.h"
 #include "content/vehicles/BusPrefabs.h"
 #include "content/vehicles/BusSettings.h"
 #include "content/vehicles/VehicleTestTrackScene.h"
@@ -21,6 +23,8 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/ProgressStore.h"
+#include "state/UiWeatherSelection.h"
+#include "transport/MenuTerminalCivilians.h"
 
 namespace wh {
 namespace {
@@ -34,8 +38,9 @@ GameObject* Solid(const char* name, Transform* parent, std::shared_ptr<Mesh> mes
   return o;
 }
 
-// A kerbside terminal: road, kerb, platform, a shelter with posts, roof, back wall and bench,
-// and the stop's sign; the bus stands in the kerb lane beside it, nose towards +z.
+// A kerbside terminal: road, kerb, platform, a shelter with posts, roof and back wall, and the
+// stop's sign at the platform's edge; the bus stands in the kerb lane beside it, nose towards
+// +z. The benches come with the terminal's crowd.
 void BuildTerminal(Transform* root) {
   GameObject* terminal = GameObject::Create("MenuTerminal", root);
   Transform* t = terminal->transform;
@@ -58,11 +63,10 @@ void BuildTerminal(Transform* root) {
   Solid("Roof", t, MeshBuilder::Box({3.0f, 0.12f, 6.8f}), frame, {5.2f, 2.84f, 0.0f});
   Solid("BackWall", t, MeshBuilder::Box({0.05f, 1.9f, 6.0f}), {0.65f, 0.8f, 0.9f},
         {6.4f, 1.2f, 0.0f});
-  Solid("Bench", t, MeshBuilder::Box({0.5f, 0.08f, 3.6f}), {0.55f, 0.35f, 0.2f},
-        {5.9f, 0.65f, 0.0f});
   Solid("SignPole", t, MeshBuilder::Cylinder(0.05f, 3.0f, 12), {0.6f, 0.6f, 0.6f},
-        {3.0f, 1.68f, 6.5f});
-  Solid("Sign", t, MeshBuilder::Box({0.06f, 0.6f, 0.6f}), {1.0f, 0.74f, 0.21f}, {3.0f, 3.0f, 6.5f});
+        {2.42f, 1.68f, 6.5f});
+  Solid("Sign", t, MeshBuilder::Box({0.06f, 0.6f, 0.6f}), {1.0f, 0.74f, 0.21f},
+        {2.42f, 3.0f, 6.5f});
   // Trees along the verge behind the shelter, so the view is not a bare plane.
   for (int i = 0; i < 6; ++i) {
     const float z = -20.0f + 8.0f * static_cast<float>(i);
@@ -85,10 +89,14 @@ void BuildMainMenuScene(Scene&) {
   RegisterMenuConsoleCommands();
 
   GameObject* world = GameObject::Create("MenuScenery", root->transform);
-  RenderWorld::Current().Settings() = WeatherLook(false, false);
-  AddSkyLight(world->transform, false, 0.95f, {40.0f, -60.0f, 0.0f});
+  const bool night =
+      MainMenuManager::SelectedDayNightCycle == UiWeatherSelection::DayNightCycle::Night;
+  RenderWorld::Current().Settings() = WeatherLook(night, false);
+  AddSkyLight(world->transform, night, 0.95f, {40.0f, -60.0f, 0.0f});
   BuildFlatGround(-50.0f, 50.0f, -50.0f, 50.0f)->transform->SetParent(world->transform, true);
   BuildTerminal(world->transform);
+  MenuTerminalLayout::BuildLamps(world->transform, night);
+  menu->_menuTerminalCivilians = BuildMenuTerminalCrowd(world->transform);
   BuildGarageBay(*menu, world->transform);
   GameObject* cameraObject = GameObject::Create("MenuCamera", world->transform);
   cameraObject->tag = "MainCamera";

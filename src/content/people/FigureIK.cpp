@@ -7,23 +7,11 @@
 #include <vector>
 
 #include "content/people/FigureSkin.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
 namespace wh {
-
-void FigureIK::SetIKPosition(Goal goal, const Vector3& position) {
-  goals_[goal].position = position;
-}
-void FigureIK::SetIKRotation(Goal goal, const Quaternion& rotation) {
-  goals_[goal].rotation = rotation;
-}
-void FigureIK::SetIKPositionWeight(Goal goal, float weight) {
-  goals_[goal].positionWeight = std::clamp(weight, 0.0f, 1.0f);
-}
-void FigureIK::SetIKRotationWeight(Goal goal, float weight) {
-  goals_[goal].rotationWeight = std::clamp(weight, 0.0f, 1.0f);
-}
 
 void FigureIK::Solve() {
   for (const auto& c : gameObject->Components()) {
@@ -31,24 +19,43 @@ void FigureIK::Solve() {
       b->OnAnimatorIK(0);
     }
   }
-  const Vector3 forward = transform->Forward();
-  SolveLimb(LeftHand, "Hips/Spine/Chest/LeftUpperArm", "LeftLowerArm", "LeftHand", -forward);
-  SolveLimb(RightHand, "Hips/Spine/Chest/RightUpperArm", "RightLowerArm", "RightHand", -forward);
-  SolveLimb(LeftFoot, "Hips/LeftUpperLeg", "LeftLowerLeg", "LeftFoot", forward);
-  SolveLimb(RightFoot, "Hips/RightUpperLeg", "RightLowerLeg", "RightFoot", forward);
+  if (auto* animator = GetComponent<Animator>()) {
+    if (!limbsFound_) FindLimbs();
+    const IKGoals& goals = animator->GetIKGoals();
+    const Vector3 forward = transform->Forward();
+    // Elbows bend back and down, knees forward.
+    for (AvatarIKGoal goal : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
+      SolveLimb(goals.Get(goal), limbs_[static_cast<size_t>(goal)], -forward);
+    }
+    for (AvatarIKGoal goal : {AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot}) {
+      SolveLimb(goals.Get(goal), limbs_[static_cast<size_t>(goal)], forward);
+    }
+  }
   if (FigureSkin* skin = GetComponent<FigureSkin>()) {
     skin->refreshedByIK = true;
     skin->Refresh();
   }
 }
 
-void FigureIK::SolveLimb(Goal goal, const char* upperPath, const char* lowerName,
-                         const char* endName, const Vector3& bendHint) {
-  const GoalState& g = goals_[goal];
+void FigureIK::FindLimbs() {
+  limbsFound_ = true;
+  auto limb = [this](AvatarIKGoal goal, const char* upperPath, const char* lower, const char* end) {
+    Limb& l = limbs_[static_cast<size_t>(goal)];
+    l.upper = transform->Find(upperPath);
+    l.lower = l.upper ? l.upper->Find(lower) : nullptr;
+    l.end = l.lower ? l.lower->Find(end) : nullptr;
+  };
+  limb(AvatarIKGoal::LeftHand, "Hips/Spine/Chest/LeftUpperArm", "LeftLowerArm", "LeftHand");
+  limb(AvatarIKGoal::RightHand, "Hips/Spine/Chest/RightUpperArm", "RightLowerArm", "RightHand");
+  limb(AvatarIKGoal::LeftFoot, "Hips/LeftUpperLeg", "LeftLowerLeg", "LeftFoot");
+  limb(AvatarIKGoal::RightFoot, "Hips/RightUpperLeg", "RightLowerLeg", "RightFoot");
+}
+
+void FigureIK::SolveLimb(const IKGoalState& g, const Limb& limb, const Vector3& bendHint) {
   if (g.positionWeight <= 0.0f && g.rotationWeight <= 0.0f) return;
-  Transform* upper = transform->Find(upperPath);
-  Transform* lower = upper ? upper->Find(lowerName) : nullptr;
-  Transform* end = lower ? lower->Find(endName) : nullptr;
+  Transform* upper = limb.upper;
+  Transform* lower = limb.lower;
+  Transform* end = limb.end;
   if (!end) return;
   if (g.positionWeight > 0.0f) {
     const Vector3 u = upper->Position();

@@ -107,7 +107,7 @@ Pose Gait(float phase, float sweep, float lift, float armSwing, float lean, floa
 
 Pose Seated(float phase, float knee, float sway) {
   Pose p;
-  p.hips.y = 0.5f;
+  p.hips.y = kSeatHips;
   p.euler[kLUpperLeg].x = p.euler[kRUpperLeg].x = -90.0f;
   p.euler[kLLowerLeg].x = p.euler[kRLowerLeg].x = knee;
   p.euler[kLUpperArm].x = p.euler[kRUpperArm].x = -25.0f;
@@ -184,6 +184,7 @@ std::shared_ptr<AnimatorController> Make() {
   auto sit = Sample("Sit", 4.0f, true, 8, [](float t) { return Seated(t, 90.0f, 8.0f); });
   auto sitChild = Sample("Sitting2", 3.0f, true, 8, [](float t) {
     Pose p = Seated(t, 55.0f + 15.0f * std::sin(t * kTau), 4.0f);  // legs swing, feet off the floor
+    p.hips.y = kChildSeatHips;
     return p;
   });
   auto sitRelaxed =

@@ -89,6 +89,14 @@ void ApplyClip(GameObject* root, const AnimatorState* s, float time, float weigh
     GameObject* target = Target(root, track.path);
     if (!target) continue;
     Vector3 value = track.Sample(t);
+    if (weight < 1.0f && track.property == AnimatedProperty::Rotation) {
+      // Blended as rotations: the angles a transform gives back need not be the clip's (-6°
+      // reads as 354°), and blending those would swing a limb the long way round.
+      Transform* at = target->transform;
+      at->SetLocalRotation(
+          Quaternion::SlerpUnclamped(at->LocalRotation(), Quaternion::Euler(value), weight));
+      continue;
+    }
     if (weight < 1.0f) value = Vector3::LerpUnclamped(Read(target, track.property), value, weight);
     Write(target, track.property, value);
   }

@@ -1,7 +1,8 @@
 // Plays an animator controller's states on an object: Play and CrossFade by state name, the
 // current state's name and length (known as soon as it is requested), playback speed, the
-// enabled flag, and animation events offered to the object's behaviours. Enabling the object
-// starts again from the default states, so re-activating a panel replays its appear state.
+// enabled flag, animation events offered to the object's behaviours, and the hand and foot
+// goals of the figure's IK pass. Enabling the object starts again from the default states, so
+// re-activating a panel replays its appear state.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AvatarIKGoal.h"
 #include "platform/core/Behaviour.h"
 
 namespace wh {
@@ -59,6 +61,21 @@ class Animator : public Behaviour {
 
   void Update() override;
 
+  // Goals for the figure's IK pass, set from OnAnimatorIK; they hold until set again.
+  void SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+    ikGoals_.SetPosition(goal, position);
+  }
+  void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
+    ikGoals_.SetRotation(goal, rotation);
+  }
+  void SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    ikGoals_.SetPositionWeight(goal, weight);
+  }
+  void SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    ikGoals_.SetRotationWeight(goal, weight);
+  }
+  const IKGoals& GetIKGoals() const { return ikGoals_; }
+
  protected:
   void OnEnable() override;
 
@@ -79,6 +96,7 @@ class Animator : public Behaviour {
   void Apply();
 
   std::vector<LayerState> layers_;
+  IKGoals ikGoals_;
 };
 
 }  // namespace wh

@@ -4,6 +4,7 @@
 
 #include "content/people/FigureIK.h"
 #include "content/people/HumanFigure.h"
+#include "content/people/PeopleClips.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -40,11 +41,13 @@ TEST(HumanFigure, EveryNamedStatePlaysWithFeetOnTheGround) {
     }
     EXPECT_NEAR(lowest, 0.05f, 0.06f) << state;
   }
-  for (const char* state : {"Sit", "Sitting2", "Sitting3"}) {
+  for (auto [state, hips] : {std::pair{"Sit", PeopleClips::kSeatHips},
+                             std::pair{"Sitting2", PeopleClips::kChildSeatHips},
+                             std::pair{"Sitting3", PeopleClips::kSeatHips}}) {
     ASSERT_TRUE(animator->HasState(state)) << state;
     animator->Play(state);
     animator->Step(0.1f);
-    EXPECT_NEAR(figure->transform->Find("Hips")->Position().y, 0.5f, 0.01f) << state;
+    EXPECT_NEAR(figure->transform->Find("Hips")->Position().y, hips, 0.01f) << state;
   }
   animator->Play("Fall");
   animator->Step(1.0f);
@@ -86,11 +89,12 @@ TEST(HumanFigure, LooksVaryAndIKPutsTheHandOnItsGoal) {
   EXPECT_GT(bags, 3);
 
   GameObject* figure = BuildHumanFigure(FigureLook{});
-  auto* ik = figure->AddComponent<FigureIK>();
+  figure->AddComponent<FigureIK>();
   engine.RunFrame();
   const Vector3 wheel{0.25f, 1.2f, 0.35f};  // within the arm's 0.55 m reach
-  ik->SetIKPosition(FigureIK::RightHand, wheel);
-  ik->SetIKPositionWeight(FigureIK::RightHand, 1.0f);
+  auto* animator = figure->GetComponent<Animator>();
+  animator->SetIKPosition(AvatarIKGoal::RightHand, wheel);
+  animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
   engine.RunFrame();
   const Vector3 hand =
       figure->transform->Find("Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand")->Position();

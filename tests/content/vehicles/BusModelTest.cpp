@@ -389,6 +389,15 @@ TEST_P(BusModelTest, TheDriverSitsWithBothHandsOnTheWheel) {
     return worst;
   };
   EXPECT_LT(grips(), 0.04f);
+  // The feet rest on the brake and the accelerator.
+  for (const char* foot : {"Brake", "Accelerator"}) {
+    const std::string path = std::string("Interior/Pedals/") + foot;
+    const Transform* pedal = Node((path + "/" + foot + " Foot").c_str());
+    ASSERT_NE(pedal, nullptr) << foot;
+    const char* bone = foot[0] == 'B' ? "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot"
+                                      : "Hips/RightUpperLeg/RightLowerLeg/RightFoot";
+    EXPECT_LT(Vector3::Distance(driver->Find(bone)->Position(), pedal->Position()), 0.03f) << foot;
+  }
   const Quaternion rest = wheel->LocalRotation();
   auto* controller = bus_->GetComponent<Torv_CarControllerV3>();
   for (float steer : {0.15f, 1.0f, -1.0f}) {
@@ -396,6 +405,9 @@ TEST_P(BusModelTest, TheDriverSitsWithBothHandsOnTheWheel) {
     engine_.RunFrames(60);
     EXPECT_GT(Quaternion::Angle(rest, wheel->LocalRotation()), 5.0f) << "the wheel turned";
     EXPECT_LT(offRim(), 0.04f) << steer;
+    // Within a twelfth of a turn the hands turn with the wheel, grips and all.
+    if (Quaternion::Angle(rest, wheel->LocalRotation()) < BusDriver::kMaxHandTurn - 1.0f)
+      EXPECT_LT(grips(), 0.04f) << steer;
   }
 }
 

@@ -119,6 +119,27 @@ TEST_F(AnimatorTest, CrossFadeBlendsFromThePreviousPose) {
   EXPECT_FLOAT_EQ(panel->transform->LocalScale().x, 1.0f);
 }
 
+TEST_F(AnimatorTest, CrossFadeTurnsTheShortWayBetweenSmallAngles) {
+  // -6° reads back from the transform as 354°: blending towards +4° must pass through 0°.
+  auto lean = [](const char* name, float z) {
+    auto clip = std::make_shared<AnimationClip>(name);
+    clip->SetLength(1.0f).SetLooping(true).Key(AnimatedProperty::Rotation, 0.0f, Vector3{0, 0, z});
+    return clip;
+  };
+  controller->AddState("LeanLeft", lean("LeanLeft", -6.0f), 0, 1.0f);
+  controller->AddState("LeanRight", lean("LeanRight", 4.0f), 0, 1.0f);
+  animator->Play("LeanLeft");
+  animator->Step(0.1f);
+  animator->CrossFade("LeanRight", 1.0f);  // over 1 s
+  EXPECT_TRUE(animator->IsInTransition());
+  for (int i = 0; i < 10; ++i) {
+    animator->Step(0.1f);
+    EXPECT_GT(panel->transform->Up().y, 0.99f) << "step " << i;
+  }
+  EXPECT_NEAR(Quaternion::Angle(panel->transform->LocalRotation(), Quaternion::Euler(0, 0, 4)),
+              0.0f, 0.1f);
+}
+
 TEST_F(AnimatorTest, EventsFireOnceInOrderAndLoopsRepeatThem) {
   animator->Play("Appear");
   engine.RunFrames(12);

@@ -1,5 +1,5 @@
-// The procedural traffic cars: boxes for body and cabin (a bike is a slim body with a seat and
-// a rider slot), lamps at the corners.
+// The procedural traffic cars: boxes for body and cabin (a bike is a slim body with a saddle,
+// handlebars and a slot where the game seats a rider), lamps at the corners.
 #include "platform/packages/traffic/TrafficCarBuilder.h"
 
 #include <fmt/format.h>
@@ -16,7 +16,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Texture2D.h"
 
 namespace wh {
 namespace {
@@ -63,11 +62,6 @@ GameObject* TrafficCarBuilder::Build(int kind, Transform* parent, int index) {
   GameObject* bodyNode = GameObject::Create("Body", root->transform);
   auto paint = std::make_shared<Material>(k.body, fmt::format("{} paint", k.name));
   paint->SetColor("_SpecColor", k.dayColor);
-  // Three liveries per kind: the paint tinted by a light noise, so that a swap shows.
-  for (uint64_t seed = 0; seed < 3; ++seed) {
-    vehicle->bodyTextures.push_back(Texture2D::Noise(
-        32, 100 + seed * 7 + kind, Color32(255, 255, 255), Color32(200, 200, 210)));
-  }
   auto glass = std::make_shared<Material>(Color(0.15f, 0.2f, 0.25f), "Glass");
   auto tyre = std::make_shared<Material>(Color(0.05f, 0.05f, 0.05f), "Tyre");
   if (k.isBike) {
@@ -75,11 +69,12 @@ GameObject* TrafficCarBuilder::Build(int kind, Transform* parent, int index) {
         Part("Frame", bodyNode->transform, {0.35f, 0.5f, L * 0.8f}, {0, 0.65f, 0}, paint));
     Part("Front Wheel", bodyNode->transform, {0.12f, 0.6f, 0.6f}, {0, 0.3f, L * 0.35f}, tyre);
     Part("Rear Wheel", bodyNode->transform, {0.12f, 0.6f, 0.6f}, {0, 0.3f, -L * 0.35f}, tyre);
+    Part("Saddle", bodyNode->transform, {0.3f, 0.1f, 0.55f}, {0, 0.92f, -0.2f}, tyre);
+    Part("Handlebar", bodyNode->transform, {0.7f, 0.05f, 0.05f}, {0, 1.1f, L * 0.3f}, tyre);
+    // Where a rider figure's origin goes: its seated hips half a metre above, on the saddle.
     GameObject* seat = GameObject::Create("RiderSlot", root->transform);
-    seat->transform->SetLocalPosition({0, 0.9f, -0.1f});
+    seat->transform->SetLocalPosition({0, 0.47f, -0.25f});
     vehicle->riderSlot = seat->transform;
-    // A plain rider until a livery places one of its own.
-    Part("Rider", seat->transform, {0.45f, 0.8f, 0.35f}, {0, 0.4f, 0}, glass);
   } else {
     float lower = H * 0.55f;
     vehicle->bodyRenderers.push_back(

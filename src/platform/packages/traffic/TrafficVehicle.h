@@ -1,5 +1,5 @@
 // A traffic car's own component on its root object: its speed and state as the simulation
-// drives it, the renderers of its body (for liveries) and, on a bike, where the rider sits.
+// drives it, the renderers of its body (for liveries) and, on a bike, where a rider sits.
 #pragma once
 
 #include <string>
@@ -11,7 +11,6 @@
 namespace wh {
 
 class MeshRenderer;
-class Texture2D;
 class TrafficManager;
 
 class TrafficVehicle : public Behaviour {
@@ -23,7 +22,6 @@ class TrafficVehicle : public Behaviour {
   int lane = -1;
   bool isBike = false;
   std::vector<MeshRenderer*> bodyRenderers;
-  std::vector<std::shared_ptr<Texture2D>> bodyTextures;
   Transform* riderSlot = nullptr;
   TrafficManager* manager = nullptr;
 
