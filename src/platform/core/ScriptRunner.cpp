@@ -318,7 +318,8 @@ std::string ScriptRunner::Validate(const Line& line) const {
   return {};
 }
 
-int ScriptRunner::Run(std::istream& script, std::string_view sourceName) {
+std::optional<std::vector<ScriptRunner::Line>> ScriptRunner::ReadLines(
+    std::istream& script, std::string_view sourceName) const {
   std::vector<Line> lines;
   std::string text;
   int number = 0;
@@ -332,14 +333,25 @@ int ScriptRunner::Run(std::istream& script, std::string_view sourceName) {
     if (std::string error = Validate(line); !error.empty()) {
       out_ << fmt::format("{}:{}: malformed line \"{}\": {}\n", sourceName, number, line.text,
                           error);
-      return kExitMalformed;
+      return std::nullopt;
     }
     lines.push_back(std::move(line));
   }
   if (script.bad()) {
     out_ << fmt::format("{}: the script could not be read after line {}\n", sourceName, number);
-    return kExitMalformed;
+    return std::nullopt;
   }
+  return lines;
+}
+
+int ScriptRunner::Check(std::istream& script, std::string_view sourceName) const {
+  return ReadLines(script, sourceName) ? kExitOk : kExitMalformed;
+}
+
+int ScriptRunner::Run(std::istream& script, std::string_view sourceName) {
+  std::optional<std::vector<Line>> read = ReadLines(script, sourceName);
+  if (!read) return kExitMalformed;
+  const std::vector<Line>& lines = *read;
   for (const Line& line : lines) {
     Clock& clock = engine_.GetClock();
     out_ << fmt::format("[{:8.3f}s f{:<6}] {}\n", clock.Time(), clock.FrameCount(), line.text);

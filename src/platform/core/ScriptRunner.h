@@ -59,6 +59,9 @@ class ScriptRunner {
   void SetScreenshotTaker(ScreenshotTaker taker) { screenshotTaker_ = std::move(taker); }
 
   int Run(std::istream& script, std::string_view sourceName);
+  // Reads and checks every line as Run does first, and runs none: kExitOk, or kExitMalformed
+  // with the reason written out.
+  int Check(std::istream& script, std::string_view sourceName) const;
   int RunText(std::string_view text, std::string_view sourceName = "script");
 
   Engine& GetEngine() const { return engine_; }
@@ -89,6 +92,9 @@ class ScriptRunner {
   };
   void AddBuiltins();
   std::string Validate(const Line& line) const;
+  // Every command line of the script, checked; nullopt (reason written out) at the first fault.
+  std::optional<std::vector<Line>> ReadLines(std::istream& script,
+                                             std::string_view sourceName) const;
 
   Engine& engine_;
   std::ostream& out_;

@@ -110,6 +110,18 @@ TEST_F(ScriptRunnerTest, MalformedLinesExit2BeforeAnythingRuns) {
   }
 }
 
+TEST_F(ScriptRunnerTest, ACheckReadsEveryLineAndRunsNone) {
+  ScriptRunner runner(engine, out);
+  std::istringstream sound("scene Tiny\nframes 30\nstore-set TotalCash int 5\n");
+  EXPECT_EQ(runner.Check(sound, "ok.whs"), ScriptRunner::kExitOk) << out.str();
+  std::istringstream faulty("frames 30\nframes soon\n");
+  EXPECT_EQ(runner.Check(faulty, "bad.whs"), ScriptRunner::kExitMalformed);
+  EXPECT_NE(out.str().find("bad.whs:2: malformed line \"frames soon\""), std::string::npos)
+      << out.str();
+  EXPECT_EQ(engine.GetClock().FrameCount(), 0);
+  EXPECT_FALSE(engine.Store().HasKey("TotalCash"));
+}
+
 TEST_F(ScriptRunnerTest, AScreenshotGoesToTheWindowAndItsFailureFailsTheLine) {
   ScriptRunner runner(engine, out);
   std::vector<std::string> taken;

@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/core/ResourceLoader.h"
 #include "platform/packages/roads/RoadMapLoader.h"
@@ -54,12 +56,26 @@ class CityReader {
     return fmt::format("{} #{}", kind, index + 1);
   }
 
+  // The item's "name" when it is a text, else `fallback`.
+  static std::string NameOr(const json& item, std::string fallback) {
+    if (item.is_object() && item.contains("name") && item["name"].is_string()) {
+      return item["name"].get<std::string>();
+    }
+    return fallback;
+  }
+
   bool Number(const json& item, const std::string& what, const char* field, float& out) {
     if (!item.contains(field) || !item[field].is_number()) {
       Problem(what, field, item.contains(field) ? "not a number" : "missing");
       return false;
     }
-    out = item[field].get<float>();
+    // 1e39 is a finite double and an infinite float.
+    const float value = item[field].get<float>();
+    if (!std::isfinite(value)) {
+      Problem(what, field, fmt::format("{} is not a finite number", item[field].dump()));
+      return false;
+    }
+    out = value;
     return true;
   }
 
@@ -77,11 +93,14 @@ class CityReader {
   void ReadShapes() {
     if (!data_.contains("roads") || !data_["roads"].is_array()) return;
     const RoadNetwork& network = *out_.roads;
+    // The road loader keeps only the first road of a name; a later one may hold anything.
+    std::set<std::string, std::less<>> named;
     for (size_t i = 0; i < data_["roads"].size(); ++i) {
       const json& r = data_["roads"][i];
       if (!r.is_object() || !r.contains("name") || !r["name"].is_string()) continue;
       CityRoadShape shape;
       shape.name = r["name"].get<std::string>();
+      if (!named.insert(shape.name).second) continue;
       bool loaded = false;
       for (int l = 0; l < network.RoadLaneCount() && !loaded; ++l) {
         loaded = network.Lane(l).road == shape.name;
@@ -138,7 +157,7 @@ class CityReader {
       const json& h = (*list)[i];
       std::string what = NameOf(h, "hill", i);
       CityHill hill;
-      hill.name = h.value("name", what);
+      hill.name = NameOr(h, what);
       if (!h.is_object() || !Number(h, what, "x", hill.x) || !Number(h, what, "z", hill.z) ||
           !Number(h, what, "radius", hill.radius) || !Number(h, what, "height", hill.height)) {
         continue;
@@ -158,7 +177,7 @@ class CityReader {
       const json& l = (*list)[i];
       std::string what = NameOf(l, "lot", i);
       CityLot lot;
-      lot.name = l.value("name", what);
+      lot.name = NameOr(l, what);
       if (!l.is_object() || !Number(l, what, "minX", lot.minX) ||
           !Number(l, what, "maxX", lot.maxX) || !Number(l, what, "minZ", lot.minZ) ||
           !Number(l, what, "maxZ", lot.maxZ)) {
@@ -188,9 +207,7 @@ class CityReader {
       const json& p = (*list)[i];
       std::string what = NameOf(p, kind, i);
       CityPlace place;
-      place.name = p.is_object() && p.contains("name") && p["name"].is_string()
-                       ? p["name"].get<std::string>()
-                       : fmt::format("{} #{}", kind, i + 1);
+      place.name = NameOr(p, fmt::format("{} #{}", kind, i + 1));
       if (!p.is_object() || !Number(p, what, "x", place.x) || !Number(p, what, "z", place.z)) {
         continue;
       }

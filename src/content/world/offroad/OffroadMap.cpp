@@ -243,6 +243,13 @@ class Reader {
     out_.roadMap = std::move(roadMap);
   }
 
+  // A number that stays finite as a float (1e39 does not). A via point that is not goes on as
+  // written, for the road package to quote; a junction off the map needs no check here, since
+  // the road package refuses it and every track that ends there.
+  static bool IsFinite(const json& value) {
+    return value.is_number() && std::isfinite(value.get<float>());
+  }
+
   // Replaces `via` by the rounded track's inner points when both ends are known junctions and
   // the points read; anything else goes on unchanged for the road package to report.
   static void Round(json& road, const std::map<std::string, Vector3>& junctions) {
@@ -258,7 +265,7 @@ class Reader {
     if (road.contains("via")) {
       if (!road["via"].is_array()) return;
       for (const json& p : road["via"]) {
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return;
+        if (!p.is_array() || p.size() != 2 || !IsFinite(p[0]) || !IsFinite(p[1])) return;
         points.push_back({p[0].get<float>(), 0.0f, p[1].get<float>()});
       }
     }

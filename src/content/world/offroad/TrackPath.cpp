@@ -18,7 +18,12 @@ std::vector<Vector3> RoundTrack(std::vector<Vector3> points, float spacing) {
   }
   float length = 0.0f;
   for (size_t i = 1; i < points.size(); ++i) length += Vector3::Distance(points[i - 1], points[i]);
-  const int steps = std::max(1, static_cast<int>(std::round(length / spacing)));
+  // Points far beyond any map overflow the length; a track that long is a typo and stays as
+  // drawn. A very long one is sampled coarser rather than filling memory.
+  if (!std::isfinite(length) || !(spacing > 0.0f)) return points;
+  constexpr double kMostSteps = 100000.0;
+  const int steps = static_cast<int>(
+      std::clamp(std::round(static_cast<double>(length) / spacing), 1.0, kMostSteps));
   std::vector<Vector3> even;
   size_t seg = 0;
   float segStart = 0.0f;

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ResourceLoader.h"
@@ -74,7 +76,13 @@ class Reader {
       Problem(what, field, "not a number");
       return false;
     }
-    out = item[field].get<float>();
+    // 1e39 is a finite double and an infinite float.
+    const float value = item[field].get<float>();
+    if (!std::isfinite(value)) {
+      Problem(what, field, fmt::format("{} is not a finite number", item[field].dump()));
+      return false;
+    }
+    out = value;
     return true;
   }
 
@@ -124,7 +132,12 @@ class Reader {
         Problem(what, "via", "not a list of [x, z] points");
         return false;
       }
-      via.push_back({p[0].get<float>(), 0.0f, p[1].get<float>()});
+      const Vector3 point{p[0].get<float>(), 0.0f, p[1].get<float>()};
+      if (!std::isfinite(point.x) || !std::isfinite(point.z)) {
+        Problem(what, "via", fmt::format("{} is not a point of finite numbers", p.dump()));
+        return false;
+      }
+      via.push_back(point);
     }
     return true;
   }
@@ -172,11 +185,21 @@ class Reader {
   void ReadRoads() {
     const json* list = List("roads");
     if (!list) return;
+    // Stops, routes and road shapes find a road by its name, so a second road of a name is
+    // left out, whether or not the first one loaded.
+    std::map<std::string, size_t, std::less<>> firstOfName;
     for (size_t i = 0; i < list->size(); ++i) {
       const json& r = (*list)[i];
       std::string what = NameOf(r, "road", i);
       if (!r.is_object() || !r.contains("name") || !r["name"].is_string()) {
         Problem(what, "name", "missing");
+        continue;
+      }
+      const auto [earlier, unique] = firstOfName.emplace(r["name"].get<std::string>(), i);
+      if (!unique) {
+        Problem(what, "name",
+                fmt::format("road #{} has this name already; names must be unique",
+                            earlier->second + 1));
         continue;
       }
       int from = Junction(r, what, "from");
