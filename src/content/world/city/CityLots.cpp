@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "content/look/SurfaceMaterials.h"
 #include "content/look/Vegetation.h"
+#include "content/traffic/ParkedCarLiveries.h"
 #include "content/world/city/CityBlocks.h"
 #include "content/world/city/CityFurniture.h"
 #include "content/world/city/CityGroundGrip.h"
@@ -39,10 +41,13 @@ void SetLayerRecursive(GameObject* go, int layer) {
   for (Transform* child : go->transform->Children()) SetLayerRecursive(child->gameObject, layer);
 }
 
+// Paints by name and livery: cars that wear the same share one.
+using SharedPaints = std::map<std::pair<std::string, const Texture2D*>, std::shared_ptr<Material>>;
+
 // A traffic car made to stand: no simulation, no lamps, no traffic layer (traffic clearing and
-// sensing leave it alone), and its paints shared with the other parked cars of its kind so the
-// car park batches into a few draws.
-void Park(GameObject* car, std::map<std::string, std::shared_ptr<Material>>& shared) {
+// sensing leave it alone), and its paints shared with the other parked cars of its kind and
+// livery so the car park batches into a few draws.
+void Park(GameObject* car, SharedPaints& shared) {
   if (auto* v = car->GetComponent<TrafficVehicle>()) v->SetEnabled(false);
   if (auto* l = car->GetComponent<TrafficVehicleLights>()) l->SetEnabled(false);
   SetLayerRecursive(car, Engine::Current().GetLayers().NameToLayer("Obstacle"));
@@ -54,7 +59,7 @@ void Park(GameObject* car, std::map<std::string, std::shared_ptr<Material>>& sha
   for (MeshRenderer* r : renderers) {
     auto m = r->SharedMaterial();
     if (!m) continue;
-    auto& first = shared[m->name];
+    auto& first = shared[{m->name, m->mainTexture.get()}];
     if (!first) first = m;
     r->SetSharedMaterial(first);
   }
@@ -70,9 +75,10 @@ void CityLots::Build(Transform* statics, Transform* props, Transform* trees) con
 }
 
 void CityLots::BuildCarPark(const CityLot& lot, Transform* statics) const {
+  const uint64_t lotStream =
+      0x63617273u ^ static_cast<uint64_t>(static_cast<int64_t>(lot.minX * 7 + lot.minZ));
   Rng rng;
-  rng.Seed(seed_,
-           0x63617273u ^ static_cast<uint64_t>(static_cast<int64_t>(lot.minX * 7 + lot.minZ)));
+  rng.Seed(seed_, lotStream);
   const float cx = 0.5f * (lot.minX + lot.maxX), cz = 0.5f * (lot.minZ + lot.maxZ);
   const float w = lot.maxX - lot.minX, d = lot.maxZ - lot.minZ;
   GameObject* park = GameObject::Create("Car Park " + lot.name, statics);
@@ -81,7 +87,7 @@ void CityLots::BuildCarPark(const CityLot& lot, Transform* statics) const {
                  SurfaceMaterials::TileMetres(Surface::Asphalt), 5.0f);
   plate.Place("Plate", park->transform, SurfaceMaterials::Get(Surface::Asphalt),
               Engine::Current().GetLayers().NameToLayer("Ground"), CityGroundGrip::Asphalt(false));
-  std::map<std::string, std::shared_ptr<Material>> shared;
+  SharedPaints shared;
   int index = 0;
   for (int row : {-1, 1}) {
     const float rowZ = cz + row * (0.5f * d - 0.5f * kBayDepth - 2.0f);
@@ -97,6 +103,8 @@ void CityLots::BuildCarPark(const CityLot& lot, Transform* statics) const {
       Vector3 at{bx, terrain_.HeightAt(bx, rowZ) + CityStreets::kRoadLift, rowZ};
       car->transform->SetPositionAndRotation(
           at, Quaternion::Euler(0.0f, row > 0 ? 0.0f : 180.0f + rng.Range(-4.0f, 4.0f), 0.0f));
+      // Its livery from a seed of its own, so the lot's draws of kinds and bays stay as they are.
+      ParkedCarLiveries::Dress(*car, (seed_ ^ lotStream) * 1000003u + uint64_t(index));
       Park(car, shared);
     }
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/traffic/ParkedCarLiveries.h"
 #include "content/vehicles/BusExterior.h"
 #include "content/vehicles/BusLivery.h"
 #include "content/vehicles/BusSettings.h"
@@ -116,7 +117,7 @@ GameObject* ParkedBus(Transform* parent, const ParkingObstacle& o) {
 }
 
 // A traffic car made to stand: no simulation, no lamps, off the traffic layer (traffic clearing
-// and sensing leave it alone).
+// and sensing leave it alone), in a livery drawn for its place.
 GameObject* ParkedCar(Transform* parent, const ParkingObstacle& o) {
   int kind = o.variant % kTrafficCarKindCount;
   if (TrafficCarKinds()[static_cast<size_t>(kind)].isBike) kind = 0;
@@ -131,6 +132,7 @@ GameObject* ParkedCar(Transform* parent, const ParkingObstacle& o) {
     trigger->gameObject->SetActive(false);
   }
   car->transform->SetPositionAndRotation(o.position, Quaternion::Euler(0.0f, o.yaw, 0.0f));
+  ParkedCarLiveries::Dress(*car, uint64_t(number) * 1000003u + uint64_t(o.variant));
   return car;
 }
 
