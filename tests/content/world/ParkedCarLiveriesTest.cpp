@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/traffic/TrafficLiveries.h"
@@ -52,18 +54,25 @@ std::vector<ParkedLook> CarParkLooks(Engine& engine, uint64_t seed) {
   return looks;
 }
 
-// Every look wears one of its kind's liveries and several liveries show among them.
+// Every look wears one of its kind's liveries, and each kind seen often shows several.
 void ExpectVariedLiveries(Engine& engine, const std::vector<ParkedLook>& looks) {
-  std::set<const Texture2D*> worn;
+  std::map<std::string, std::pair<int, std::set<const Texture2D*>>> byKind;
   for (const ParkedLook& look : looks) {
     const auto& list = TrafficLiveries::Of(engine).TexturesFor(look.kind);
     const bool listed = std::any_of(list.begin(), list.end(), [&](const auto& texture) {
       return texture.get() == look.texture;
     });
     EXPECT_TRUE(listed) << "a parked " << look.kind << " in plain paint or another kind's livery";
-    worn.insert(look.texture);
+    ++byKind[look.kind].first;
+    byKind[look.kind].second.insert(look.texture);
   }
-  EXPECT_GE(worn.size(), 4u);
+  int often = 0;
+  for (const auto& [kind, seen] : byKind) {
+    if (seen.first < 4) continue;
+    ++often;
+    EXPECT_GE(seen.second.size(), 2u) << "every parked " << kind << " alike";
+  }
+  EXPECT_GT(often, 0);
 }
 
 TEST(ParkedCarLiveries, CarParksWearVariedLiveriesTheSameForASeedAndSharedForBatching) {
@@ -79,7 +88,14 @@ TEST(ParkedCarLiveries, CarParksWearVariedLiveriesTheSameForASeedAndSharedForBat
     EXPECT_EQ(first[i].kind, again[i].kind) << i;
     EXPECT_EQ(first[i].texture, again[i].texture) << i;
   }
-  // One paint per kind and livery within a car park.
+  // Within a car park: one paint per kind and livery, and some kind in more than one livery.
+  std::set<std::pair<const Transform*, std::string>> lotKinds;
+  std::set<std::pair<const Transform*, const Texture2D*>> lotLiveries;
+  for (const ParkedLook& look : first) {
+    lotKinds.insert({look.lot, look.kind});
+    lotLiveries.insert({look.lot, look.texture});
+  }
+  EXPECT_GT(lotLiveries.size(), lotKinds.size());
   int unshared = 0, mixed = 0;
   for (const ParkedLook& a : first) {
     for (const ParkedLook& b : first) {
