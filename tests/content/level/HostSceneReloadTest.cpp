@@ -191,6 +191,10 @@ TEST_F(HostSceneReloadTest, EveryModeStartsWholeStraightAfterEveryMode) {
     Load(start);
     ExpectPlayable(start);
     if (HasFatalFailure()) return;
+    // What is kept across loads (the sound manager) is kept once, however many levels built it.
+    std::vector<std::string> kept;
+    for (GameObject* root : engine_.Scenes().KeptScene()->RootObjects()) kept.push_back(root->name);
+    EXPECT_EQ(kept, std::vector<std::string>{"SoundManager"});
     // The next level is loaded over this one's end panel, the complete panel's clock stopped.
     if (i % 2) {
       GamePlayManager::Instance()->LevelCompleted();
