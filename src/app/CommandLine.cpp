@@ -203,6 +203,32 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                  "Write every ad request, show and outcome to FILE as "
                  "JSON lines")
       ->check(kWritableFile);
+  app.add_option("--record", out.record,
+                 "Write the run's inputs, frame times and final state to FILE for --replay")
+      ->type_name("FILE")
+      ->check(kWritableFile)
+      ->excludes("--demo")
+      // The tour moves from level to level by itself, which no replay repeats.
+      ->excludes("--autoplay-all");
+  auto* replay =
+      app.add_option("--replay", out.replay,
+                     "Play a recorded run again headless (its level, seed and store; the player's "
+                     "store is not touched), then print the bus's pose and the store")
+          ->type_name("FILE")
+          ->excludes("--record")
+          ->excludes("--script")
+          ->excludes("--demo")
+          ->excludes("--autoplay")
+          ->excludes("--autoplay-all")
+          ->excludes("--mode")
+          ->excludes("--level")
+          ->excludes("--weather")
+          ->excludes("--time")
+          ->excludes("--seed")
+          ->excludes("--scene");
+  app.add_flag("--expect-final", out.expectFinal,
+               "With --replay: exit 1, naming the difference, unless the run ends as recorded")
+      ->needs(replay);
   app.add_option("--consent", out.consent,
                  "Consent to ads and usage statistics: stored (ask once, then remember), ask "
                  "(forget the stored choice and ask), granted or denied (this run only); "

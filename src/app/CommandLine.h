@@ -54,6 +54,11 @@ struct CommandLine {
   // frame); every ad decision also goes to `adsLog` as JSON lines when it is given.
   std::string ads = "normal";
   std::string adsLog;
+  // Write the run's inputs to this file as it is played ("" = none); play such a file again
+  // headless, and with `expectFinal` fail unless it ends as the recording did.
+  std::string record;
+  std::string replay;
+  bool expectFinal = false;
   // Consent: "stored" (the player's stored choice; the form asks when there is none), "ask"
   // (the stored choice cleared, the form asks), "granted" or "denied" (preset for this run, the
   // stored choice untouched). "" = stored for a window run, granted for headless, scripted,

@@ -11,6 +11,8 @@
 #include "app/AutoplayRunner.h"
 #include "app/CommandLine.h"
 #include "app/DemoRunner.h"
+#include "app/InputRecorder.h"
+#include "app/ReplayRunner.h"
 #include "app/WindowFrames.h"
 #include "app/WindowRunner.h"
 #include "content/GameContent.h"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
   wh::CommandLine cli;
   if (auto exitCode = wh::ParseCommandLine(argc, argv, cli)) return *exitCode;
   ApplySelection(cli);
+  if (!cli.replay.empty()) return wh::ReplayRunner::Run(cli, std::cout, std::cerr);
 
   // The demo always runs headless: its transcript must repeat exactly.
   if (cli.demo) cli.headless = true;
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
   options.contentDir = cli.contentDir;
   options.persistentStore = true;
   wh::Engine engine(options);
+  // Before anything runs, so the recording hears every input.
+  wh::RecordingOnExit recording(engine, cli);
   if (std::string error;
       !cli.audioCapture.empty() && !wh::InstallAudioCapture(engine, cli.audioCapture, &error)) {
     std::cerr << fmt::format("wheelhaven: --audio-capture: {}\n", error);

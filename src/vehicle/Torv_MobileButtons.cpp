@@ -12,6 +12,7 @@
 #include "state/ProgressStore.h"
 #include "vehicle/BusDoorCycle.h"
 #include "vehicle/CameraRigControls.h"
+#include "vehicle/ControlTape.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_Settings.h"
@@ -72,7 +73,44 @@ std::optional<int> ReadInt(std::string_view text) {
   return value;
 }
 
+struct PressableControl {
+  std::string_view name;
+  Ref<Torv_UIController> Torv_MobileButtons::*control;
+};
+constexpr PressableControl kPressable[] = {
+    {"press.gas", &Torv_MobileButtons::gasButton},
+    {"press.gradual-gas", &Torv_MobileButtons::gradualGasButton},
+    {"press.brake", &Torv_MobileButtons::brakeButton},
+    {"press.left", &Torv_MobileButtons::leftButton},
+    {"press.right", &Torv_MobileButtons::rightButton},
+    {"press.handbrake", &Torv_MobileButtons::handbrakeButton},
+    {"press.boost", &Torv_MobileButtons::NOSButton},
+    {"press.boost-wheel", &Torv_MobileButtons::NOSButtonSteeringWheel},
+    {"press.gear", &Torv_MobileButtons::gearButton},
+};
+
 }  // namespace
+
+std::string_view Torv_MobileButtons::PressName(const Torv_UIController* control) const {
+  for (const PressableControl& p : kPressable) {
+    if (control && (this->*p.control).Get() == control) return p.name;
+  }
+  return {};
+}
+
+bool Torv_MobileButtons::IsPressName(std::string_view name) {
+  for (const PressableControl& p : kPressable) {
+    if (p.name == name) return true;
+  }
+  return false;
+}
+
+Torv_UIController* Torv_MobileButtons::ControlByPressName(std::string_view name) const {
+  for (const PressableControl& p : kPressable) {
+    if (p.name == name) return (this->*p.control).Get();
+  }
+  return nullptr;
+}
 
 std::string_view Torv_MobileButtons::Name(MobileController scheme) {
   switch (scheme) {
@@ -142,6 +180,7 @@ void Torv_MobileButtons::SelectScheme(int count) {
 }
 
 void Torv_MobileButtons::ChangeControlFunc(int count) {
+  ControlTape::Report report({ControlTape::kControlsTo, 0.0f, 0.0f, count});
   if (count < 0 || count >= kMobileControllerCount) {
     Log::Warning(
         "Unknown control scheme {} (0 steering wheel, 1 buttons, 2 tilt); using the steering wheel",
@@ -155,6 +194,7 @@ void Torv_MobileButtons::ChangeControlFunc(int count) {
 }
 
 void Torv_MobileButtons::Changecontrol() {
+  ControlTape::Report report({ControlTape::kNextControls});
   ChangeControlFunc((_controlCount + 1) % kMobileControllerCount);
 }
 
@@ -229,6 +269,7 @@ void Torv_MobileButtons::FeedTorv() {
 }
 
 void Torv_MobileButtons::IndicatorPress(int ind) {
+  ControlTape::Report report({ControlTape::kIndicator, 0.0f, 0.0f, ind});
   Torv_SceneManager* registry = Torv_SceneManager::Instance();
   using Indicator = Torv_SceneManager::Indicator;
   if (ind == previouslyPlayingInd) {
@@ -254,6 +295,7 @@ void Torv_MobileButtons::IndicatorPress(int ind) {
 }
 
 void Torv_MobileButtons::OpenBusDoors() {
+  ControlTape::Report report({ControlTape::kDoor});
   if (BusDoorCycle* cycle = BusDoorCycle::Instance()) cycle->DoorBtnPressed();
 }
 
@@ -266,6 +308,7 @@ void Torv_MobileButtons::ActiveBusDoorBtn(bool open) {
 }
 
 void Torv_MobileButtons::ChangeCam() {
+  ControlTape::Report report({ControlTape::kCamera});
   CameraRigControls* rig = PlayerCameraRig();
   if (!rig) return;
   const int32_t view = rig->NextCameraMode();
@@ -279,6 +322,7 @@ void Torv_MobileButtons::ChangeCam() {
 }
 
 void Torv_MobileButtons::ResetCamera() {
+  ControlTape::Report report({ControlTape::kCameraReset});
   CameraRigControls* rig = PlayerCameraRig();
   if (!rig) return;
   // Smooth follow, the camera change and the view counter back at 1, in one call of the rig.
@@ -287,6 +331,7 @@ void Torv_MobileButtons::ResetCamera() {
 }
 
 void Torv_MobileButtons::ResetPlayerVehicle() {
+  ControlTape::Report report({ControlTape::kVehicleReset});
   Transform* bus = PlayerBus();
   if (!bus) return;
   _vehicleInput = bus->gameObject->GetComponent<VehicleInput>();

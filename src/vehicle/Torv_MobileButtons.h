@@ -100,6 +100,11 @@ class Torv_MobileButtons : public Behaviour {
   void EnableButtons();
   bool isSteeringWheelPressed() const;
 
+  // A pedal or button's name in recordings ("press.gas", ...); empty for one not on this panel.
+  std::string_view PressName(const Torv_UIController* control) const;
+  Torv_UIController* ControlByPressName(std::string_view name) const;
+  static bool IsPressName(std::string_view name);
+
  protected:
   void Awake() override;
   void Start() override;

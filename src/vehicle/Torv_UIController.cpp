@@ -1,5 +1,6 @@
 #include "vehicle/Torv_UIController.h"
 
+#include "vehicle/ControlTape.h"
 #include "vehicle/Torv_MobileButtons.h"
 #include "vehicle/Torv_SceneManager.h"
 #include "vehicle/Torv_Settings.h"
@@ -84,7 +85,16 @@ V_Audio* Torv_UIController::ActiveVehicleAudio() {
   return _activeVehicleAudio.Get();
 }
 
+void Torv_UIController::OnPress(bool isPressed) {
+  // The panel is looked up only while a recorder listens.
+  const Torv_MobileButtons* panel =
+      ControlTape::Listening() ? Torv_MobileButtons::Instance() : nullptr;
+  ControlTape::Report report({panel ? panel->PressName(this) : "", isPressed ? 1.0f : 0.0f});
+  pressing = isPressed;
+}
+
 void Torv_UIController::ChangeGear(float val) {
+  ControlTape::Report report({ControlTape::kGear, val});
   input = val;
   ChangeGearAlphabetColors(val);
   if (V_Audio* audio = ActiveVehicleAudio()) {

@@ -45,9 +45,9 @@ class Torv_UIController : public Behaviour, public PointerDownHandler, public Po
   float sensitivity();
   float gravity();
 
-  void OnPress(bool isPressed) { pressing = isPressed; }
-  void OnPointerDown(const PointerEventData&) override { pressing = true; }
-  void OnPointerUp(const PointerEventData&) override { pressing = false; }
+  void OnPress(bool isPressed);
+  void OnPointerDown(const PointerEventData&) override { OnPress(true); }
+  void OnPointerUp(const PointerEventData&) override { OnPress(false); }
 
   void ChangeGear(float val);
   // D without the shift sound (the stop approach).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vehicle/ControlTape.h"
 #include "vehicle/Torv_MobileButtons.h"
 
 namespace wh {
@@ -25,14 +26,22 @@ void Torv_UISteeringWheelController::Awake() {
   eventTrigger = GetComponent<EventTrigger>();
   if (!eventTrigger) eventTrigger = gameObject->AddComponent<EventTrigger>();
   EventTrigger& trigger = *eventTrigger;
-  trigger.AddListener(EventTriggerType::PointerDown,
-                      [this](const PointerEventData& e) { PointerDown(e); });
-  trigger.AddListener(EventTriggerType::Drag,
-                      [this](const PointerEventData& e) { steeringWheelTouchPos = e.position; });
-  trigger.AddListener(EventTriggerType::EndDrag,
-                      [this](const PointerEventData&) { steeringWheelPressed = false; });
-  trigger.AddListener(EventTriggerType::PointerUp,
-                      [this](const PointerEventData&) { steeringWheelPressed = false; });
+  trigger.AddListener(EventTriggerType::PointerDown, [this](const PointerEventData& e) {
+    ControlTape::Report report({ControlTape::kWheelDown, e.position.x, e.position.y, e.pointerId});
+    PointerDown(e);
+  });
+  trigger.AddListener(EventTriggerType::Drag, [this](const PointerEventData& e) {
+    ControlTape::Report report({ControlTape::kWheelDrag, e.position.x, e.position.y, e.pointerId});
+    steeringWheelTouchPos = e.position;
+  });
+  trigger.AddListener(EventTriggerType::EndDrag, [this](const PointerEventData& e) {
+    ControlTape::Report report({ControlTape::kWheelUp, e.position.x, e.position.y, e.pointerId});
+    steeringWheelPressed = false;
+  });
+  trigger.AddListener(EventTriggerType::PointerUp, [this](const PointerEventData& e) {
+    ControlTape::Report report({ControlTape::kWheelUp, e.position.x, e.position.y, e.pointerId});
+    steeringWheelPressed = false;
+  });
 }
 
 void Torv_UISteeringWheelController::PointerDown(const PointerEventData& event) {

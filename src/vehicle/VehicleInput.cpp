@@ -1,6 +1,7 @@
 #include "vehicle/VehicleInput.h"
 
 #include "vehicle/CameraRigControls.h"
+#include "vehicle/ControlTape.h"
 #include "vehicle/FuelGauge.h"
 #include "vehicle/Torv_CarControllerV3.h"
 #include "vehicle/Torv_InputManager.h"
@@ -9,12 +10,14 @@
 namespace wh {
 
 void VehicleInput::ApplyExternalInput(float steerInput, float throttleInput, bool state) {
+  ControlTape::Report report({ControlTape::kDrive, steerInput, throttleInput, state ? 1 : 0});
   _getExternalInput = state;
   _externalSteerInput = steerInput;
   _externalThrottleInput = throttleInput;
 }
 
 void VehicleInput::ApplyExternalBrakes(float externalBrakeInput) {
+  ControlTape::Report report({ControlTape::kBrake, externalBrakeInput});
   _getExternalInput = externalBrakeInput > 0.0f;
   _exteranlBrakeInput = externalBrakeInput;
 }

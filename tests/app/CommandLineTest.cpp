@@ -118,6 +118,13 @@ TEST(CommandLineTest, BadValuesExit2NamingThemAndGoodOnesRun) {
       {"--autoplay-all --tour-levels 0", nullptr, 2, "--tour-levels: must be a whole number"},
       {"--headless --autoplay --mode CityPickDrop --level 1 --autoplay-limit 5", nullptr, 1,
        "no end of the level after 5 s of game time (driving to stop 1/3 "},
+      // Recorded runs: a replay takes its level, seed and store from its file.
+      {"--expect-final", nullptr, 2, "--expect-final requires --replay"},
+      {"--replay FILE --mode BusParking", nullptr, 2, "--mode excludes --replay"},
+      {"--replay FILE --seed 3", nullptr, 2, "--seed excludes --replay"},
+      {"--record FILE --demo", nullptr, 2, "--demo excludes --record"},
+      {"--record FILE --autoplay-all", nullptr, 2, "--autoplay-all excludes --record"},
+      {"--record DIR --headless --seconds 1", nullptr, 2, "is a directory, not a file"},
       // Values at the ends of their ranges run.
       {"--headless --seconds 0.05 --frame-time 0.0001 --seed 18446744073709551615", nullptr, 0,
        "ran 0.05 s headless"},

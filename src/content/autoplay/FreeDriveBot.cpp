@@ -16,6 +16,7 @@ namespace {
 
 // Draws before the bot settles for a place nearer than the shortest trip.
 constexpr int kDraws = 12;
+constexpr uint64_t kRandomStream = 9101;
 
 float Horizontal(const Vector3& a, const Vector3& b) {
   return std::hypot(a.x - b.x, a.z - b.z);
@@ -31,6 +32,7 @@ bool FreeDriveBot::FindNetwork() {
   if (!follower || !follower->network) return false;
   network_ = follower->network;
   finder_ = std::make_unique<RouteFinder>(*network_);
+  random_.Seed(Engine::Current().Options().seed, kRandomStream);
   return true;
 }
 
@@ -73,9 +75,9 @@ bool FreeDriveBot::PlanTrip(const Vector3& from) {
   if (lanes.empty()) return false;
   for (int draw = 0; draw < kDraws; ++draw) {
     const RoadLane& lane =
-        lanes[static_cast<size_t>(Random::Range(0, static_cast<int>(lanes.size())))];
+        lanes[static_cast<size_t>(random_.Range(0, static_cast<int>(lanes.size())))];
     if (lane.IsConnector() || lane.Length() < 2.0f * kArrivedShortOf) continue;
-    const Vector3 place = lane.PointAt(Random::Range(kArrivedShortOf, lane.Length()));
+    const Vector3 place = lane.PointAt(random_.Range(kArrivedShortOf, lane.Length()));
     if (draw + 1 < kDraws && Horizontal(place, from) < kShortestTrip) continue;
     if (!finder_->Find(from, place, route_) || route_.points.size() < 2) continue;
     if (route_.length < 2.0f * kArrivedShortOf) continue;

@@ -12,6 +12,7 @@
 #include "content/autoplay/LaneDriver.h"
 #include "content/autoplay/PathAhead.h"
 #include "content/autoplay/RouteJunctions.h"
+#include "platform/core/Random.h"
 #include "platform/packages/roads/RouteFinder.h"
 
 namespace wh {
@@ -47,6 +48,9 @@ class FreeDriveBot : public AutoplayBot {
 
   std::shared_ptr<RoadNetwork> network_;
   std::unique_ptr<RouteFinder> finder_;
+  // The bot's own draws, from the run's seed: a player's choices take nothing from the game's
+  // generator, so a replay without the bot draws the game's numbers as the run did.
+  Rng random_;
   RoadRoute route_;
   PathAhead path_;
   RouteJunctions junctions_;

@@ -1,5 +1,6 @@
 #include "content/level/GamePlayHostScene.h"
 
+#include "ambient/WendSpawnActivator.h"
 #include "camera/LayValDriving.h"
 #include "camera/Torv_Camera.h"
 #include "content/audio/BusHornSource.h"
@@ -66,6 +67,8 @@ Prefab DrivenBus(const std::string& name) {
     root->AddComponent<VehicleInput>();
     AddBusCollisionChecks(*root);
     AddBusHornSource(root);
+    // Gathers the pavement nodes around the bus for the pedestrian spawner.
+    root->AddComponent<WendSpawnActivator>();
     return root;
   });
 }

@@ -2,22 +2,18 @@
 
 #include <fmt/format.h>
 
-#include "audio/ISoundManager.h"
 #include "content/environment/SkyLight.h"
 #include "content/environment/WeatherLook.h"
-#include "content/people/FigureLook.h"
-#include "content/people/FigureSkin.h"
-#include "content/people/HumanFigure.h"
 #include "content/traffic/TrafficCarExtras.h"
 #include "content/world/CashPickup.h"
 #include "content/world/LevelTerminals.h"
 #include "content/world/MinimapBuilder.h"
 #include "content/world/RoadFollowDriver.h"
+#include "content/world/WorldPedestrians.h"
 #include "game/AnonObj.h"
 #include "game/DrivingModeGpManager.h"
 #include "game/PickDropLevel.h"
 #include "platform/core/Engine.h"
-#include "platform/packages/pedestrians/WalkerSpawner.h"
 #include "platform/packages/traffic/TrafficLightsGroup.h"
 #include "platform/packages/traffic/TrafficManager.h"
 #include "platform/render/Light.h"
@@ -103,28 +99,6 @@ GameObject* BuildTrafficLights(Transform* parent, const WorldLayout& world) {
   return lights;
 }
 
-GameObject* BuildWalkers(Transform* parent, const WorldLayout& world, uint64_t seed) {
-  GameObject* walkers = Inactive(GameObject::Create("Pedestrians", parent));
-  auto* spawner = walkers->AddComponent<WalkerSpawner>();
-  spawner->walkways = world.walkways;
-  spawner->seed = seed;
-  spawner->figure = [](Rng& rng, Transform* at) {
-    return BuildHumanFigure(FigureLook::Random(rng), at, "Pedestrian");
-  };
-  spawner->findPlayer = FindPlayerBus;
-  // Far from the bus a figure's skin follows its bones a few times a second, not every frame.
-  spawner->setFullDetail = [](GameObject* walker, bool full) {
-    if (auto* skin = walker->GetComponent<FigureSkin>()) skin->SetEnabled(full);
-  };
-  spawner->refreshFar = [](GameObject* walker) {
-    if (auto* skin = walker->GetComponent<FigureSkin>()) skin->Refresh();
-  };
-  spawner->onKilled = [] {
-    if (ISoundManager* sound = ISoundManager::Instance()) sound->YouJustRanover();
-  };
-  return walkers;
-}
-
 }  // namespace
 
 void BuildEnvironmentScene(WorldBuilder builder, bool night) {
@@ -168,7 +142,7 @@ void BuildEnvironmentScene(WorldBuilder builder, bool night) {
     driver->minZ = world.minZ;
     driver->maxZ = world.maxZ;
   }
-  parts.pedestrians.push_back(BuildWalkers(r, world, seed));
+  parts.pedestrians.push_back(BuildWorldPedestrians(r, world));
   if (DrivingModeGpManager* manager = DrivingModeGpManager::Instance()) {
     manager->AttachEnvironment(std::move(parts));
   }

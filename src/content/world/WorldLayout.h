@@ -41,6 +41,11 @@ struct WorldLevelRoute {
   std::vector<GameObject*> hiddenObjects;
 };
 
+// A zebra crossing as walkers use it: the points on the pavements' walking lines at both ends.
+struct WorldCrossing {
+  Vector3 a, b;
+};
+
 struct WorldOptions {
   bool night = false;
   bool rainy = false;
@@ -63,6 +68,8 @@ struct WorldLayout {
   GameObject* dryRoads = nullptr;
   // Polylines along pavements and paths, on the ground, for walkers.
   std::vector<std::vector<Vector3>> walkways;
+  // Zebra crossings between two walkways.
+  std::vector<WorldCrossing> crossings;
   // How many traffic cars the world keeps around the bus.
   int trafficDensity = 30;
   // The drivable area inside the world's edge.

@@ -12,6 +12,7 @@ int Clock::BeginFrame(double unscaledDelta) {
   if (std::isnan(unscaledDelta)) unscaledDelta = 0.0;
   unscaledDelta = std::clamp(unscaledDelta, 0.0, 10.0);
   ++frameCount_;
+  stepInFrame_ = 0;
   unscaledDelta_ = unscaledDelta;
   unscaledTime_ += unscaledDelta;
   const double frameStart = time_;
@@ -43,6 +44,7 @@ int Clock::BeginFrame(double unscaledDelta) {
 void Clock::EndFixedStep() {
   fixedTime_ += fixedDelta_;
   inFixedStep_ = false;
+  ++stepInFrame_;
 }
 
 void Clock::SetFixedDeltaTime(double seconds) {

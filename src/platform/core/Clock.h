@@ -31,6 +31,8 @@ class Clock {
     return inFixedStep_ ? static_cast<float>(fixedDelta_) : static_cast<float>(delta_);
   }
   float UnscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+  // The frame's real length exactly as it was taken (after the cuts of BeginFrame).
+  double UnscaledDeltaSeconds() const { return unscaledDelta_; }
   float FixedDeltaTime() const { return static_cast<float>(fixedDelta_); }
   // Refuses (with a warning) a length that is not finite or outside the bounds above.
   void SetFixedDeltaTime(double seconds);
@@ -43,6 +45,8 @@ class Clock {
   double FixedTime() const { return fixedTime_; }
   int64_t FrameCount() const { return frameCount_; }
   bool InFixedStep() const { return inFixedStep_; }
+  // Inside a fixed step, its place in the frame (0 = the frame's first); after them, their count.
+  int StepInFrame() const { return stepInFrame_; }
 
  private:
   double delta_ = 0.0;
@@ -54,6 +58,7 @@ class Clock {
   float timeScale_ = 1.0f;
   int64_t frameCount_ = 0;
   bool inFixedStep_ = false;
+  int stepInFrame_ = 0;
   bool stepCapWarned_ = false;
 };
 

@@ -115,7 +115,13 @@ void Engine::ForEachRunning(const char* hookName, Hook&& hook) {
     // Behaviours live all over the heap; fetching a few ahead hides most of the misses.
     if (k + 4 < count) __builtin_prefetch(list[k + 4]);
     Behaviour* b = running_[k];
-    if (b && b->started_) Guarded(b, hookName, [&hook, b] { hook(b); });
+    if (b && b->started_) {
+      behaviourInHook_ = b;
+      hookInProgress_ = hookName;
+      Guarded(b, hookName, [&hook, b] { hook(b); });
+      behaviourInHook_ = nullptr;
+      hookInProgress_ = nullptr;
+    }
     list = running_.data();  // a hook may have enabled behaviours and moved the list
   }
   --iterating_;
@@ -178,7 +184,11 @@ void Engine::RunStarts() {
     Behaviour* b = pendingStart_[i];
     if (!b || b->started_ || !b->IsActiveAndEnabled()) continue;
     b->started_ = true;
+    behaviourInHook_ = b;
+    hookInProgress_ = "Start";
     Guarded(b, "Start", [b] { b->Start(); });
+    behaviourInHook_ = nullptr;
+    hookInProgress_ = nullptr;
   }
   std::erase_if(pendingStart_, [](Behaviour* b) { return !b || b->started_; });
 }

@@ -100,6 +100,11 @@ class Engine {
     std::function<void()> after;
   };
   void SetFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
+  // The behaviour whose Start, FixedUpdate, Update or LateUpdate is running; null between them.
+  // A recorder tells by it whose hands a control was moved by.
+  const Behaviour* BehaviourInHook() const { return behaviourInHook_; }
+  // That hook's name ("Start", "FixedUpdate", "Update", "LateUpdate"); null between them.
+  const char* HookInProgress() const { return hookInProgress_; }
   bool QuitRequested() const { return app_.IsQuitRequested(); }
   void RequestQuit() { app_.Quit(); }
 
@@ -213,6 +218,8 @@ class Engine {
   std::vector<Behaviour*> pendingStart_;
   bool runningHasHoles_ = false;
   int iterating_ = 0;
+  const Behaviour* behaviourInHook_ = nullptr;
+  const char* hookInProgress_ = nullptr;
 
   int wakeDeferralDepth_ = 0;
   std::vector<std::shared_ptr<ObjectLife>> deferredWakes_;

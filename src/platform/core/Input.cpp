@@ -54,12 +54,23 @@ std::optional<Key> KeyFromName(std::string_view name) {
 }
 
 void InputState::PressKey(Key key) {
+  if (listener_) {
+    InputFeed feed;
+    feed.key = key;
+    listener_->OnFeed(feed);
+  }
   size_t i = Index(key);
   if (!pendingHeld_[i]) pendingDown_[i] = true;
   pendingHeld_[i] = true;
 }
 
 void InputState::ReleaseKey(Key key) {
+  if (listener_) {
+    InputFeed feed;
+    feed.kind = InputFeed::Kind::KeyUp;
+    feed.key = key;
+    listener_->OnFeed(feed);
+  }
   size_t i = Index(key);
   if (pendingHeld_[i] || pendingDown_[i]) pendingUp_[i] = true;
   pendingHeld_[i] = false;
@@ -67,10 +78,74 @@ void InputState::ReleaseKey(Key key) {
 
 void InputState::SetAxis(std::string_view name, float value) {
   auto it = axes_.find(name);
+  const bool changed = it == axes_.end() || it->second != value;
+  if (listener_ && changed) {
+    InputFeed feed;
+    feed.kind = InputFeed::Kind::Axis;
+    feed.axis = name;
+    feed.value = value;
+    listener_->OnFeed(feed);
+  }
   if (it == axes_.end()) {
     axes_.emplace(std::string(name), value);
   } else {
     it->second = value;
+  }
+}
+
+void InputState::SetAcceleration(const Vector3& tilt) {
+  if (listener_ &&
+      !(tilt.x == acceleration_.x && tilt.y == acceleration_.y && tilt.z == acceleration_.z)) {
+    InputFeed feed;
+    feed.kind = InputFeed::Kind::Tilt;
+    feed.tilt = tilt;
+    listener_->OnFeed(feed);
+  }
+  acceleration_ = tilt;
+}
+
+void InputState::PushPointer(const PointerEvent& event) {
+  if (listener_) {
+    InputFeed feed;
+    feed.kind = InputFeed::Kind::Pointer;
+    feed.pointer = event;
+    listener_->OnFeed(feed);
+  }
+  pendingPointers_.push_back(event);
+}
+
+void InputState::SetScreenSize(int width, int height) {
+  if (listener_ && (width != screenWidth_ || height != screenHeight_)) {
+    InputFeed feed;
+    feed.kind = InputFeed::Kind::ScreenSize;
+    feed.width = width;
+    feed.height = height;
+    listener_->OnFeed(feed);
+  }
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+void InputState::Feed(const InputFeed& feed) {
+  switch (feed.kind) {
+    case InputFeed::Kind::KeyDown:
+      PressKey(feed.key);
+      break;
+    case InputFeed::Kind::KeyUp:
+      ReleaseKey(feed.key);
+      break;
+    case InputFeed::Kind::Axis:
+      SetAxis(feed.axis, feed.value);
+      break;
+    case InputFeed::Kind::Tilt:
+      SetAcceleration(feed.tilt);
+      break;
+    case InputFeed::Kind::Pointer:
+      PushPointer(feed.pointer);
+      break;
+    case InputFeed::Kind::ScreenSize:
+      SetScreenSize(feed.width, feed.height);
+      break;
   }
 }
 

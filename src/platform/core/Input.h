@@ -99,19 +99,40 @@ struct PointerEvent {
   Vector2 position;
 };
 
+// One thing a device fed in, as a recorder sees it and a replay feeds it again.
+struct InputFeed {
+  enum class Kind { KeyDown, KeyUp, Axis, Tilt, Pointer, ScreenSize };
+  Kind kind = Kind::KeyDown;
+  Key key = Key::None;
+  std::string_view axis;  // valid during the call only
+  float value = 0.0f;
+  Vector3 tilt;
+  PointerEvent pointer;
+  int width = 0;
+  int height = 0;
+};
+
 class InputState {
  public:
   // Events from devices, applied at the start of the next frame.
   void PressKey(Key key);
   void ReleaseKey(Key key);
   void SetAxis(std::string_view name, float value);
-  void SetAcceleration(const Vector3& tilt) { acceleration_ = tilt; }
-  void PushPointer(const PointerEvent& event) { pendingPointers_.push_back(event); }
+  void SetAcceleration(const Vector3& tilt);
+  void PushPointer(const PointerEvent& event);
   // The window's size in pixels, for whoever lays out screen-space content.
-  void SetScreenSize(int width, int height) {
-    screenWidth_ = width;
-    screenHeight_ = height;
-  }
+  void SetScreenSize(int width, int height);
+  // Any of the above, as a listener was told of it.
+  void Feed(const InputFeed& feed);
+
+  // Told of every key, pointer and change of an axis, the tilt or the screen's size as it is fed
+  // in (a recorder); null for none.
+  class FeedListener {
+   public:
+    virtual ~FeedListener() = default;
+    virtual void OnFeed(const InputFeed& feed) = 0;
+  };
+  void SetFeedListener(FeedListener* listener) { listener_ = listener; }
 
   // Latches queued events into this frame's state. Called by the engine first in each frame.
   void BeginFrame();
@@ -144,6 +165,7 @@ class InputState {
   std::vector<PointerEvent> pendingPointers_;
   int screenWidth_ = 1920;
   int screenHeight_ = 1080;
+  FeedListener* listener_ = nullptr;
 };
 
 }  // namespace wh

@@ -23,6 +23,7 @@ Layers::Layers() {
   names_[16] = "Minimap";
   names_[17] = "Building";
   names_[18] = "Prop";
+  names_[19] = "WalkNode";
 }
 
 int Layers::NameToLayer(std::string_view name) const {

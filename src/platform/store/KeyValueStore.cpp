@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,7 @@ struct KeyValueStore::Impl : StoreConnection {
   fs::path file;
   fs::path movedAside;
   bool readOnly = false;
+  uint64_t writes = 0;
 };
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -205,6 +207,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
+  ++impl_->writes;
   impl_->Store(key, StoredType::Int,
                [&](sqlite3_stmt* stmt) { return sqlite3_bind_int64(stmt, 3, value); });
 }
@@ -215,6 +218,7 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
     Log::Warning("Progress store: not writing NaN to key \"{}\"", key);
     return;
   }
+  ++impl_->writes;
   impl_->Store(key, StoredType::Float,
                [&](sqlite3_stmt* stmt) { return sqlite3_bind_double(stmt, 3, value); });
 }
@@ -224,14 +228,66 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     Log::Error("Progress store: a value of {} bytes for key \"{}\" is too long", value.size(), key);
     return;
   }
+  ++impl_->writes;
   impl_->Store(key, StoredType::String, [&](sqlite3_stmt* stmt) {
     return sqlite3_bind_text(stmt, 3, StoreConnection::TextData(value),
                              static_cast<int>(value.size()), SQLITE_STATIC);
   });
 }
 
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() {
+  std::vector<Entry> entries;
+  impl_->ForEachRow([&](std::string key, StoredType type, sqlite3_stmt* stmt) {
+    Entry entry{std::move(key), Entry::Type::String, {}};
+    switch (type) {
+      case StoredType::Int:
+        entry.type = Entry::Type::Int;
+        entry.text = std::to_string(sqlite3_column_int64(stmt, 2));
+        break;
+      case StoredType::Float:
+        entry.type = Entry::Type::Float;
+        entry.text = fmt::format("{}", static_cast<float>(sqlite3_column_double(stmt, 2)));
+        break;
+      default:
+        entry.text = StoreConnection::ColumnText(stmt, 2);
+        break;
+    }
+    entries.push_back(std::move(entry));
+  });
+  return entries;
+}
+
+bool KeyValueStore::Put(const Entry& entry) {
+  const char* first = entry.text.data();
+  const char* last = first + entry.text.size();
+  switch (entry.type) {
+    case Entry::Type::Int: {
+      int value = 0;
+      auto [end, error] = std::from_chars(first, last, value);
+      if (error != std::errc() || end != last) return false;
+      SetInt(entry.key, value);
+      return true;
+    }
+    case Entry::Type::Float: {
+      float value = 0.0f;
+      auto [end, error] = std::from_chars(first, last, value);
+      if (error != std::errc() || end != last || std::isnan(value)) return false;
+      SetFloat(entry.key, value);
+      return true;
+    }
+    case Entry::Type::String:
+      SetString(entry.key, entry.text);
+      return true;
+  }
+  return false;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) {
   return impl_->Has(key);
+}
+
+uint64_t KeyValueStore::WriteCount() const {
+  return impl_->writes;
 }
 
 bool KeyValueStore::IsPersistent() const {

@@ -2,11 +2,13 @@
 // every write committed and synced when it is made. Several processes may share the file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wh {
 
@@ -58,6 +60,22 @@ class KeyValueStore {
   bool HasKey(std::string_view key);
   // The stored value as text whatever its type (for scripts and tools); nothing when absent.
   std::optional<std::string> ValueAsText(std::string_view key);
+
+  // One stored value with its type; a float's text is its shortest exact form, so writing an
+  // entry back with Put restores the value bit for bit.
+  struct Entry {
+    enum class Type { Int, Float, String };
+    std::string key;
+    Type type = Type::Int;
+    std::string text;
+    bool operator==(const Entry&) const = default;
+  };
+  // Every value, in key order.
+  std::vector<Entry> Entries();
+  // Writes an entry as its type; false (nothing written) when the text is not of that type.
+  bool Put(const Entry& entry);
+  // How many writes this store has taken: a reader can tell whether anything changed.
+  uint64_t WriteCount() const;
 
   // False when the store lives in memory (asked for, or the file could not be used).
   bool IsPersistent() const;

@@ -90,6 +90,9 @@ class StoreConnection {
   }
 
   bool Has(std::string_view key);
+  // Every row in key order, as (key, type, value as text); floats in their shortest exact form.
+  template <typename RowFn>
+  void ForEachRow(RowFn&& row);
 
  private:
   StoreProblem Connect(const char* where, int flags);
@@ -107,5 +110,25 @@ class StoreConnection {
   int transactionDepth_ = 0;
   bool transactionOpen_ = false;  // the outermost transaction managed to begin
 };
+
+template <typename RowFn>
+void StoreConnection::ForEachRow(RowFn&& row) {
+  if (!db_) return;
+  sqlite3_stmt* stmt = nullptr;
+  // Listing is rare (replays, tools): a one-off statement is enough.
+  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv ORDER BY key", -1, &stmt, nullptr) !=
+      SQLITE_OK) {
+    Log::Error("Progress store: cannot list its keys: {}", sqlite3_errmsg(db_));
+    return;
+  }
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto type = static_cast<StoredType>(sqlite3_column_int(stmt, 1));
+    row(ColumnText(stmt, 0), type, stmt);
+  }
+  if (rc != SQLITE_DONE)
+    Log::Error("Progress store: cannot list its keys: {}", sqlite3_errmsg(db_));
+  sqlite3_finalize(stmt);
+}
 
 }  // namespace wh

@@ -160,6 +160,22 @@ TEST_F(OffroadWorldTest, EveryStopHasKnockablePropsOffTheTrack) {
   }
 }
 
+// People walk beside the stops and along the village houses' fronts, never on a track, and on
+// the ground: a ray down from above a walkway point lands on it.
+TEST_F(OffroadWorldTest, VillagersWalkOffTheTracksOnTheGround) {
+  ASSERT_GT(world_.walkways.size(), world_.stops.size() + 5) << "walks in the villages too";
+  for (size_t w = world_.stops.size(); w < world_.walkways.size(); ++w) {
+    ASSERT_GE(world_.walkways[w].size(), 3u);
+    for (const Vector3& p : world_.walkways[w]) {
+      const LanePoint near = world_.roads->Nearest(p);
+      EXPECT_GT(near.distance, world_.roads->Lane(near.lane).width * 0.5f + 2.0f) << Where(p);
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(p + Vector3{0, 2, 0}, Vector3::Down(), hit, 4.0f)) << Where(p);
+      EXPECT_NEAR(hit.point.y, p.y, 0.3f) << Where(p);
+    }
+  }
+}
+
 TEST_F(OffroadWorldTest, ABusRestsOnTheGroundOnAndOffTheTracks) {
   auto* terrain = world_.root->GetComponentInChildren<TerrainCollider>();
   ASSERT_NE(terrain, nullptr);

@@ -77,6 +77,38 @@ TEST_F(KeyValueStoreTest, ValuesOfEachTypeSurviveCloseAndReopen) {
   EXPECT_EQ(store->GetInt("Overwritten"), 2);
 }
 
+// A recorded run carries the store as entries and puts them into a store of its own.
+TEST_F(KeyValueStoreTest, EntriesCopyEveryValueBitForBitAndRefuseTextOfAnotherType) {
+  const std::string withNul("a\0b", 3);
+  auto from = KeyValueStore::OpenInMemory();
+  from->SetInt("Min", INT_MIN);
+  from->SetFloat("Tenth", 0.1f);
+  from->SetFloat("Tiny", 1.4e-45f);
+  from->SetFloat("Odd", 0.123456789f);
+  from->SetString("Binary", withNul);
+  const std::vector<KeyValueStore::Entry> entries = from->Entries();
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries.front().key, "Binary");  // in key order
+
+  auto to = KeyValueStore::OpenInMemory();
+  for (const auto& entry : entries) EXPECT_TRUE(to->Put(entry)) << entry.key;
+  EXPECT_EQ(to->Entries(), entries);
+  EXPECT_EQ(to->GetInt("Min"), INT_MIN);
+  EXPECT_EQ(to->GetFloat("Odd"), 0.123456789f);
+  EXPECT_EQ(to->GetFloat("Tiny"), 1.4e-45f);
+  EXPECT_EQ(to->GetString("Binary"), withNul);
+
+  using Type = KeyValueStore::Entry::Type;
+  for (const KeyValueStore::Entry& bad : {KeyValueStore::Entry{"Min", Type::Int, "1.5"},
+                                          KeyValueStore::Entry{"Min", Type::Int, "99999999999"},
+                                          KeyValueStore::Entry{"Tenth", Type::Float, "nan"},
+                                          KeyValueStore::Entry{"Tenth", Type::Float, "0.1x"}}) {
+    EXPECT_FALSE(to->Put(bad)) << bad.text;
+  }
+  EXPECT_EQ(to->GetInt("Min"), INT_MIN);
+  EXPECT_EQ(to->GetFloat("Tenth"), 0.1f);
+}
+
 TEST_F(KeyValueStoreTest, WritesAreCommittedWithoutClosing) {
   auto writer = KeyValueStore::OpenFile(file_);
   writer->SetInt("CountForRate", 3);

@@ -122,14 +122,29 @@ int CityStreets::RoadsAt(int junction) const {
 }
 
 void CityStreets::Build(Transform* common, Transform* dry, Transform* wet,
-                        std::vector<std::vector<Vector3>>& walkways) const {
-  for (const CityRoadShape& shape : map_.shapes) BuildRoad(shape, common, dry, wet, walkways);
+                        std::vector<std::vector<Vector3>>& walkways,
+                        std::vector<WorldCrossing>& crossings) const {
+  for (const CityRoadShape& shape : map_.shapes)
+    BuildRoad(shape, common, dry, wet, walkways, crossings);
   BuildJunctions(common, dry, wet);
   BuildIslands(common);
 }
 
+Vector3 CityStreets::PavementPoint(const std::vector<Vector3>& path, float s, float offset) const {
+  std::vector<Vector3> piece = Slice(path, s, s + 0.5f);
+  if (piece.size() < 2) piece = Slice(path, s - 0.5f, s);
+  if (piece.size() < 2) return path.empty() ? Vector3::Zero() : path.front();
+  Vector3 h = piece.back() - piece.front();
+  h.y = 0.0f;
+  h = h.Normalized();
+  Vector3 q = piece.front() + Vector3{h.z, 0.0f, -h.x} * offset;
+  q.y = terrain_.HeightAt(q.x, q.z) + kKerbHeight;
+  return q;
+}
+
 void CityStreets::BuildRoad(const CityRoadShape& shape, Transform* common, Transform* dry,
-                            Transform* wet, std::vector<std::vector<Vector3>>& walkways) const {
+                            Transform* wet, std::vector<std::vector<Vector3>>& walkways,
+                            std::vector<WorldCrossing>& crossings) const {
   const float hw = shape.HalfWidth();
   const float cutFrom = PlateHalf(shape.from), cutTo = PlateHalf(shape.to);
   const float length = Length(shape.centre);
@@ -184,19 +199,22 @@ void CityStreets::BuildRoad(const CityRoadShape& shape, Transform* common, Trans
     std::vector<Vector3> walk;
     const float walkOffset = side * (hw + 0.5f * p);
     const float midLength = Length(mid);
+    // Every 10 m and at the far end, so that the walk reaches the crossings at both ends.
     for (float s = 0.0f;; s = std::min(midLength, s + 10.0f)) {
-      std::vector<Vector3> piece = Slice(mid, s, std::min(midLength, s + 0.5f));
-      if (piece.size() < 2) break;
-      Vector3 h = piece[1] - piece[0];
-      h.y = 0.0f;
-      h = h.Normalized();
-      Vector3 q = piece[0] + Vector3{h.z, 0.0f, -h.x} * walkOffset;
-      q.y = terrain_.HeightAt(q.x, q.z) + kKerbHeight;
-      walk.push_back(q);
+      walk.push_back(PavementPoint(mid, s, walkOffset));
       if (s >= midLength - 0.5f) break;
     }
     if (walk.size() >= 2) walkways.push_back(std::move(walk));
   }
+  // Walkers cross on the middle of each zebra, from one pavement's walking line to the other's.
+  const float walkOffset = hw + 0.5f * p;
+  const float midLength = Length(mid);
+  const float zebraMiddle = 0.5f + 0.5f * kCrossingDepth;
+  const auto cross = [&](float s) {
+    crossings.push_back({PavementPoint(mid, s, walkOffset), PavementPoint(mid, s, -walkOffset)});
+  };
+  if (crossFrom) cross(zebraMiddle);
+  if (crossTo) cross(midLength - zebraMiddle);
   pavement.Place(("Pavement " + shape.name).c_str(), common,
                  SurfaceMaterials::Get(Surface::Pavement), GroundLayer(),
                  CityGroundGrip::Pavement());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/world/WorldLayout.h"
 #include "platform/core/Vector3.h"
 
 namespace wh {
@@ -26,9 +27,11 @@ class CityStreets {
   CityStreets(const CityMap& map, const CityTerrain& terrain) : map_(map), terrain_(terrain) {}
 
   // Asphalt goes under `dry` and `wet` (one mesh each, the same triangles); everything else
-  // under `common`. Pavement centre lines are added to `walkways`.
+  // under `common`. Pavement centre lines are added to `walkways` and the zebra crossings
+  // between them to `crossings`.
   void Build(Transform* common, Transform* dry, Transform* wet,
-             std::vector<std::vector<Vector3>>& walkways) const;
+             std::vector<std::vector<Vector3>>& walkways,
+             std::vector<WorldCrossing>& crossings) const;
 
   // The stretch of a road shape between its junction plates, centre line only.
   static std::vector<Vector3> Between(const CityRoadShape& shape, float startCut, float endCut);
@@ -38,7 +41,10 @@ class CityStreets {
 
  private:
   void BuildRoad(const CityRoadShape& shape, Transform* common, Transform* dry, Transform* wet,
-                 std::vector<std::vector<Vector3>>& walkways) const;
+                 std::vector<std::vector<Vector3>>& walkways,
+                 std::vector<WorldCrossing>& crossings) const;
+  // The point `offset` metres to the right of `path` at `s` metres along it, on the pavement.
+  Vector3 PavementPoint(const std::vector<Vector3>& path, float s, float offset) const;
   void BuildJunctions(Transform* common, Transform* dry, Transform* wet) const;
   void BuildCorners(const std::string& name, const Vector3& centre, float half, float turn,
                     const float hwAlong[4], Transform* common) const;

@@ -171,7 +171,8 @@ WorldLayout BuildCityWorld(Transform* parent, const WorldOptions& options, CityM
 
   // The walkways and the level templates' hidden cones are part of the layout, so they are
   // made now; the rest of the town follows a part at a time.
-  CityStreets(city->map, city->terrain).Build(city->statics, city->dry, city->wet, layout.walkways);
+  CityStreets(city->map, city->terrain)
+      .Build(city->statics, city->dry, city->wet, layout.walkways, layout.crossings);
   AddLevelCones(layout, city->props);
   BuildCityParts(city);
   return layout;

@@ -14,6 +14,7 @@
 #include "content/world/offroad/OffroadRiver.h"
 #include "content/world/offroad/OffroadScatter.h"
 #include "content/world/offroad/OffroadTracks.h"
+#include "content/world/offroad/OffroadVillagePaths.h"
 #include "content/world/offroad/OffroadVillages.h"
 #include "content/world/offroad/TerrainChunks.h"
 #include "platform/core/GameObject.h"
@@ -105,6 +106,7 @@ WorldLayout BuildOffroadWorldFrom(const nlohmann::json& data, const std::string&
   auto buildings = std::make_shared<const std::vector<BuildingFootprint>>(OffroadVillages::Build(
       GameObject::Create("Villages", root)->transform, *shared, *ground, options.night));
   OffroadLayout(*shared, *network, *ground, *buildings, problems).Fill(root, layout);
+  OffroadVillagePaths::Add(*shared, *ground, *buildings, layout.walkways);
   layout.trafficDensity = shared->trafficDensity;
   for (const std::string& p : problems) Log::Warning("{}", p);
 

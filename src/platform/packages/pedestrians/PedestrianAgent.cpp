@@ -16,6 +16,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace wh {
@@ -25,6 +26,10 @@ constexpr float kPersonalSpace = 0.9f;  // metres between walkers' centres
 constexpr float kFleeSeconds = 2.0f;
 constexpr float kBusPathHalfWidth = 2.5f;
 constexpr float kBusLookAhead = 3.0f;  // seconds
+// The ground under a walker walking by itself is probed every few frames (staggered between
+// walkers): a ray is cheap, a controller's sweeps every frame are not.
+constexpr int kGroundProbeEvery = 8;
+constexpr float kProbeAbove = 1.0f, kProbeDepth = 2.5f;
 
 Vector3 Flat(const Vector3& v) {
   return {v.x, 0.0f, v.z};
@@ -54,6 +59,7 @@ void PedestrianAgent::Start() {
 
 void PedestrianAgent::OnEnable() {
   state_ = State::Walking;
+  grounded_ = false;
   toppled_ = 0.0f;
   PedestrianCrowd::Current().Add(this);
 }
@@ -74,12 +80,18 @@ void PedestrianAgent::Kill() {
 }
 
 void PedestrianAgent::HitBy(float speed) {
-  if (speed > Tuning().DeathSpeed) Kill();
+  if (state_ == State::Dead || speed <= Tuning().DeathSpeed) return;
+  Kill();
+  if (owner_) owner_->OnPedestrianRunOver(*this);
 }
 
 void PedestrianAgent::OnTriggerEnter(Collider* other) {
-  if (Rigidbody* body = other ? other->attachedRigidbody() : nullptr)
-    HitBy(body->velocity().Magnitude());
+  // Only a vehicle's solid body strikes: the zones that ride a bus (its obstacle warning, its
+  // traffic clearer) overlap walkers long before the bus itself does, and a kinematic body
+  // (a traffic car on its rails) brakes for people instead.
+  if (!other || other->isTrigger()) return;
+  Rigidbody* body = other->attachedRigidbody();
+  if (body && !body->isKinematic()) HitBy(body->velocity().Magnitude());
 }
 
 void PedestrianAgent::OnCollisionEnter(const Collision& collision) {
@@ -156,8 +168,24 @@ void PedestrianAgent::Steer(const Vector3& desired, float speed, float dt) {
   if (CharacterController* cc = controller_.Get(); cc && cc->IsEnabled()) {
     cc->SimpleMove(velocity);
   } else {
-    transform->SetPosition(transform->Position() + velocity * dt);
+    const Vector3 at = transform->Position() + velocity * dt;
+    transform->SetPosition({at.x, FeetHeight(at), at.z});
   }
+}
+
+float PedestrianAgent::FeetHeight(const Vector3& at) {
+  if (groundLayers_ == 0) return at.y;
+  const bool probe =
+      !grounded_ ||
+      (frame_ + static_cast<int>(InstanceId() % kGroundProbeEvery)) % kGroundProbeEvery == 0;
+  RaycastHit hit;
+  if (probe &&
+      Physics::Raycast(at + Vector3{0.0f, kProbeAbove, 0.0f}, Vector3::Down(), hit,
+                       kProbeAbove + kProbeDepth, groundLayers_, QueryTriggerInteraction::Ignore)) {
+    groundY_ = hit.point.y;
+    grounded_ = true;
+  }
+  return grounded_ ? groundY_ : at.y;
 }
 
 void PedestrianAgent::ChooseNextNode(PedestrianNode& at) {

@@ -4,6 +4,8 @@
 // It moves with a navigation agent, a character controller, or (with neither) by itself.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
@@ -37,6 +39,9 @@ class PedestrianAgent : public Behaviour {
   void SetWalkingSpeed(float speed) { walkingSpeed_ = speed; }
   void SetReverseDirection(bool reverse) { reverse_ = reverse; }
   void SetTargetNode(PedestrianNode* node);
+  // Walking by itself (no controller, no navigation mesh), the walker keeps its feet on what
+  // these layers hold below it, probing every few frames; 0 keeps its height as placed.
+  void SetGroundLayers(uint32_t mask) { groundLayers_ = mask; }
 
   // A horn from a bus at `from` heading along `heading`.
   void HearHorn(const Vector3& from, const Vector3& heading);
@@ -69,6 +74,7 @@ class PedestrianAgent : public Behaviour {
   void Steer(const Vector3& desired, float speed, float dt);
   void Topple(float dt);
   void PlayState(const char* name, float groundSpeed);
+  float FeetHeight(const Vector3& at);
 
   PedestrianOwner* owner_ = nullptr;
   Ref<PedestrianNode> target_;
@@ -89,6 +95,9 @@ class PedestrianAgent : public Behaviour {
   Vector3 fleeDirection_;
   bool destinationSent_ = false;
   int frame_ = 0;
+  uint32_t groundLayers_ = 0;
+  float groundY_ = 0.0f;
+  bool grounded_ = false;
 };
 
 }  // namespace wh

@@ -1,5 +1,5 @@
 // What a pedestrian agent asks of the manager that owns it: the tuning it walks by, the
-// player's bus it reacts to, and a call when it dies.
+// player's bus it reacts to, and calls when it dies and when a vehicle ran it over.
 #pragma once
 
 namespace wh {
@@ -24,6 +24,8 @@ class PedestrianOwner {
   // The bus the walkers step aside from; may be null.
   virtual Transform* PlayerTransform() const = 0;
   virtual void OnPedestrianKilled(PedestrianAgent& pedestrian) = 0;
+  // Told after OnPedestrianKilled when the death came from being struck by a vehicle.
+  virtual void OnPedestrianRunOver(PedestrianAgent& pedestrian) { (void)pedestrian; }
 };
 
 }  // namespace wh

@@ -171,3 +171,42 @@ TEST_F(PedestrianAgentTest, DiesWhenHitFastAndTellsItsOwner) {
 
 }  // namespace
 }  // namespace wh
+
+namespace wh {
+namespace {
+
+// Walking by itself up onto a kerb 0.2 m high and down again, feet on what the ground layer
+// holds; a walker with no ground layers keeps the height it was placed at.
+TEST_F(PedestrianAgentTest, WalkingByItselfKeepsItsFeetOnTheGroundLayers) {
+  const int groundLayer = engine.GetLayers().NameToLayer("Ground");
+  auto slab = [&](float x, float top, float length) {
+    GameObject* o = GameObject::Create("Slab");
+    o->layer = groundLayer;
+    o->transform->SetPosition({x, top - 0.5f, 0.0f});
+    o->AddComponent<BoxCollider>()->SetSize({length, 1.0f, 6.0f});
+  };
+  slab(2.5f, 0.0f, 5.0f);  // road, x 0..5
+  slab(7.5f, 0.2f, 5.0f);  // kerb, x 5..10
+  // Something that is not ground, hanging over the walk, is no floor.
+  GameObject* sign = GameObject::Create("Sign");
+  sign->transform->SetPosition({3.0f, 1.2f, 0.0f});
+  sign->AddComponent<BoxCollider>()->SetSize({1.0f, 0.1f, 6.0f});
+  MakeLine(3);
+  PedestrianAgent* grounded = MakeWalker({0.5f, 0.0f, 0.0f}, nodes[2]);
+  grounded->SetGroundLayers(1u << groundLayer);
+  PedestrianAgent* level = MakeWalker({0.5f, 0.0f, 1.0f}, nodes[2]);
+  float highest = 0.0f;
+  for (int frame = 0; frame < 270; ++frame) {
+    engine.RunFrame(1.0 / 60.0);
+    const float x = grounded->transform->Position().x, y = grounded->transform->Position().y;
+    highest = std::max(highest, y);
+    if (x > 2.0f && x < 4.5f) EXPECT_NEAR(y, 0.0f, 1e-3f) << "on the road at " << x;
+    if (x > 5.5f && x < 9.0f) EXPECT_NEAR(y, 0.2f, 1e-3f) << "on the kerb at " << x;
+  }
+  EXPECT_GT(grounded->transform->Position().x, 7.0f);
+  EXPECT_NEAR(highest, 0.2f, 1e-3f);
+  EXPECT_EQ(level->transform->Position().y, 0.0f);
+}
+
+}  // namespace
+}  // namespace wh
