@@ -82,12 +82,20 @@ void Write(GameObject* o, AnimatedProperty p, const Vector3& v) {
   }
 }
 
-void ApplyClip(GameObject* root, const AnimatorState* s, float time, float weight) {
+void ApplyClip(GameObject* root, std::vector<Ref<GameObject>>& targets, const AnimatorState* s,
+               float time, float weight) {
   if (!s || !s->clip || weight <= 0.0f) return;
   float t = SampleTime(s, time);
-  for (const AnimationTrack& track : s->clip->Tracks()) {
-    GameObject* target = Target(root, track.path);
-    if (!target) continue;
+  const auto& tracks = s->clip->Tracks();
+  if (targets.size() != tracks.size()) targets.assign(tracks.size(), nullptr);
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const AnimationTrack& track = tracks[i];
+    GameObject* target = targets[i].Get();
+    if (!target) {
+      target = Target(root, track.path);
+      if (!target) continue;
+      targets[i] = target;
+    }
     Vector3 value = track.Sample(t);
     if (weight < 1.0f && track.property == AnimatedProperty::Rotation) {
       // Blended as rotations: the angles a transform gives back need not be the clip's (-6°
@@ -185,8 +193,21 @@ std::string_view Animator::CurrentStateName(int layer) const {
   return layers_[static_cast<size_t>(layer)].state->name;
 }
 
+std::vector<Ref<GameObject>>& Animator::TrackTargets(const AnimationClip* clip) {
+  // Another controller's clips may sit where the old ones were.
+  if (trackTargetsController_ != controller.get()) {
+    trackTargets_.clear();
+    trackTargetsController_ = controller.get();
+  }
+  for (auto& [played, targets] : trackTargets_) {
+    if (played == clip) return targets;
+  }
+  return trackTargets_.emplace_back(clip, std::vector<Ref<GameObject>>{}).second;
+}
+
 void Animator::Rebind() {
   layers_.clear();
+  trackTargets_.clear();
   EnsureLayers();
   for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
     const AnimatorLayer* layer = controller->Layer(i);
@@ -265,11 +286,12 @@ void Animator::Apply() {
     const LayerState& l = layers_[static_cast<size_t>(i)];
     float weight = Mathf::Clamp01(controller->Layer(i)->weight);
     if (l.from && l.fadeDuration > 0.0f) {
-      ApplyClip(gameObject, l.from, l.fromTime, weight);
-      ApplyClip(gameObject, l.state, l.time,
+      ApplyClip(gameObject, TrackTargets(l.from->clip.get()), l.from, l.fromTime, weight);
+      ApplyClip(gameObject, TrackTargets(l.state->clip.get()), l.state, l.time,
                 weight * Mathf::Clamp01(l.fadeElapsed / l.fadeDuration));
     } else {
-      ApplyClip(gameObject, l.state, l.time, weight);
+      ApplyClip(gameObject, TrackTargets(l.state ? l.state->clip.get() : nullptr), l.state, l.time,
+                weight);
     }
   }
 }

@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AvatarIKGoal.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace wh {
 
@@ -94,8 +96,14 @@ class Animator : public Behaviour {
   void EnsureLayers();
   void FireEvents(int layer, float from, float to);
   void Apply();
+  // Each track's object under this one, found by path the first time the clip plays and kept
+  // while it lives: a figure's bones do not move between frames, and a name search per bone per
+  // frame was most of what posing cost.
+  std::vector<Ref<GameObject>>& TrackTargets(const AnimationClip* clip);
 
   std::vector<LayerState> layers_;
+  std::vector<std::pair<const AnimationClip*, std::vector<Ref<GameObject>>>> trackTargets_;
+  const AnimatorController* trackTargetsController_ = nullptr;
   IKGoals ikGoals_;
 };
 

@@ -104,6 +104,21 @@ TEST_F(AnimatorTest, TracksFollowTimeSpeedAndTheEnabledFlag) {
   EXPECT_GT(animator->GetCurrentAnimatorStateInfo().normalizedTime, 1.0f);
 }
 
+// The animator keeps each track's object once found; one replaced by a namesake is found again.
+TEST_F(AnimatorTest, ATrackFollowsTheObjectThatReplacedItsTarget) {
+  animator->Play("Appear");
+  engine.RunFrames(5);
+  EXPECT_NEAR(bar->FillAmount(), 1.0f, 1e-4f);
+  wh::Destroy(bar->gameObject);
+  engine.RunFrames(1);
+  Image* replacement = GameObject::Create("Bar", panel->transform)->AddComponent<Image>();
+  replacement->type = Image::Type::Filled;
+  replacement->SetFillAmount(0.0f);
+  animator->Play("Appear", 0, 0.0f);
+  engine.RunFrames(2);  // 0.1 s: a fifth of the way
+  EXPECT_NEAR(replacement->FillAmount(), 0.4f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, CrossFadeBlendsFromThePreviousPose) {
   animator->Play("Close", 0, 1.0f);     // x = 100
   animator->CrossFade("Appear", 1.0f);  // over one Close length: 0.75 s
