@@ -8,6 +8,7 @@
 #include "services/AnalyticsInitializer.h"
 #include "services/ConsentManager.h"
 #include "support/AdsManagerFixture.h"
+#include "support/ScriptedConsentForm.h"
 
 namespace wh {
 namespace {
@@ -16,19 +17,7 @@ using consent::ConsentChoice;
 using consent::ConsentSdk;
 using consent::RunConsent;
 
-struct FakeView : consent::ConsentFormView {
-  void Open(Kind, const ConsentChoice&, std::function<void(ConsentChoice)> a) override {
-    ++opened;
-    answer = std::move(a);
-  }
-  void Say(ConsentChoice choice) {
-    auto a = std::move(answer);
-    answer = nullptr;
-    a(choice);
-  }
-  int opened = 0;
-  std::function<void(ConsentChoice)> answer;
-};
+using FakeView = test::ScriptedConsentForm;
 
 class ConsentManagerTest : public AdsManagerFixture {
  public:

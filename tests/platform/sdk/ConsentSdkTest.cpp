@@ -4,29 +4,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/sdk/ConsentSdk.h"
+#include "support/ScriptedConsentForm.h"
 #include "support/TempDir.h"
 
 namespace wh::consent {
 namespace {
 
-// Answers each form with the choice it is given, when the test says so.
-struct FakeView : ConsentFormView {
-  void Open(Kind k, const ConsentChoice& current, std::function<void(ConsentChoice)> a) override {
-    ++opened;
-    kind = k;
-    shown = current;
-    answer = std::move(a);
-  }
-  void Say(ConsentChoice choice) {
-    auto a = std::move(answer);
-    answer = nullptr;
-    a(choice);
-  }
-  int opened = 0;
-  Kind kind = Kind::Consent;
-  ConsentChoice shown;
-  std::function<void(ConsentChoice)> answer;
-};
+using FakeView = test::ScriptedConsentForm;
 
 struct Outcome {
   bool called = false;
